@@ -1,0 +1,48 @@
+#pragma once
+// Every SQL difference between the backends lives behind this interface: no code
+// outside a dialect asks which server it talks to.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QDate;
+class QDateTime;
+class QSqlDatabase;
+
+enum class FieldType { Unknown, String, Integer, Float, Currency, Date, DateTime, Blob, Boolean };
+
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+
+    virtual QString name() const = 0; // "sqlite" or "postgres"
+
+    // A host routine as an SQL expression. `routine` is the host's dotted name,
+    // e.g. "KORVA.PKG_KORVA.GET_EMPRESA", "KORVA.PERMISSAO_EMPRESA",
+    // "KORVA_FIN.PKG_EXTRATO_BANCARIO.EXCLUI_EXTRATO_BANCARIO"; `arguments` are SQL
+    // expressions (usually ":PARAM"). Procedures are functions too: a call is
+    // "SELECT <expression>".
+    virtual QString routine(const QString& routine, const QStringList& arguments = {}) const = 0;
+    // A statement that runs a host procedure.
+    QString callProcedure(const QString& routine, const QStringList& arguments = {}) const;
+
+    // Next value of a sequence ("KORVA_FIN.SQ_EXTRATO_BANCARIO") as an expression; the
+    // host's KORVA.NEXTVAL raises an error for a sequence that does not exist.
+    QString nextValue(const QString& sequence) const;
+    // The server's clock (Oracle's SYSDATE) as an expression; date and time of day.
+    QString serverNow() const { return routine("KORVA.SYSDATE"); }
+    // The session's database user (Oracle's USER) as an expression.
+    QString sessionUser() const { return routine("KORVA.SESSION_USER"); }
+    // A date as an SQL literal.
+    virtual QString dateLiteral(const QDate& date) const = 0;
+
+    // Values on their way to and from the server, by declared type.
+    virtual QVariant toServer(const QVariant& value, FieldType type) const;
+    virtual QVariant fromServer(const QVariant& value, FieldType type) const;
+
+    // Work done once on a connection the module opens or adopts.
+    virtual void prepareConnection(QSqlDatabase& db) const {}
+
+    // The dialect for a Qt SQL driver name ("QSQLITE", "QPSQL"); throws Error otherwise.
+    static const Dialect& forDriver(const QString& driverName);
+};
