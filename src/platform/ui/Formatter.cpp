@@ -1,6 +1,5 @@
 #include "platform/ui/Formatter.h"
 
-#include <QLocale>
 #include <QStringList>
 #include <cmath>
 #include <cstdio>
@@ -240,9 +239,24 @@ QString twoDigits(int n) {
     return QString::number(n).rightJustified(2, u'0');
 }
 
-const QLocale& portuguese() {
-    static const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
-    return locale;
+// Names as the Brazilian settings give them; Sunday first, as QDate::dayOfWeek() % 7.
+const char* const shortDayNames[] = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
+const char* const longDayNames[] = {"domingo",      "segunda-feira", "terça-feira", "quarta-feira",
+                                    "quinta-feira", "sexta-feira",   "sábado"};
+const char* const shortMonthNames[] = {"jan", "fev", "mar", "abr", "mai", "jun",
+                                       "jul", "ago", "set", "out", "nov", "dez"};
+const char* const longMonthNames[] = {"janeiro",  "fevereiro", "março",    "abril",
+                                      "maio",     "junho",     "julho",    "agosto",
+                                      "setembro", "outubro",   "novembro", "dezembro"};
+
+QString dayName(const QDate& date, bool longName) {
+    const int index = date.dayOfWeek() % 7;
+    return QString::fromUtf8(longName ? longDayNames[index] : shortDayNames[index]);
+}
+
+QString monthName(const QDate& date, bool longName) {
+    const int index = date.month() - 1;
+    return QString::fromUtf8(longName ? longMonthNames[index] : shortMonthNames[index]);
 }
 
 } // namespace
@@ -339,9 +353,9 @@ QString formatDateTime(const QString& pattern, const QDateTime& dateTime) {
             else if (count == 2)
                 out += twoDigits(date.day());
             else if (count == 3)
-                out += portuguese().dayName(date.dayOfWeek(), QLocale::ShortFormat);
+                out += dayName(date, false);
             else
-                out += portuguese().dayName(date.dayOfWeek(), QLocale::LongFormat);
+                out += dayName(date, true);
             break;
         case u'm':
             if (afterHour && count <= 2)
@@ -351,9 +365,9 @@ QString formatDateTime(const QString& pattern, const QDateTime& dateTime) {
             else if (count == 2)
                 out += twoDigits(date.month());
             else if (count == 3)
-                out += portuguese().monthName(date.month(), QLocale::ShortFormat);
+                out += monthName(date, false);
             else
-                out += portuguese().monthName(date.month(), QLocale::LongFormat);
+                out += monthName(date, true);
             break;
         case u'y':
             out += count <= 2 ? twoDigits(date.year() % 100)

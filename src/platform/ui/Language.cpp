@@ -1,0 +1,122 @@
+#include "platform/ui/Language.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QMenu>
+#include <QWidget>
+#include <QtDebug>
+
+QString translated(const Translations& texts, LanguageId language) {
+    const QString& text = texts.at(static_cast<int>(language) - 1);
+    return text.isEmpty() ? texts.at(0) : text;
+}
+
+LanguageDispatcher& LanguageDispatcher::instance() {
+    static LanguageDispatcher dispatcher;
+    return dispatcher;
+}
+
+void LanguageDispatcher::setLanguage(int number) {
+    const bool known = number >= static_cast<int>(LanguageId::Portuguese) &&
+                       number <= static_cast<int>(LanguageId::English);
+    setLanguage(known ? static_cast<LanguageId>(number) : LanguageId::Portuguese);
+}
+
+void LanguageDispatcher::setLanguage(LanguageId language) {
+    if (language == language_)
+        return;
+    language_ = language;
+    emit languageChanged(language);
+}
+
+TranslationTable::TranslationTable(QWidget* screen, LanguageDispatcher& dispatcher)
+    : QObject(screen), dispatcher_(dispatcher), screen_(screen) {
+    connect(&dispatcher_, &LanguageDispatcher::languageChanged, this, &TranslationTable::apply);
+}
+
+TranslationTable& TranslationTable::caption(const QString& objectName, const Translations& texts) {
+    entries_.append({Target::Caption, objectName, texts});
+    return *this;
+}
+
+TranslationTable& TranslationTable::windowTitle(const Translations& texts) {
+    entries_.append({Target::WindowTitle, QString(), texts});
+    return *this;
+}
+
+TranslationTable& TranslationTable::hint(const QString& objectName, const Translations& texts) {
+    entries_.append({Target::Hint, objectName, texts});
+    return *this;
+}
+
+TranslationTable& TranslationTable::columnTitle(int column, const Translations& texts,
+                                                ColumnTitleSetter setTitle) {
+    columns_.append({column, texts, std::move(setTitle)});
+    return *this;
+}
+
+TranslationTable& TranslationTable::string(int id, const Translations& texts) {
+    strings_.insert(id, texts);
+    return *this;
+}
+
+QString TranslationTable::text(int id) const {
+    const auto it = strings_.constFind(id);
+    if (it == strings_.constEnd()) {
+        qWarning("TranslationTable: no text IDS_%d", id);
+        return {};
+    }
+    return translated(*it, dispatcher_.language());
+}
+
+void TranslationTable::apply() {
+    const LanguageId language = dispatcher_.language();
+    for (const Entry& entry : std::as_const(entries_))
+        applyEntry(entry, language);
+    for (const Column& column : std::as_const(columns_))
+        column.setTitle(column.column, translated(column.texts, language));
+}
+
+QObject* TranslationTable::find(const QString& objectName) const {
+    if (!screen_)
+        return nullptr;
+    if (objectName.isEmpty() || screen_->objectName() == objectName)
+        return screen_;
+    return screen_->findChild<QObject*>(objectName);
+}
+
+void TranslationTable::applyEntry(const Entry& entry, LanguageId language) const {
+    QObject* target = find(entry.objectName);
+    if (!target) {
+        // Menus and grids may be built later than the table; the next apply finds them.
+        return;
+    }
+    const QString text = translated(entry.texts, language);
+    auto* widget = qobject_cast<QWidget*>(target);
+    switch (entry.target) {
+    case Target::Hint:
+        if (auto* action = qobject_cast<QAction*>(target))
+            action->setToolTip(text);
+        else if (widget)
+            widget->setToolTip(text);
+        return;
+    case Target::WindowTitle:
+        if (widget)
+            widget->setWindowTitle(text);
+        return;
+    case Target::Caption:
+        if (auto* action = qobject_cast<QAction*>(target))
+            action->setText(text);
+        else if (auto* box = qobject_cast<QGroupBox*>(target))
+            box->setTitle(text);
+        else if (auto* menu = qobject_cast<QMenu*>(target))
+            menu->setTitle(text);
+        else if (widget && widget->isWindow())
+            widget->setWindowTitle(text);
+        else if (target->metaObject()->indexOfProperty("text") >= 0)
+            target->setProperty("text", text);
+        else
+            qWarning("TranslationTable: %s has no caption", qPrintable(entry.objectName));
+        return;
+    }
+}

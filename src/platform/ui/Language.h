@@ -1,0 +1,93 @@
+#pragma once
+// The language dispatcher and the translation table each screen owns.
+//
+// The dispatcher holds the active language of the whole module (1 Portuguese, 2 Spanish,
+// 3 English). A screen fills a TranslationTable with its captions and IDS_n texts in the
+// three languages; the table applies itself now and again whenever the language changes.
+// A text left empty for a language falls back to the Portuguese one.
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <functional>
+
+class QWidget;
+
+enum class LanguageId { Portuguese = 1, Spanish = 2, English = 3 };
+
+// The same text in Portuguese, Spanish and English, in that order.
+using Translations = std::array<QString, 3>;
+
+// The text of `texts` for `language`, or the Portuguese text when that one is empty.
+QString translated(const Translations& texts, LanguageId language);
+
+class LanguageDispatcher : public QObject {
+    Q_OBJECT
+public:
+    static LanguageDispatcher& instance();
+
+    LanguageId language() const { return language_; }
+    // Numbers outside 1..3 select Portuguese, as does a missing setting.
+    void setLanguage(int number);
+    void setLanguage(LanguageId language);
+
+signals:
+    void languageChanged(LanguageId language);
+
+private:
+    LanguageId language_ = LanguageId::Portuguese;
+};
+
+// Captions of one screen (found by objectName under the screen, the screen itself
+// included) and its IDS_n texts.
+class TranslationTable : public QObject {
+    Q_OBJECT
+public:
+    using ColumnTitleSetter = std::function<void(int column, const QString& title)>;
+
+    explicit TranslationTable(QWidget* screen,
+                              LanguageDispatcher& dispatcher = LanguageDispatcher::instance());
+
+    // Text of a button, label, action or check box; title of a group box or menu; the
+    // window title when the name is the screen's own or names a window.
+    TranslationTable& caption(const QString& objectName, const Translations& texts);
+    TranslationTable& windowTitle(const Translations& texts);
+    TranslationTable& hint(const QString& objectName, const Translations& texts);
+    // A grid column title, set through the grid's own means (header data, a column object).
+    TranslationTable& columnTitle(int column, const Translations& texts,
+                                  ColumnTitleSetter setTitle);
+    // IDS_n: message texts the screen asks for with text(n).
+    TranslationTable& string(int id, const Translations& texts);
+
+    // IDS_n in the active language; an unknown id gives an empty text and a warning.
+    QString text(int id) const;
+    LanguageId language() const { return dispatcher_.language(); }
+
+    // Writes every caption in the active language. Called by the screen once its widgets
+    // exist; the dispatcher calls it again on every change of language.
+    void apply();
+
+private:
+    enum class Target { Caption, WindowTitle, Hint };
+    struct Entry {
+        Target target;
+        QString objectName;
+        Translations texts;
+    };
+    struct Column {
+        int column;
+        Translations texts;
+        ColumnTitleSetter setTitle;
+    };
+
+    void applyEntry(const Entry& entry, LanguageId language) const;
+    QObject* find(const QString& objectName) const;
+
+    LanguageDispatcher& dispatcher_;
+    QPointer<QWidget> screen_;
+    QList<Entry> entries_;
+    QList<Column> columns_;
+    QHash<int, Translations> strings_;
+};
