@@ -1,0 +1,17 @@
+#include "Commands.h"
+
+#include "InspectCommand.h"
+
+namespace {
+
+// New subcommands add one line here.
+constexpr Command kCommands[] = {
+    {"inspect", "show what a bank statement file holds, as the import will read it",
+     runInspectCommand},
+};
+
+} // namespace
+
+std::span<const Command> commands() {
+    return kCommands;
+}

@@ -1,0 +1,124 @@
+#include "JsonWriter.h"
+
+#include <charconv>
+
+void JsonWriter::open(char bracket) {
+    separate();
+    buffer_.append(bracket);
+    needComma_ = false;
+}
+
+void JsonWriter::close(char bracket) {
+    buffer_.append(bracket);
+    needComma_ = true;
+    maybeFlush();
+}
+
+void JsonWriter::separate() {
+    if (needComma_)
+        buffer_.append(',');
+}
+
+void JsonWriter::key(const char* name) {
+    separate();
+    buffer_.append('"').append(name).append("\":");
+    needComma_ = false;
+}
+
+void JsonWriter::value(const QString& text) {
+    separate();
+    buffer_.append('"');
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        switch (c) {
+        case '"':
+            buffer_.append("\\\"");
+            break;
+        case '\\':
+            buffer_.append("\\\\");
+            break;
+        case '\n':
+            buffer_.append("\\n");
+            break;
+        case '\r':
+            buffer_.append("\\r");
+            break;
+        case '\t':
+            buffer_.append("\\t");
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
+                buffer_.append(escaped);
+            } else {
+                buffer_.append(c);
+            }
+        }
+    }
+    buffer_.append('"');
+    needComma_ = true;
+}
+
+void JsonWriter::value(const std::optional<QString>& text) {
+    if (text)
+        value(*text);
+    else
+        null();
+}
+
+void JsonWriter::value(double number) {
+    separate();
+    char digits[64];
+    // Fixed notation with the fewest digits that read back the same value.
+    const auto result =
+        std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed);
+    buffer_.append(digits, result.ptr - digits);
+    needComma_ = true;
+}
+
+void JsonWriter::value(qint64 number) {
+    separate();
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, number);
+    buffer_.append(digits, result.ptr - digits);
+    needComma_ = true;
+}
+
+void JsonWriter::value(const std::optional<qint64>& number) {
+    if (number)
+        value(*number);
+    else
+        null();
+}
+
+void JsonWriter::value(bool flag) {
+    separate();
+    buffer_.append(flag ? "true" : "false");
+    needComma_ = true;
+}
+
+void JsonWriter::value(QDate date) {
+    if (!date.isValid()) {
+        null();
+        return;
+    }
+    separate();
+    char text[16];
+    std::snprintf(text, sizeof text, "\"%04d-%02d-%02d\"", date.year(), date.month(), date.day());
+    buffer_.append(text);
+    needComma_ = true;
+}
+
+void JsonWriter::null() {
+    separate();
+    buffer_.append("null");
+    needComma_ = true;
+}
+
+void JsonWriter::flush() {
+    if (!buffer_.isEmpty())
+        std::fwrite(buffer_.constData(), 1, size_t(buffer_.size()), out_);
+    buffer_.clear();
+    std::fflush(out_);
+}

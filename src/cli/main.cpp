@@ -1,0 +1,36 @@
+#include "Commands.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void printUsage(FILE* out) {
+    std::fprintf(out, "Usage: extrato <command> [options]\n"
+                      "       extrato <command> --help\n\nCommands:\n");
+    for (const Command& command : commands())
+        std::fprintf(out, "  %-10s %s\n", command.name, command.summary);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("extrato"));
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 2 || arguments[1] == u"--help" || arguments[1] == u"-h") {
+        printUsage(stdout);
+        return arguments.size() < 2 ? 2 : 0;
+    }
+    for (const Command& command : commands()) {
+        if (arguments[1] == QLatin1StringView(command.name)) {
+            QStringList rest = arguments.mid(2);
+            rest.prepend(QStringLiteral("extrato %1").arg(QLatin1StringView(command.name)));
+            return command.run(rest);
+        }
+    }
+    std::fprintf(stderr, "extrato: unknown command \"%s\"\n\n", qPrintable(arguments[1]));
+    printUsage(stderr);
+    return 2;
+}

@@ -1,0 +1,110 @@
+#include "FebrabanReader.h"
+
+#include "BankFile.h"
+#include "FixedColumns.h"
+#include "ReaderErrors.h"
+
+using FixedColumns::number;
+using FixedColumns::slice;
+
+namespace {
+
+constexpr qsizetype kLineLength = 240;
+
+struct MemberColumns {
+    int historyFirst, historyLast;
+    int documentFirst, documentLast;
+    bool documentWithoutLeadingZeros; // else trimmed of blanks, zeros kept
+    bool blankAgencyDigitIsNull;
+};
+
+MemberColumns columnsOf(FebrabanMember member) {
+    switch (member) {
+    case FebrabanMember::Bradesco:
+        return {177, 201, 212, 221, true, false};
+    case FebrabanMember::Sofisa:
+        return {177, 201, 202, 211, true, false};
+    case FebrabanMember::Generic:
+        break;
+    }
+    return {181, 201, 202, 240, false, true};
+}
+
+QChar recordType(QStringView line) {
+    return line[7];
+}
+
+double fromHundredths(qint64 cents) {
+    return double(cents) / 100.0;
+}
+
+} // namespace
+
+FebrabanMember febrabanMemberForBank(QStringView bankCode) {
+    const QStringView code = bankCode.trimmed();
+    if (code == u"237")
+        return FebrabanMember::Bradesco;
+    if (code == u"637")
+        return FebrabanMember::Sofisa;
+    return FebrabanMember::Generic;
+}
+
+StatementFile FebrabanReader::read(const BankFile& file, const PeriodWindow& window) const {
+    const auto& lines = file.lines();
+    const MemberColumns columns = columnsOf(member_);
+
+    // First pass: the shape of every line, then the last lot header and trailer win.
+    qint64 openingCents = 0, debitCents = 0, creditCents = 0;
+    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
+        const QStringView line = lines[i];
+        if (line.size() != kLineLength)
+            throw FileStructureError();
+        const QChar type = recordType(line);
+        if (type == QChar('1')) {
+            openingCents = number(line, 151, 168, i + 1);
+            if (line[168] == QChar('D'))
+                openingCents = -openingCents;
+        } else if (type == QChar('5')) {
+            debitCents = number(line, 177, 194, i + 1);
+            creditCents = number(line, 195, 212, i + 1);
+        }
+    }
+
+    StatementFile result;
+    result.saldo_inicial = fromHundredths(openingCents);
+    result.total_debito = fromHundredths(debitCents);
+    result.total_credito = fromHundredths(creditCents);
+
+    // Second pass: the details inside the window become staging lines.
+    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
+        const QStringView line = lines[i];
+        if (recordType(line) != QChar('3'))
+            continue;
+        const qsizetype lineNumber = i + 1;
+        const QDate date = FixedColumns::dateDDMMYYYY(line, 143, lineNumber);
+        if (!window.contains(date))
+            continue;
+        StagingLine staged;
+        staged.banco = number(line, 1, 3, lineNumber);
+        staged.agencia = number(line, 53, 57, lineNumber);
+        const QStringView agencyDigit = slice(line, 58, 58);
+        if (!(columns.blankAgencyDigitIsNull && agencyDigit == u" "))
+            staged.digito_agencia = agencyDigit.toString();
+        staged.conta = number(line, 59, 70, lineNumber);
+        staged.digito_conta = slice(line, 71, 71).toString();
+        staged.data_lancamento = date;
+        staged.valor = fromHundredths(number(line, 151, 168, lineNumber));
+        staged.tipo = slice(line, 169, 169).toString();
+        staged.historico = FixedColumns::trimmed(
+            slice(line, columns.historyFirst, columns.historyLast).toString().toUpper());
+        const QStringView document = slice(line, columns.documentFirst, columns.documentLast);
+        staged.numero_documento = columns.documentWithoutLeadingZeros
+                                      ? FixedColumns::withoutLeadingZeros(document)
+                                      : FixedColumns::trimmed(document);
+        staged.saldo_inicial = result.saldo_inicial;
+        staged.total_debito = result.total_debito;
+        staged.total_credito = result.total_credito;
+        result.lines.push_back(std::move(staged));
+    }
+    return result;
+}

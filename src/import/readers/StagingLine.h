@@ -1,0 +1,33 @@
+#pragma once
+// One movement as KORVA_FIN.TEMP_EXTRATO_BANCARIO holds it, after the layout's own
+// expressions: texts trimmed, leading zeros taken off, empty texts null.
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+struct StagingLine {
+    qint64 banco = 0;
+    std::optional<qint64> agencia;
+    std::optional<QString> digito_agencia;
+    qint64 conta = 0;
+    std::optional<QString> digito_conta;
+    QDate data_lancamento;
+    double valor = 0;
+    QString tipo;
+    std::optional<QString> historico;
+    std::optional<QString> numero_documento;
+    double saldo_inicial = 0;
+    double total_debito = 0;
+    double total_credito = 0;
+};
+
+// What a text-layout reader returns: the header values of the whole file and the
+// staging lines of the movements inside the period window, in file order. Every line
+// carries the header values too, as the staging table does.
+struct StatementFile {
+    double saldo_inicial = 0;
+    double total_debito = 0;
+    double total_credito = 0;
+    std::vector<StagingLine> lines;
+};

@@ -1,0 +1,74 @@
+#include "TextLayoutReader.h"
+
+#include "BankFile.h"
+#include "FixedColumns.h"
+#include "ReaderErrors.h"
+
+using FixedColumns::number;
+using FixedColumns::slice;
+
+namespace {
+
+constexpr qsizetype kLineLength = 200;
+constexpr qint64 kFirstCreditCode = 200;
+
+double fromHundredths(qint64 cents) {
+    return double(cents) / 100.0;
+}
+
+} // namespace
+
+StatementFile TextLayoutReader::read(const BankFile& file, const PeriodWindow& window) const {
+    const auto& lines = file.lines();
+
+    // First pass: shape, last balance record, totals of every movement.
+    qint64 openingCents = 0, debitCents = 0, creditCents = 0;
+    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
+        const QStringView line = lines[i];
+        if (line.size() != kLineLength)
+            throw FileStructureError();
+        if (line[0] == QChar('1')) {
+            openingCents = number(line, 87, 104, i + 1);
+            if (line[104] == QChar('D'))
+                openingCents = -openingCents;
+        } else if (line[0] == QChar('2')) {
+            const qint64 code = number(line, 43, 45, i + 1);
+            const qint64 amount = number(line, 87, 104, i + 1);
+            (code >= kFirstCreditCode ? creditCents : debitCents) += amount;
+        }
+    }
+
+    StatementFile result;
+    result.saldo_inicial = fromHundredths(openingCents);
+    result.total_debito = fromHundredths(debitCents);
+    result.total_credito = fromHundredths(creditCents);
+
+    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
+        const QStringView line = lines[i];
+        if (line[0] != QChar('2'))
+            continue;
+        const qsizetype lineNumber = i + 1;
+        const QDate date = FixedColumns::dateDDMMYY(line, 81, lineNumber);
+        if (!window.contains(date))
+            continue;
+        StagingLine staged;
+        staged.agencia = number(line, 18, 20, lineNumber);
+        staged.digito_agencia = FixedColumns::asRead(slice(line, 21, 21));
+        staged.conta = number(line, 22, 40, lineNumber);
+        staged.digito_conta = FixedColumns::asRead(slice(line, 41, 41));
+        staged.tipo = number(line, 43, 45, lineNumber) >= kFirstCreditCode ? QStringLiteral("C")
+                                                                           : QStringLiteral("D");
+        staged.historico = FixedColumns::trimmed(slice(line, 50, 74));
+        const QStringView document = slice(line, 75, 80);
+        staged.numero_documento = FixedColumns::withoutLeadingZeros(
+            document == u"000000" ? slice(line, 195, 200) : document);
+        staged.data_lancamento = date;
+        staged.valor = fromHundredths(number(line, 87, 104, lineNumber));
+        staged.banco = number(line, 192, 194, lineNumber);
+        staged.saldo_inicial = result.saldo_inicial;
+        staged.total_debito = result.total_debito;
+        staged.total_credito = result.total_credito;
+        result.lines.push_back(std::move(staged));
+    }
+    return result;
+}
