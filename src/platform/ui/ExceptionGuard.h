@@ -31,21 +31,21 @@ bool runGuarded(const std::function<void()>& handler) noexcept;
 
 namespace GuardDetail {
 
-// Calls `f` with as many leading `args` as it accepts, as a Qt slot would be.
 template <typename F, typename Tuple, std::size_t... I>
 constexpr bool acceptsPrefix(std::index_sequence<I...>) {
     return std::is_invocable_v<F&, std::tuple_element_t<I, Tuple>...>;
 }
 
 template <typename F, typename Tuple, std::size_t N> constexpr std::size_t acceptedCount() {
-    if constexpr (acceptsPrefix<F, Tuple>(std::make_index_sequence<N>{}))
+    if constexpr (acceptsPrefix<F, Tuple>(std::make_index_sequence<N>{})) {
         return N;
-    else {
+    } else {
         static_assert(N > 0, "the slot cannot be called with the signal's arguments");
         return acceptedCount<F, Tuple, N - 1>();
     }
 }
 
+// Calls `f` with as many leading `args` as it accepts, as Qt does with a slot.
 template <typename F, typename... Args> void callWithPrefix(F& f, Args&&... args) {
     using Tuple = std::tuple<Args&&...>;
     constexpr std::size_t count = acceptedCount<F, Tuple, sizeof...(Args)>();
@@ -56,6 +56,16 @@ template <typename F, typename... Args> void callWithPrefix(F& f, Args&&... args
     (std::make_index_sequence<count>{});
 }
 
+// A member function bound to its object, callable only with arguments it accepts.
+template <typename Object, typename Method> struct MemberCall {
+    Object* object;
+    Method method;
+
+    template <typename... A>
+    requires std::is_invocable_v<Method, Object*, A...>
+    void operator()(A&&... args) const { std::invoke(method, object, std::forward<A>(args)...); }
+};
+
 } // namespace GuardDetail
 
 // connect() whose slot runs inside runGuarded. The slot is a callable taking none or
@@ -63,28 +73,18 @@ template <typename F, typename... Args> void callWithPrefix(F& f, Args&&... args
 template <typename Sender, typename Signal, typename Context, typename Slot>
 QMetaObject::Connection guardedConnect(Sender* sender, Signal signal, Context* context, Slot slot,
                                        Qt::ConnectionType type = Qt::AutoConnection) {
-    if constexpr (std::is_member_function_pointer_v<Slot>) {
-        return guardedConnect(
-            sender, signal, context,
-            [context, slot](auto&&... args) {
-                GuardDetail::callWithPrefix(
-                    [&](auto&&... used) -> decltype(std::invoke(
-                                            slot, context, std::forward<decltype(used)>(used)...)) {
-                        return std::invoke(slot, context, std::forward<decltype(used)>(used)...);
-                    },
-                    std::forward<decltype(args)>(args)...);
-            },
-            type);
-    } else {
-        return QObject::connect(
-            sender, signal, context,
-            [slot = std::move(slot)](auto&&... args) mutable {
-                runGuarded([&] {
-                    GuardDetail::callWithPrefix(slot, std::forward<decltype(args)>(args)...);
-                });
-            },
-            type);
-    }
+    auto call = [&] {
+        if constexpr (std::is_member_function_pointer_v<Slot>)
+            return GuardDetail::MemberCall<Context, Slot>{context, slot};
+        else
+            return std::move(slot);
+    }();
+    return QObject::connect(
+        sender, signal, context,
+        [call = std::move(call)](auto&&... args) mutable {
+            runGuarded([&] { GuardDetail::callWithPrefix(call, args...); });
+        },
+        type);
 }
 
 // A single-shot timer whose handler runs guarded.
