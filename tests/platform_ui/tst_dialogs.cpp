@@ -46,6 +46,7 @@ private slots:
     void scriptedRecordsAndAnswers();
     void scriptedFailsOnUnexpectedQuestions_data();
     void scriptedFailsOnUnexpectedQuestions();
+    void modalDriverActsInTurn();
     void modalDriverClosesAForgottenScreen();
     void modalDriverGivesUpWhenNothingOpens();
 };
@@ -207,6 +208,36 @@ void TestDialogs::scriptedFailsOnUnexpectedQuestions() {
         QCOMPARE(dialogs.messages().size(), 1);
         dialogs.clear();
     }
+}
+
+// Two actions scheduled up front: the first acts on the screen, the second on the question
+// the screen asks while the first action is still running.
+void TestDialogs::modalDriverActsInTurn() {
+    QDialog screen;
+    auto* excluir = new QPushButton("&Exclui", &screen);
+    excluir->setObjectName("B_Exclui");
+    Dialog::Button answer = Dialog::NoButton;
+    QObject::connect(excluir, &QPushButton::clicked, &screen, [&] {
+        answer = Dialog::messageDlg("Deseja excluir registro?", Dialog::Kind::Confirmation,
+                                    Dialog::YesNo);
+    });
+
+    const auto onScreen = ModalDriver::whenModal([&](QWidget* widget) {
+        QCOMPARE(widget, &screen);
+        QVERIFY(ModalDriver::click(widget, "B_Exclui"));
+        QCOMPARE(answer, Dialog::Yes);
+        screen.accept();
+    });
+    const auto onQuestion = ModalDriver::whenModal([](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        QVERIFY(box);
+        QAbstractButton* sim = buttonWithText(box, "&Sim");
+        QVERIFY(sim);
+        sim->click();
+    });
+    QCOMPARE(screen.exec(), int(QDialog::Accepted));
+    QVERIFY(onScreen.ran());
+    QVERIFY(onQuestion.ran());
 }
 
 void TestDialogs::modalDriverClosesAForgottenScreen() {

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
+#include <deque>
 
 namespace ModalDriver {
 namespace {
@@ -54,6 +56,21 @@ void closeWidget(QWidget* widget) {
         widget->hide();
 }
 
+class Poller;
+
+// Scheduled actions take their turns in the order they were scheduled: only the first
+// waiting one looks for its widget, so two actions scheduled one after the other act on
+// two screens opened one after the other. A widget being acted on is not offered again.
+std::deque<Poller*> waiting;
+QList<QPointer<QWidget>> claimed;
+
+bool isClaimed(const QWidget* widget) {
+    for (const QPointer<QWidget>& w : std::as_const(claimed))
+        if (w == widget && w->isVisible())
+            return true;
+    return false;
+}
+
 // Polls from the event loop (the nested one of a modal screen too) until its widget shows.
 class Poller : public QObject {
 public:
@@ -63,10 +80,12 @@ public:
         : finder_(std::move(finder)), action_(std::move(action)), timeoutMs_(timeoutMs),
           watchAfterward_(watchAfterward), description_(std::move(description)),
           ran_(std::make_shared<bool>(false)) {
-        elapsed_.start();
+        waiting.push_back(this);
         connect(&timer_, &QTimer::timeout, this, &Poller::poll);
         timer_.start(pollIntervalMs);
     }
+
+    ~Poller() override { leaveQueue(); }
 
     std::shared_ptr<const bool> ran() const { return ran_; }
 
@@ -78,8 +97,15 @@ private:
             finish();
             return;
         }
-        if (QWidget* widget = finder_()) {
+        if (waiting.empty() || waiting.front() != this)
+            return;
+        if (!elapsed_.isValid())
+            elapsed_.start(); // the timeout counts from this action's turn
+        if (QWidget* widget = finder_(); widget && !isClaimed(widget)) {
             timer_.stop();
+            leaveQueue();
+            claimed.append(widget);
+            claim_ = widget;
             act(widget);
             return;
         }
@@ -123,8 +149,19 @@ private:
         });
     }
 
+    void leaveQueue() {
+        const auto it = std::find(waiting.begin(), waiting.end(), this);
+        if (it != waiting.end())
+            waiting.erase(it);
+        if (claim_)
+            claimed.removeAll(claim_);
+        claim_ = nullptr;
+        claimed.removeIf([](const QPointer<QWidget>& w) { return w.isNull(); });
+    }
+
     void finish() {
         timer_.stop();
+        leaveQueue();
         deleteLater();
     }
 
@@ -137,6 +174,7 @@ private:
     QTimer timer_;
     QElapsedTimer elapsed_;
     std::shared_ptr<bool> ran_;
+    QPointer<QWidget> claim_;
 };
 
 } // namespace
