@@ -1,0 +1,169 @@
+#include "HostDatabase.h"
+
+#include "SqlScript.h"
+#include "SqliteRoutines.h"
+#include "platform/Errors.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+// Resources of a static library are registered by hand.
+static void initHostDatabaseResources() {
+    Q_INIT_RESOURCE(hostdb);
+}
+
+namespace {
+
+const QStringList& hostSchemas() {
+    static const QStringList schemas{QStringLiteral("KORVA"), QStringLiteral("KORVA_FIN"),
+                                     QStringLiteral("KORVA_FIS"), QStringLiteral("KORVA_GER")};
+    return schemas;
+}
+
+bool isSqlite(const QSqlDatabase& db) {
+    return db.driverName() == QLatin1String("QSQLITE");
+}
+
+QString backendFolder(const QSqlDatabase& db) {
+    return isSqlite(db) ? QStringLiteral(":/db/sqlite/") : QStringLiteral(":/db/postgres/");
+}
+
+void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery query(db);
+    if (!query.prepare(sql))
+        throw DatabaseError(query.lastError().text());
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw DatabaseError(query.lastError().text());
+}
+
+sqlite3* sqliteHandle(QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(handle.data());
+    return nullptr;
+}
+
+// The file of one schema beside the main file: "x/demo.db" -> "x/demo.korva_fin.db".
+QString schemaFile(const ConnectionSettings& settings, const QString& schema) {
+    if (settings.inMemory())
+        return QStringLiteral(":memory:");
+    const QFileInfo main(settings.databaseName());
+    const QString suffix = main.suffix().isEmpty() ? QStringLiteral("db") : main.suffix();
+    return main.dir().filePath(main.completeBaseName() + QLatin1Char('.') + schema.toLower() +
+                               QLatin1Char('.') + suffix);
+}
+
+void runResource(QSqlDatabase& db, const QString& path) {
+    initHostDatabaseResources();
+    SqlScript::run(db, SqlScript::load(path));
+}
+
+} // namespace
+
+QSqlDatabase HostDatabase::open(const ConnectionSettings& settings, const QString& connectionName) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(settings.driverName(), connectionName);
+    if (!db.isValid())
+        throw DatabaseError(
+            QStringLiteral("The Qt SQL driver %1 is not available").arg(settings.driverName()));
+    if (settings.backend() == ConnectionSettings::Backend::Sqlite) {
+        db.setDatabaseName(settings.inMemory() ? QStringLiteral(":memory:")
+                                               : settings.databaseName());
+    } else {
+        db.setDatabaseName(settings.databaseName());
+        db.setHostName(settings.host());
+        if (settings.port() > 0)
+            db.setPort(settings.port());
+        db.setUserName(settings.user());
+        db.setPassword(settings.password());
+        db.setConnectOptions(settings.connectOptions());
+    }
+    if (!db.open())
+        throw DatabaseError(db.lastError().text());
+    prepare(db, settings);
+    return db;
+}
+
+void HostDatabase::prepare(QSqlDatabase& db, const ConnectionSettings& settings) {
+    if (!isSqlite(db))
+        return;
+    sqlite3* handle = sqliteHandle(db);
+    if (!handle)
+        throw DatabaseError(QStringLiteral("The SQLite connection has no handle"));
+    const bool file = !settings.inMemory();
+    exec(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+    exec(db, QStringLiteral("PRAGMA trusted_schema = ON"));
+    if (file) {
+        exec(db, QStringLiteral("PRAGMA journal_mode = WAL"));
+        exec(db, QStringLiteral("PRAGMA synchronous = NORMAL"));
+    }
+    QSqlQuery attached(db);
+    attached.exec(QStringLiteral("PRAGMA database_list"));
+    QStringList present;
+    while (attached.next())
+        present << attached.value(1).toString().toUpper();
+    attached.finish();
+    for (const QString& schema : hostSchemas()) {
+        if (present.contains(schema))
+            continue;
+        // The schema names are fixed words of ours; only the file name is bound.
+        exec(db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema),
+             {schemaFile(settings, schema)});
+        if (file) {
+            exec(db, QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(schema));
+            exec(db, QStringLiteral("PRAGMA %1.synchronous = NORMAL").arg(schema));
+        }
+    }
+    QString error;
+    if (!SqliteRoutines::install(handle, settings.sessionUser(), &error))
+        throw DatabaseError(error);
+}
+
+bool HostDatabase::isEmpty(QSqlDatabase& db) {
+    QSqlQuery query(db);
+    const QString sql =
+        isSqlite(db)
+            ? QStringLiteral("SELECT COUNT(*) FROM KORVA.sqlite_master WHERE type = 'table'")
+            : QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata "
+                             "WHERE schema_name IN ('korva', 'korva_fin', 'korva_fis', "
+                             "'korva_ger')");
+    if (!query.exec(sql) || !query.next())
+        throw DatabaseError(query.lastError().text());
+    return query.value(0).toInt() == 0;
+}
+
+void HostDatabase::createSchema(QSqlDatabase& db) {
+    runResource(db, backendFolder(db) + QStringLiteral("schema.sql"));
+    runResource(db, backendFolder(db) + QStringLiteral("routines.sql"));
+    runResource(db, QStringLiteral(":/db/common/mensagens_erro.sql"));
+}
+
+void HostDatabase::loadDemo(QSqlDatabase& db) {
+    runResource(db, QStringLiteral(":/db/demo/demo.sql"));
+    runResource(db, backendFolder(db) + QStringLiteral("after_demo.sql"));
+}
+
+QSqlDatabase HostDatabase::openOrCreate(const ConnectionSettings& settings,
+                                        const QString& connectionName, bool withDemo) {
+    QSqlDatabase db = open(settings, connectionName);
+    if (isEmpty(db)) {
+        createSchema(db);
+        if (withDemo)
+            loadDemo(db);
+    }
+    return db;
+}
+
+void HostDatabase::setServerClockOffset(QSqlDatabase& db, int seconds) {
+    exec(db, QStringLiteral("UPDATE KORVA.RELOGIO_SERVIDOR SET DESLOCAMENTO_SEGUNDOS = ?"),
+         {seconds});
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The host's database as the module needs it: opening a prepared connection, building
+// the schema and the demo data, on SQLite or PostgreSQL.
+#include "ConnectionSettings.h"
+
+#include <QString>
+
+class QSqlDatabase;
+
+class HostDatabase {
+public:
+    // Opens a Qt SQL connection named `connectionName` and prepares it: on SQLite the
+    // schema files are attached (KORVA, KORVA_FIN, KORVA_FIS, KORVA_GER beside the main
+    // file, or in memory), WAL and synchronous=NORMAL are set and the host routines are
+    // registered. Throws DatabaseError when the server refuses.
+    static QSqlDatabase open(const ConnectionSettings& settings, const QString& connectionName);
+
+    // The same preparation for a SQLite connection opened elsewhere (a no-op on
+    // PostgreSQL, where the routines live in the database).
+    static void prepare(QSqlDatabase& db, const ConnectionSettings& settings);
+
+    // True when the database holds no host schema yet.
+    static bool isEmpty(QSqlDatabase& db);
+    // Creates every schema, table, sequence and routine; the database must be empty.
+    static void createSchema(QSqlDatabase& db);
+    // Loads the demo companies, registers and statements into a fresh schema.
+    static void loadDemo(QSqlDatabase& db);
+
+    // Opens the database and, when it holds no schema yet (a new file, an empty
+    // database), builds the schema and, if asked, the demo data in it.
+    static QSqlDatabase openOrCreate(const ConnectionSettings& settings,
+                                     const QString& connectionName, bool withDemo = true);
+
+    // Moves the server's clock (KORVA.SYSDATE) `seconds` away from the real one.
+    static void setServerClockOffset(QSqlDatabase& db, int seconds);
+};

@@ -1,0 +1,456 @@
+// The host database's routines, keys and defaults, on the backend of the run.
+#include "TestDatabase.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+class tst_HostSchema : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void sessionCompanyIsPerConnection();
+    void companyPermission();
+    void userRestrictions();
+    void errorMessage_data();
+    void errorMessage();
+    void errorMessageOfRealServerErrors();
+    void accountingInconsistencyRecordAndClear();
+    void undoImportRemovesStatementAndItems();
+    void undoImportRefusesReconciledStatement();
+    void undoReconciliation();
+    void digitsOnly_data();
+    void digitsOnly();
+    void accountHasChildren_data();
+    void accountHasChildren();
+    void sequences();
+    void creationDateAndUserFilledByDatabase();
+    void serverClockOffset();
+    void oneStatementPerAccountAndDay();
+    void deletingStatementRemovesItsItems();
+    void dualAndSchemaNames();
+    void demoHasStatementsInEveryState();
+
+private:
+    // A host routine as the module's dialects write it.
+    QString routine(const QString& dotted, const QStringList& arguments = {}) const;
+    QVariant scalar(const QString& sql, const QVariantList& values = {});
+    QSqlQuery run(const QString& sql, const QVariantList& values = {});
+    QString runError(const QString& sql, const QVariantList& values = {});
+    static QDateTime asDateTime(const QVariant& value);
+
+    std::unique_ptr<TestDatabase> database_;
+};
+
+void tst_HostSchema::init() {
+    // Files on SQLite, so that a second connection can be opened and WAL is exercised.
+    database_ = std::make_unique<TestDatabase>(TestDatabase::Content::Demo,
+                                               TestDatabase::Storage::TemporaryFolder);
+}
+
+void tst_HostSchema::cleanup() {
+    database_.reset();
+}
+
+QString tst_HostSchema::routine(const QString& dotted, const QStringList& arguments) const {
+    QStringList parts = dotted.split(QLatin1Char('.'));
+    QString name;
+    if (database_->isPostgres()) {
+        const QString schema = parts.takeFirst();
+        name = schema + QLatin1Char('.') + parts.join(QLatin1Char('_'));
+    } else {
+        name = parts.join(QLatin1Char('_'));
+    }
+    return name + QLatin1Char('(') + arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QSqlQuery tst_HostSchema::run(const QString& sql, const QVariantList& values) {
+    QSqlQuery query(database_->database());
+    if (!query.prepare(sql))
+        qFatal("prepare failed: %s\n%s", qPrintable(query.lastError().text()), qPrintable(sql));
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        qFatal("exec failed: %s\n%s", qPrintable(query.lastError().text()), qPrintable(sql));
+    return query;
+}
+
+QVariant tst_HostSchema::scalar(const QString& sql, const QVariantList& values) {
+    QSqlQuery query = run(sql, values);
+    if (!query.next())
+        return QVariant(QStringLiteral("<no row>"));
+    return query.value(0);
+}
+
+QString tst_HostSchema::runError(const QString& sql, const QVariantList& values) {
+    QSqlQuery query(database_->database());
+    query.prepare(sql);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (query.exec())
+        return QString();
+    return query.lastError().text();
+}
+
+QDateTime tst_HostSchema::asDateTime(const QVariant& value) {
+    if (value.typeId() == QMetaType::QString)
+        return QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return value.toDateTime();
+}
+
+void tst_HostSchema::sessionCompanyIsPerConnection() {
+    const QString get =
+        QStringLiteral("SELECT %1 FROM DUAL").arg(routine("KORVA.PKG_KORVA.GET_EMPRESA"));
+    QCOMPARE(scalar(get).toInt(), 1);
+    run(QStringLiteral("SELECT %1").arg(routine("KORVA.PKG_KORVA.SET_EMPRESA", {"?"})), {2});
+    QCOMPARE(scalar(get).toInt(), 2);
+
+    QSqlDatabase other = database_->openAnotherConnection(QStringLiteral("other"));
+    QSqlQuery query(other);
+    QVERIFY2(query.exec(get) && query.next(), qPrintable(query.lastError().text()));
+    QCOMPARE(query.value(0).toInt(), 1);
+    QCOMPARE(scalar(get).toInt(), 2);
+}
+
+void tst_HostSchema::companyPermission() {
+    const QString permission =
+        QStringLiteral("SELECT %1 FROM DUAL").arg(routine("KORVA.PERMISSAO_EMPRESA", {"?"}));
+    QCOMPARE(scalar(permission, {1}).toInt(), 1);
+    QCOMPARE(scalar(permission, {2}).toInt(), 1);
+    QCOMPARE(scalar(permission, {99}).toInt(), 0);
+
+    run(QStringLiteral(
+            "DELETE FROM KORVA.USUARIO_EMPRESA WHERE USUARIO = %1 AND CODIGO_EMPRESA = 2")
+            .arg(routine("KORVA.SESSION_USER")));
+    QCOMPARE(scalar(permission, {2}).toInt(), 0);
+    QCOMPARE(scalar(permission, {1}).toInt(), 1);
+    // The company list query binds codes as text as often as numbers.
+    QCOMPARE(scalar(permission, {QStringLiteral("1")}).toInt(), 1);
+}
+
+void tst_HostSchema::userRestrictions() {
+    const QString rights =
+        QStringLiteral("SELECT %1, %2, %3 FROM DUAL")
+            .arg(routine("KORVA.PKG_KORVA.GET_NO_INSERT"), routine("KORVA.PKG_KORVA.GET_NO_UPDATE"),
+                 routine("KORVA.PKG_KORVA.GET_NO_DELETE"));
+    QSqlQuery query = run(rights);
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 0);
+    QCOMPARE(query.value(1).toInt(), 0);
+    QCOMPARE(query.value(2).toInt(), 0);
+
+    run(QStringLiteral("UPDATE KORVA.USUARIO SET NO_INSERT = 1, NO_DELETE = 1 WHERE USUARIO = %1")
+            .arg(routine("KORVA.SESSION_USER")));
+    query = run(rights);
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 1);
+    QCOMPARE(query.value(1).toInt(), 0);
+    QCOMPARE(query.value(2).toInt(), 1);
+
+    // A user the host does not know has no restriction recorded: null, read as 0.
+    run(QStringLiteral("DELETE FROM KORVA.USUARIO WHERE USUARIO = %1")
+            .arg(routine("KORVA.SESSION_USER")));
+    query = run(rights);
+    QVERIFY(query.next());
+    QVERIFY(query.value(0).isNull());
+    QVERIFY(query.value(2).isNull());
+}
+
+void tst_HostSchema::errorMessage_data() {
+    QTest::addColumn<QVariant>("message");
+    QTest::addColumn<QVariant>("shown");
+    const QString duplicate = QStringLiteral("Registro já cadastrado. Verifique!");
+    QTest::newRow("sqlite unique")
+        << QVariant("UNIQUE constraint failed: CLIENTE.CODIGO_CLIENTE") << QVariant(duplicate);
+    QTest::newRow("postgres unique, other case")
+        << QVariant("ERROR:  Duplicate key value violates unique constraint \"cliente_pkey\"")
+        << QVariant(duplicate);
+    QTest::newRow("oracle code") << QVariant("ORA-00001: unique constraint (X) violated")
+                                 << QVariant(duplicate);
+    QTest::newRow("statement of the day beats plain unique")
+        << QVariant("UNIQUE constraint failed: EXTRATO_BANCARIO.SEQUENCIAL_CONTA_CORRENTE, "
+                    "EXTRATO_BANCARIO.DATA_MOVIMENTO")
+        << QVariant("Já existe extrato bancário para esta conta corrente nesta data.");
+    QTest::newRow("unknown message comes back as it is")
+        << QVariant("Sequence KORVA_FIN.SQ_X não existe!")
+        << QVariant("Sequence KORVA_FIN.SQ_X não existe!");
+    QTest::newRow("null") << QVariant(QMetaType(QMetaType::QString)) << QVariant();
+}
+
+void tst_HostSchema::errorMessage() {
+    QFETCH(QVariant, message);
+    QFETCH(QVariant, shown);
+    const QVariant result = scalar(
+        QStringLiteral("SELECT %1 FROM DUAL").arg(routine("KORVA.PKG_ERRO.MENSAGEM_ERRO", {"?"})),
+        {message});
+    if (shown.isNull())
+        QVERIFY2(result.isNull(), qPrintable(result.toString()));
+    else
+        QCOMPARE(result.toString(), shown.toString());
+}
+
+void tst_HostSchema::errorMessageOfRealServerErrors() {
+    // The texts this backend really produces are among the known ones.
+    const QString duplicateCustomer = runError(QStringLiteral(
+        "INSERT INTO KORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL) VALUES (1, 'X')"));
+    const QString duplicateDay =
+        runError(QStringLiteral("INSERT INTO KORVA_FIN.EXTRATO_BANCARIO (ID_EXTRATO_BANCARIO, "
+                                "SEQUENCIAL_CONTA_CORRENTE, DATA_MOVIMENTO, SITUACAO) "
+                                "VALUES (500, 1, '2026-11-23', 'A')"));
+    const QString missingName =
+        runError(QStringLiteral("INSERT INTO KORVA_FIN.CLIENTE (CODIGO_CLIENTE) VALUES (500)"));
+    const QString translate =
+        QStringLiteral("SELECT %1 FROM DUAL").arg(routine("KORVA.PKG_ERRO.MENSAGEM_ERRO", {"?"}));
+    QVERIFY(!duplicateCustomer.isEmpty() && !duplicateDay.isEmpty() && !missingName.isEmpty());
+    QCOMPARE(scalar(translate, {duplicateCustomer}).toString(),
+             QStringLiteral("Registro já cadastrado. Verifique!"));
+    QCOMPARE(scalar(translate, {duplicateDay}).toString(),
+             QStringLiteral("Já existe extrato bancário para esta conta corrente nesta data."));
+    QCOMPARE(scalar(translate, {missingName}).toString(),
+             QStringLiteral("Campo obrigatório não informado. Verifique!"));
+}
+
+void tst_HostSchema::accountingInconsistencyRecordAndClear() {
+    const QString count =
+        QStringLiteral("SELECT COUNT(*) FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO");
+    run(QStringLiteral("INSERT INTO KORVA_FIS.INCONSISTENCIA_CTB_ONLINE (CODIGO_EMPRESA, DATA, "
+                       "CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES "
+                       "(1, '2026-12-01', '7', 'EXTRATO', '000101', 'Conta contábil sem rateio')"));
+    run(QStringLiteral("INSERT INTO KORVA_FIS.INCONSISTENCIA_CTB_ONLINE (CODIGO_EMPRESA, DATA, "
+                       "CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES "
+                       "(1, '2026-12-01', '8', 'EXTRATO', '000102', 'Empenho sem conta')"));
+    QCOMPARE(scalar(count).toInt(), 0);
+
+    run(QStringLiteral("SELECT %1")
+            .arg(routine("KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA")));
+    QCOMPARE(scalar(count).toInt(), 2);
+    QCOMPARE(
+        scalar(QStringLiteral("SELECT DESCRICAO_ERRO FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO "
+                              "WHERE CHAVE = '8'"))
+            .toString(),
+        QStringLiteral("Empenho sem conta"));
+
+    run(QStringLiteral("SELECT %1")
+            .arg(routine("KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA")));
+    QCOMPARE(scalar(count).toInt(), 0);
+    // Cleared for good: recording again finds nothing.
+    run(QStringLiteral("SELECT %1")
+            .arg(routine("KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA")));
+    QCOMPARE(scalar(count).toInt(), 0);
+}
+
+void tst_HostSchema::undoImportRemovesStatementAndItems() {
+    const QString items = QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM "
+                                         "WHERE ID_EXTRATO_BANCARIO = ?");
+    QCOMPARE(scalar(items, {3}).toInt(), 3);
+    const int otherItems =
+        scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM")).toInt() - 3;
+
+    run(QStringLiteral("SELECT %1")
+            .arg(routine("KORVA_FIN.PKG_EXTRATO_BANCARIO.EXCLUI_EXTRATO_BANCARIO", {"?"})),
+        {3});
+
+    QCOMPARE(scalar(items, {3}).toInt(), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO "
+                                   "WHERE ID_EXTRATO_BANCARIO = 3"))
+                 .toInt(),
+             0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM")).toInt(),
+             otherItems);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO")).toInt(), 7);
+}
+
+void tst_HostSchema::undoImportRefusesReconciledStatement() {
+    // Statement 7 is reconciled: its reconciliation must be undone first.
+    const QString error =
+        runError(QStringLiteral("SELECT %1")
+                     .arg(routine("KORVA_FIN.PKG_EXTRATO_BANCARIO.EXCLUI_EXTRATO_BANCARIO", {"?"})),
+                 {7});
+    QVERIFY(error.contains(QStringLiteral("conciliado")));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM "
+                                   "WHERE ID_EXTRATO_BANCARIO = 7"))
+                 .toInt(),
+             2);
+}
+
+void tst_HostSchema::undoReconciliation() {
+    for (int id : {1, 2}) { // reconciled and divergent
+        run(QStringLiteral("SELECT %1")
+                .arg(routine("KORVA_FIN.PKG_EXTRATO_BANCARIO_ITEM.DESFAZER_CONCILIACAO", {"?"})),
+            {id});
+        QSqlQuery query =
+            run(QStringLiteral("SELECT SITUACAO, DATA_CONCILIACAO, USUARIO_CONCILIACAO, "
+                               "ORIGEM FROM KORVA_FIN.EXTRATO_BANCARIO "
+                               "WHERE ID_EXTRATO_BANCARIO = ?"),
+                {id});
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("A"));
+        QVERIFY(query.value(1).isNull());
+        QVERIFY(query.value(2).isNull());
+        QCOMPARE(query.value(3).toString(), id == 1 ? QStringLiteral("M") : QStringLiteral("A"));
+    }
+    // The lines stay as they were.
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM "
+                                   "WHERE ID_EXTRATO_BANCARIO IN (1, 2)"))
+                 .toInt(),
+             5);
+}
+
+void tst_HostSchema::digitsOnly_data() {
+    QTest::addColumn<QVariant>("text");
+    QTest::addColumn<QVariant>("digits");
+    QTest::newRow("agency, dash, account, slash")
+        << QVariant("3381-2/0012345-6") << QVariant("3381200123456");
+    QTest::newRow("leading zeros kept") << QVariant("0109 0000") << QVariant("01090000");
+    QTest::newRow("no digits is null, not empty") << QVariant("ab-c") << QVariant();
+    QTest::newRow("null") << QVariant(QMetaType(QMetaType::QString)) << QVariant();
+}
+
+void tst_HostSchema::digitsOnly() {
+    QFETCH(QVariant, text);
+    QFETCH(QVariant, digits);
+    const QVariant result = scalar(
+        QStringLiteral("SELECT %1 FROM DUAL").arg(routine("KORVA.SO_NUMERO", {"?"})), {text});
+    if (digits.isNull())
+        QVERIFY2(result.isNull(), qPrintable(result.toString()));
+    else
+        QCOMPARE(result.toString(), digits.toString());
+}
+
+void tst_HostSchema::accountHasChildren_data() {
+    QTest::addColumn<int>("account");
+    QTest::addColumn<int>("hasChildren");
+    QTest::newRow("3100, parent of 3101") << 1 << 1;
+    QTest::newRow("3101, a leaf") << 2 << 0;
+    QTest::newRow("unknown account") << 99 << 0;
+}
+
+void tst_HostSchema::accountHasChildren() {
+    QFETCH(int, account);
+    QFETCH(int, hasChildren);
+    QCOMPARE(scalar(QStringLiteral("SELECT %1 FROM DUAL")
+                        .arg(routine("KORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS", {"?"})),
+                    {account})
+                 .toInt(),
+             hasChildren);
+}
+
+void tst_HostSchema::sequences() {
+    const QString next = QStringLiteral("SELECT %1 FROM DUAL").arg(routine("KORVA.NEXTVAL", {"?"}));
+    // The demo used statement keys up to 8 and item keys up to 14.
+    QCOMPARE(scalar(next, {QStringLiteral("KORVA_FIN.SQ_EXTRATO_BANCARIO")}).toInt(), 9);
+    QCOMPARE(scalar(next, {QStringLiteral("KORVA_FIN.SQ_EXTRATO_BANCARIO")}).toInt(), 10);
+    QCOMPARE(scalar(next, {QStringLiteral(" korva_fin.sq_extrato_bancario_item ")}).toInt(), 15);
+
+    const QString error = runError(next, {QStringLiteral("KORVA_FIN.SQ_NAO_EXISTE")});
+    QVERIFY(!error.isEmpty());
+    QVERIFY2(error.contains(QStringLiteral("sq_nao_existe"), Qt::CaseInsensitive),
+             qPrintable(error));
+    // A failed draw moves no sequence.
+    QCOMPARE(scalar(next, {QStringLiteral("KORVA_FIN.SQ_EXTRATO_BANCARIO")}).toInt(), 11);
+}
+
+void tst_HostSchema::creationDateAndUserFilledByDatabase() {
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+    // Whatever the insert says about creation, the database decides; a time of day on
+    // the statement day is dropped.
+    run(QStringLiteral("INSERT INTO KORVA_FIN.EXTRATO_BANCARIO (ID_EXTRATO_BANCARIO, "
+                       "SEQUENCIAL_CONTA_CORRENTE, DATA_MOVIMENTO, SITUACAO, ORIGEM, DATA_CRIACAO, "
+                       "USUARIO_CRIACAO) VALUES (100, 1, ?, 'A', 'M', ?, 'INTRUSO')"),
+        {QDateTime(QDate(2026, 12, 10), QTime(15, 30)), QDateTime(QDate(2001, 1, 1), QTime(0, 0))});
+    const QDateTime after = QDateTime::currentDateTime().addSecs(2);
+    QSqlQuery query =
+        run(QStringLiteral("SELECT DATA_CRIACAO, USUARIO_CRIACAO, DATA_MOVIMENTO, %1 "
+                           "FROM KORVA_FIN.EXTRATO_BANCARIO WHERE ID_EXTRATO_BANCARIO = 100")
+                .arg(routine("KORVA.SESSION_USER")));
+    QVERIFY(query.next());
+    const QDateTime created = asDateTime(query.value(0));
+    QVERIFY2(created >= before && created <= after, qPrintable(created.toString(Qt::ISODate)));
+    QCOMPARE(query.value(1).toString(), query.value(3).toString());
+    QVERIFY(query.value(1).toString() != QLatin1String("INTRUSO"));
+    QCOMPARE(query.value(2).toDate(), QDate(2026, 12, 10));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO "
+                                   "WHERE DATA_MOVIMENTO = ?"),
+                    {QDate(2026, 12, 10)})
+                 .toInt(),
+             1);
+}
+
+void tst_HostSchema::serverClockOffset() {
+    const QString now = QStringLiteral("SELECT %1 FROM DUAL").arg(routine("KORVA.SYSDATE"));
+    const QDateTime real = asDateTime(scalar(now));
+    QVERIFY(real.isValid());
+    QCOMPARE(real.time().msec(), 0);
+    QVERIFY(qAbs(real.secsTo(QDateTime::currentDateTime())) <= 2);
+
+    database_->setServerClockOffset(3 * 3600);
+    QVERIFY(qAbs(asDateTime(scalar(now)).secsTo(QDateTime::currentDateTime()) + 3 * 3600) <= 2);
+    database_->setServerClockOffset(-3 * 3600 - 1);
+    QVERIFY(qAbs(asDateTime(scalar(now)).secsTo(QDateTime::currentDateTime()) - 3 * 3600 - 1) <= 2);
+}
+
+void tst_HostSchema::oneStatementPerAccountAndDay() {
+    const QString insert =
+        QStringLiteral("INSERT INTO KORVA_FIN.EXTRATO_BANCARIO (ID_EXTRATO_BANCARIO, "
+                       "SEQUENCIAL_CONTA_CORRENTE, DATA_MOVIMENTO, SITUACAO) "
+                       "VALUES (?, ?, ?, 'A')");
+    QVERIFY(!runError(insert, {200, 1, QDate(2026, 11, 23)}).isEmpty());
+    QVERIFY(runError(insert, {201, 2, QDate(2026, 11, 23)}).isEmpty());
+    QVERIFY(runError(insert, {202, 1, QDate(2026, 11, 22)}).isEmpty());
+}
+
+void tst_HostSchema::deletingStatementRemovesItsItems() {
+    run(QStringLiteral("DELETE FROM KORVA_FIN.EXTRATO_BANCARIO WHERE ID_EXTRATO_BANCARIO = 6"));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM "
+                                   "WHERE ID_EXTRATO_BANCARIO = 6"))
+                 .toInt(),
+             0);
+}
+
+void tst_HostSchema::dualAndSchemaNames() {
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM DUAL")).toInt(), 1);
+    // Names are not case-sensitive on either backend.
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM korva_fin.banco")).toInt(), 5);
+    QCOMPARE(
+        scalar(QStringLiteral("SELECT %1 FROM dual").arg(routine("korva.session_user"))).toString(),
+        scalar(QStringLiteral("SELECT %1 FROM DUAL").arg(routine("KORVA.SESSION_USER")))
+            .toString());
+    const QString user =
+        scalar(QStringLiteral("SELECT %1 FROM DUAL").arg(routine("KORVA.SESSION_USER"))).toString();
+    QVERIFY(!user.isEmpty());
+    QCOMPARE(user, user.toUpper());
+    // National-language settings are a no-op where a backend has none, never an error.
+    run(QStringLiteral("SELECT %1").arg(routine("KORVA.SET_NLS_PARAMETERS")));
+}
+
+void tst_HostSchema::demoHasStatementsInEveryState() {
+    QSqlQuery query = run(QStringLiteral(
+        "SELECT e.SITUACAO, COALESCE(e.ORIGEM, 'null'), COUNT(i.ID_EXTRATO_BANCARIO_ITEM) "
+        "FROM KORVA_FIN.EXTRATO_BANCARIO e "
+        "LEFT JOIN KORVA_FIN.EXTRATO_BANCARIO_ITEM i ON i.ID_EXTRATO_BANCARIO = "
+        "e.ID_EXTRATO_BANCARIO "
+        "GROUP BY e.ID_EXTRATO_BANCARIO, e.SITUACAO, e.ORIGEM"));
+    QSet<QString> seen;
+    while (query.next()) {
+        seen << query.value(0).toString() + query.value(1).toString();
+        if (query.value(2).toInt() == 0)
+            seen << QStringLiteral("no items");
+    }
+    for (const char* expected : {"AM", "AA", "Anull", "DA", "CM", "CA", "no items"})
+        QVERIFY2(seen.contains(QLatin1String(expected)), expected);
+    QCOMPARE(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.CONTA_CORRENTE WHERE ATIVA = 'N'"))
+            .toInt(),
+        1);
+    QCOMPARE(
+        scalar(QStringLiteral("SELECT %1 FROM DUAL").arg(routine("KORVA.PERMISSAO_EMPRESA", {"1"})))
+            .toInt(),
+        1);
+}
+
+QTEST_GUILESS_MAIN(tst_HostSchema)
+#include "tst_HostSchema.moc"

@@ -1,0 +1,155 @@
+#include "TestDatabase.h"
+
+#include "ConnectionSettings.h"
+#include "HostDatabase.h"
+#include "platform/Errors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+[[noreturn]] void fatal(const QString& message) {
+    std::fprintf(stderr, "TestDatabase: %s\n", qPrintable(message));
+    std::fflush(stderr);
+    std::exit(1);
+}
+
+QString uniqueSuffix() {
+    return QUuid::createUuid().toString(QUuid::Id128).left(12);
+}
+
+// Runs one statement on a short-lived administrative connection to the server.
+void onServer(const QString& keyValues, const QString& sql) {
+    const QString name = QStringLiteral("extrato-test-admin-") + uniqueSuffix();
+    {
+        QSqlDatabase admin = HostDatabase::open(ConnectionSettings::postgres(keyValues), name);
+        QSqlQuery query(admin);
+        if (!query.exec(sql))
+            throw DatabaseError(query.lastError().text());
+        query.finish();
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void setSessionCompany(QSqlDatabase& db, int company) {
+    QSqlQuery query(db);
+    const QString sql = db.driverName() == QLatin1String("QSQLITE")
+                            ? QStringLiteral("SELECT KORVA_PKG_KORVA_SET_EMPRESA(%1)")
+                            : QStringLiteral("SELECT korva.pkg_korva_set_empresa(%1)");
+    if (!query.exec(sql.arg(company)))
+        throw DatabaseError(query.lastError().text());
+}
+
+} // namespace
+
+TestDatabase::TestDatabase(Content content, Storage storage) {
+    backend_ = qEnvironmentVariable("EXTRATO_TEST_BACKEND", QStringLiteral("sqlite")).toLower();
+    connectionName_ = QStringLiteral("extrato-test-") + uniqueSuffix();
+    connectionNameUtf8_ = connectionName_.toUtf8();
+    handle_.connectionName = connectionNameUtf8_.constData();
+    try {
+        if (backend_ == QLatin1String("postgres"))
+            createPostgres(content);
+        else if (backend_ == QLatin1String("sqlite"))
+            createSqlite(content, storage);
+        else
+            fatal(QStringLiteral("unknown EXTRATO_TEST_BACKEND \"%1\"").arg(backend_));
+        QSqlDatabase db = database();
+        setSessionCompany(db, 1);
+    } catch (const Error& e) {
+        fatal(e.message());
+    }
+}
+
+void TestDatabase::createPostgres(Content content) {
+    postgresAdmin_ = qEnvironmentVariable("EXTRATO_TEST_PG");
+    if (postgresAdmin_.trimmed().isEmpty()) {
+        if (qEnvironmentVariable("EXTRATO_REQUIRE_PG") == QLatin1String("1"))
+            fatal(QStringLiteral("EXTRATO_TEST_PG is not set but EXTRATO_REQUIRE_PG=1"));
+        std::fprintf(stderr, "TestDatabase: EXTRATO_TEST_PG is not set; skipping PostgreSQL\n");
+        std::exit(77);
+    }
+    // A name of our own making: letters, digits and '_' only.
+    postgresDatabase_ = QStringLiteral("extrato_test_%1_%2")
+                            .arg(QCoreApplication::applicationPid())
+                            .arg(uniqueSuffix().toLower());
+    onServer(postgresAdmin_, QStringLiteral("CREATE DATABASE %1").arg(postgresDatabase_));
+    ConnectionSettings settings = ConnectionSettings::postgres(postgresAdmin_);
+    settings.setDatabaseName(postgresDatabase_);
+    QSqlDatabase db = HostDatabase::open(settings, connectionName_);
+    HostDatabase::createSchema(db);
+    if (content == Content::Demo)
+        HostDatabase::loadDemo(db);
+}
+
+void TestDatabase::createSqlite(Content content, Storage storage) {
+    QString path = QStringLiteral(":memory:");
+    if (storage == Storage::TemporaryFolder) {
+        QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/extrato-test-XXXXXX"));
+        folder.setAutoRemove(false);
+        if (!folder.isValid())
+            fatal(QStringLiteral("cannot create a temporary folder"));
+        sqliteFolder_ = folder.path();
+        path = folder.filePath(QStringLiteral("extrato.db"));
+    }
+    QSqlDatabase db = HostDatabase::open(ConnectionSettings::sqlite(path), connectionName_);
+    HostDatabase::createSchema(db);
+    if (content == Content::Demo)
+        HostDatabase::loadDemo(db);
+}
+
+TestDatabase::~TestDatabase() {
+    for (const QString& name : std::as_const(extraConnections_)) {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    QSqlDatabase::database(connectionName_, false).close();
+    QSqlDatabase::removeDatabase(connectionName_);
+    try {
+        if (!postgresDatabase_.isEmpty())
+            onServer(
+                postgresAdmin_,
+                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(postgresDatabase_));
+    } catch (const Error& e) {
+        std::fprintf(stderr, "TestDatabase: %s\n", qPrintable(e.message()));
+    }
+    if (!sqliteFolder_.isEmpty())
+        QDir(sqliteFolder_).removeRecursively();
+}
+
+QSqlDatabase TestDatabase::database() const {
+    return QSqlDatabase::database(connectionName_, false);
+}
+
+QSqlDatabase TestDatabase::openAnotherConnection(const QString& suffix) {
+    const QString name = connectionName_ + QLatin1Char('-') + suffix;
+    ConnectionSettings settings = ConnectionSettings::sqlite(QStringLiteral(":memory:"));
+    if (isPostgres()) {
+        settings = ConnectionSettings::postgres(postgresAdmin_);
+        settings.setDatabaseName(postgresDatabase_);
+    } else if (!sqliteFolder_.isEmpty()) {
+        settings =
+            ConnectionSettings::sqlite(QDir(sqliteFolder_).filePath(QStringLiteral("extrato.db")));
+    } else {
+        fatal(QStringLiteral("a second connection to an in-memory database is not possible"));
+    }
+    extraConnections_ << name;
+    QSqlDatabase db = HostDatabase::open(settings, name);
+    setSessionCompany(db, 1);
+    return db;
+}
+
+void TestDatabase::setServerClockOffset(int seconds) {
+    QSqlDatabase db = database();
+    HostDatabase::setServerClockOffset(db, seconds);
+}

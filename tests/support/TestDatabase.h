@@ -1,0 +1,56 @@
+#pragma once
+// A fresh host database for one test executable, on the backend that
+// EXTRATO_TEST_BACKEND names ("sqlite", the default, or "postgres").
+//
+// SQLite: an in-memory database (or files in a temporary folder). PostgreSQL: a new
+// database with a unique name on the server of EXTRATO_TEST_PG (a libpq key=value
+// string), dropped again at the end. When PostgreSQL is asked for but EXTRATO_TEST_PG
+// is unset, the process exits with 77 (a skip for ctest), unless EXTRATO_REQUIRE_PG=1,
+// which makes it fail instead.
+#include "platform/data/SessionHandle.h"
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+class TestDatabase {
+public:
+    enum class Content { Demo, SchemaOnly };
+    enum class Storage { Memory, TemporaryFolder }; // SQLite only
+
+    explicit TestDatabase(Content content = Content::Demo, Storage storage = Storage::Memory);
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    QString backend() const { return backend_; } // "sqlite" or "postgres"
+    bool isPostgres() const { return backend_ == QLatin1String("postgres"); }
+
+    // The Qt SQL connection of the test; the company of the session is 1.
+    QString connectionName() const { return connectionName_; }
+    QSqlDatabase database() const;
+    // The handle a host hands to the module, naming that connection.
+    ExtratoSessionHandle* sessionHandle() { return &handle_; }
+
+    // A second, separately opened connection to the same database (SQLite: only with
+    // Storage::TemporaryFolder); closed with the test database.
+    QSqlDatabase openAnotherConnection(const QString& suffix);
+
+    // Puts the server's clock (KORVA.SYSDATE) `seconds` ahead (negative: behind) of the
+    // real clock.
+    void setServerClockOffset(int seconds);
+
+private:
+    void createPostgres(Content content);
+    void createSqlite(Content content, Storage storage);
+
+    QString backend_;
+    QString connectionName_;
+    QByteArray connectionNameUtf8_;
+    ExtratoSessionHandle handle_{nullptr};
+    QString postgresAdmin_;    // key=value string of the server
+    QString postgresDatabase_; // name of the database created for the test
+    QString sqliteFolder_;     // temporary folder of the SQLite files, if any
+    QStringList extraConnections_;
+};
