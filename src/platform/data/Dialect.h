@@ -5,11 +5,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "platform/data/FieldType.h"
+
 class QDate;
 class QDateTime;
 class QSqlDatabase;
-
-enum class FieldType { Unknown, String, Integer, Float, Currency, Date, DateTime, Blob, Boolean };
 
 class Dialect {
 public:

@@ -1,0 +1,182 @@
+#include "platform/data/Database.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "platform/Errors.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Query.h"
+
+Database::Database(QObject* parent) : QObject(parent) {}
+
+Database::~Database() {
+    CloseDataSets();
+    release();
+}
+
+bool Database::Connected() const {
+    return !connectionName_.isEmpty() && connection_.isOpen();
+}
+
+void Database::SetHandle(const ExtratoSessionHandle* handle) {
+    CloseDataSets();
+    if (!handle) {
+        if (handle_)
+            release();
+        handle_ = nullptr;
+        return;
+    }
+    if (!handle->connectionName ||
+        !QSqlDatabase::contains(QString::fromUtf8(handle->connectionName)))
+        throw Error(QStringLiteral("Sessão de banco de dados inválida."));
+    release();
+    handleName_ = QByteArray(handle->connectionName);
+    handleCopy_.connectionName = handleName_.constData();
+    handle_ = handle;
+    adopt(QString::fromUtf8(handleName_));
+}
+
+void Database::adopt(const QString& connectionName) {
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    if (!db.isOpen())
+        throw Error(QStringLiteral("Sessão de banco de dados inválida."));
+    dialect_ = &Dialect::forDriver(db.driverName());
+    connectionName_ = connectionName;
+    connection_ = db;
+    inTransaction_ = false;
+    ++generation_;
+    emit connectionChanged();
+}
+
+void Database::release() {
+    if (connectionName_.isEmpty())
+        return;
+    const QString name = connectionName_;
+    connectionName_.clear();
+    connection_ = QSqlDatabase();
+    dialect_ = nullptr;
+    inTransaction_ = false;
+    ++generation_;
+    if (ownLogin_) {
+        ownLogin_ = false;
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+}
+
+void Database::Open() {
+    if (Connected())
+        return;
+    if (handle_) {
+        adopt(QString::fromUtf8(handleName_));
+        return;
+    }
+    if (!OwnLogin)
+        throw Error(QStringLiteral("Não há conexão com o banco de dados."));
+    const QString name = OwnLogin(params_);
+    ownLogin_ = true;
+    adopt(name);
+    if (AfterConnect)
+        AfterConnect(*this);
+}
+
+void Database::Close() {
+    CloseDataSets();
+    if (ownLogin_)
+        release();
+}
+
+void Database::CloseDataSets() {
+    for (Query* q : std::set<Query*>(queries_))
+        q->Close();
+}
+
+void Database::SetParams(const QStringList& params) {
+    if (handle_)
+        throw Error(QStringLiteral("Os parâmetros não podem ser alterados com a sessão aberta."));
+    params_ = params;
+}
+
+QString Database::Param(const QString& name) const {
+    for (const QString& line : params_) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0 && line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return {};
+}
+
+QSqlDatabase Database::connection() {
+    if (!Connected())
+        Open();
+    return connection_;
+}
+
+const Dialect& Database::dialect() {
+    if (!dialect_)
+        connection();
+    return *dialect_;
+}
+
+namespace {
+[[noreturn]] void fail(const QSqlError& error) {
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    throw DatabaseError(text);
+}
+} // namespace
+
+void Database::StartTransaction() {
+    if (inTransaction_)
+        throw Error(QStringLiteral("Já existe uma transação ativa."));
+    QSqlDatabase db = connection();
+    if (!db.transaction())
+        fail(db.lastError());
+    inTransaction_ = true;
+}
+
+void Database::Commit() {
+    if (!inTransaction_)
+        return;
+    QSqlDatabase db = connection();
+    inTransaction_ = false;
+    if (!db.commit())
+        fail(db.lastError());
+}
+
+void Database::Rollback() {
+    if (!inTransaction_)
+        return;
+    QSqlDatabase db = connection();
+    inTransaction_ = false;
+    if (!db.rollback())
+        fail(db.lastError());
+}
+
+void Database::CommitRetaining() {
+    if (!inTransaction_)
+        return; // autocommit: the block's statements are committed already
+    Commit();
+    StartTransaction();
+}
+
+QSqlQuery Database::exec(const QString& sql, const QVariantList& values) {
+    QSqlQuery q(connection());
+    if (values.isEmpty()) {
+        if (!q.exec(sql))
+            fail(q.lastError());
+        return q;
+    }
+    if (!q.prepare(sql))
+        fail(q.lastError());
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec())
+        fail(q.lastError());
+    return q;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The shared connection (`Database1`, alias "Data_Base"). It adopts the session of the
+// host through the handle the host passes, so the module and the host share one session
+// and one transaction. Outside an explicit transaction every statement commits at once.
+#include <QObject>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <functional>
+#include <set>
+
+#include "platform/data/SessionHandle.h"
+
+class Dialect;
+class Query;
+
+class Database : public QObject {
+    Q_OBJECT
+public:
+    explicit Database(QObject* parent = nullptr);
+    ~Database() override;
+
+    QString DatabaseName() const { return QStringLiteral("Data_Base"); }
+
+    // --- the session
+    // Adopts the host's session (null drops it). Every open query is closed first.
+    void SetHandle(const ExtratoSessionHandle* handle);
+    const ExtratoSessionHandle* Handle() const { return handle_ ? &handleCopy_ : nullptr; }
+    bool Connected() const;
+    // Connects: adopts nothing new when a handle is held; otherwise logs in by itself with
+    // Params through OwnLogin, then runs AfterConnect.
+    void Open();
+    // Closes every query; an own login is closed too, an adopted session stays the host's.
+    void Close();
+    void CloseDataSets();
+
+    // Connection parameters ("NAME=value" lines). Cannot change while a handle is held.
+    const QStringList& Params() const { return params_; }
+    void SetParams(const QStringList& params);
+    QString Param(const QString& name) const;
+
+    // Opens a connection from Params and returns its Qt connection name; installed by
+    // whoever knows how to reach the server (the host database layer).
+    std::function<QString(const QStringList& params)> OwnLogin;
+    // Runs after an own login only (never after adopting the host's handle).
+    std::function<void(Database&)> AfterConnect;
+
+    // The Qt connection; connects on first need.
+    QSqlDatabase connection();
+    const Dialect& dialect();
+    // Changes whenever the underlying connection changes: prepared statements of an older
+    // generation are prepared again.
+    quint64 generation() const { return generation_; }
+
+    // --- transactions
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return inTransaction_; }
+    // A server block that ends in a commit: commits, and keeps a client transaction open.
+    void CommitRetaining();
+
+    // Runs a statement with positional values and throws DatabaseError on failure.
+    QSqlQuery exec(const QString& sql, const QVariantList& values = {});
+
+    // --- queries that use this connection (closed by CloseDataSets)
+    void attach(Query* query) { queries_.insert(query); }
+    void detach(Query* query) { queries_.erase(query); }
+
+signals:
+    void connectionChanged();
+
+private:
+    void adopt(const QString& connectionName);
+    void release();
+
+    const ExtratoSessionHandle* handle_ = nullptr;
+    ExtratoSessionHandle handleCopy_{};
+    QByteArray handleName_;
+    QString connectionName_;
+    QSqlDatabase connection_; // cached: looking a connection up by name takes a lock
+    bool ownLogin_ = false;
+    QStringList params_;
+    const Dialect* dialect_ = nullptr;
+    bool inTransaction_ = false;
+    quint64 generation_ = 0;
+    std::set<Query*> queries_;
+};

@@ -1,0 +1,176 @@
+// The shared connection: adopting the host's session, autocommit, explicit transactions,
+// server blocks with their own commit, and the routines every backend answers alike.
+#include <QTest>
+
+#include "TestDatabase.h"
+#include "platform/Errors.h"
+#include "platform/data/Database.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Query.h"
+#include "platform/data/ServerBlock.h"
+
+namespace {
+const int kChave = 9201;
+}
+
+class TestDatabaseConnection : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> server;
+    std::unique_ptr<Database> db;
+
+    int count() {
+        Query q(*db);
+        q.SQL().SetText("SELECT COUNT(*) AS N FROM KORVA.CLAUSULA_IN WHERE CHAVE = :C");
+        q.ParamByName("C").SetAsInteger(kChave);
+        q.Open();
+        return int(q.FieldByName("N").AsInteger());
+    }
+    void insert(Database& on, int numero) {
+        Query q(on);
+        q.SQL().SetText("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:C, :N)");
+        q.ParamByName("C").SetAsInteger(kChave);
+        q.ParamByName("N").SetAsInteger(numero);
+        q.ExecSQL();
+    }
+
+private slots:
+    void initTestCase() {
+        server = std::make_unique<TestDatabase>();
+        db = std::make_unique<Database>();
+        db->SetHandle(server->sessionHandle());
+    }
+    void cleanupTestCase() {
+        db.reset();
+        server.reset();
+    }
+    void init() {
+        if (db->InTransaction())
+            db->Rollback();
+        db->exec(QString("DELETE FROM KORVA.CLAUSULA_IN WHERE CHAVE = %1").arg(kChave));
+    }
+
+    void adoptsTheHostSession() {
+        // the host and the module see the same session: what one writes in a transaction
+        // the other reads before any commit
+        QVERIFY(db->Connected());
+        QCOMPARE(db->connection().connectionName(),
+                 QString(server->sessionHandle()->connectionName));
+        db->StartTransaction();
+        insert(*db, 1);
+        QSqlQuery host(QSqlDatabase::database(server->sessionHandle()->connectionName));
+        QVERIFY(host.exec(
+            QString("SELECT COUNT(*) FROM KORVA.CLAUSULA_IN WHERE CHAVE = %1").arg(kChave)));
+        QVERIFY(host.next());
+        QCOMPARE(host.value(0).toInt(), 1);
+        host.finish();
+        db->Rollback();
+        QCOMPARE(count(), 0);
+    }
+
+    void invalidHandleIsRefused() {
+        Database other;
+        ExtratoSessionHandle bogus{"no-such-connection"};
+        QVERIFY_THROWS_EXCEPTION(Error, other.SetHandle(&bogus));
+        QVERIFY(!other.Connected());
+        ExtratoSessionHandle none{nullptr};
+        QVERIFY_THROWS_EXCEPTION(Error, other.SetHandle(&none));
+    }
+
+    void parametersCannotChangeWhileAHandleIsHeld() {
+        Database other;
+        other.SetParams({"LANGUAGE=3"});
+        other.SetHandle(server->sessionHandle());
+        QVERIFY_THROWS_EXCEPTION(Error, other.SetParams({}));
+        other.SetHandle(nullptr);
+        other.SetParams({"LANGUAGE=2", "DEFAULT COMPANY=1"});
+        QCOMPARE(other.Param("language"), QString("2"));
+        QCOMPARE(other.Param("DEFAULT COMPANY"), QString("1"));
+        QCOMPARE(other.Param("MISSING"), QString());
+    }
+
+    void autocommitOutsideTransactions() {
+        insert(*db, 1);
+        QVERIFY(!db->InTransaction());
+        db->Rollback(); // nothing to undo: the insert committed at once
+        QCOMPARE(count(), 1);
+    }
+
+    void explicitTransactions() {
+        db->StartTransaction();
+        QVERIFY(db->InTransaction());
+        QVERIFY_THROWS_EXCEPTION(Error, db->StartTransaction());
+        insert(*db, 1);
+        db->Rollback();
+        QVERIFY(!db->InTransaction());
+        QCOMPARE(count(), 0);
+
+        db->StartTransaction();
+        insert(*db, 2);
+        db->Commit();
+        QCOMPARE(count(), 1);
+    }
+
+    void serverBlockCommitKeepsTheClientTransactionOpen() {
+        db->StartTransaction();
+        insert(*db, 1);
+        ServerBlock block(*db);
+        block.Add("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:C, 2)");
+        block.ParamByName("C").SetAsInteger(kChave);
+        block.CommitAtEnd().Exec();
+        QVERIFY(db->InTransaction());
+        insert(*db, 3);
+        db->Rollback(); // undoes only what came after the block's commit
+        QCOMPARE(count(), 2);
+    }
+
+    void failedServerBlockUndoesOnlyItsOwnWork() {
+        db->StartTransaction();
+        insert(*db, 1);
+        ServerBlock block(*db);
+        block.Add("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:C, 2)");
+        block.Add("INSERT INTO KORVA.TABELA_QUE_NAO_EXISTE VALUES (1)");
+        block.ParamByName("C").SetAsInteger(kChave);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, block.Exec());
+        QVERIFY(db->InTransaction());
+        insert(*db, 3); // the transaction is still usable
+        db->Commit();
+        QCOMPARE(count(), 2);
+
+        // outside a transaction the block is all or nothing too
+        ServerBlock alone(*db);
+        alone.Add("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:C, 4)");
+        alone.Add("INSERT INTO KORVA.TABELA_QUE_NAO_EXISTE VALUES (1)");
+        alone.ParamByName("C").SetAsInteger(kChave);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, alone.Exec());
+        QVERIFY(!db->InTransaction());
+        QCOMPARE(count(), 2);
+    }
+
+    void routinesThroughTheDialect() {
+        const Dialect& d = db->dialect();
+        Query q(*db);
+        q.SQL().SetText(
+            QString("SELECT %1 AS AGORA, %2 AS USUARIO, %3 AS SEQ1, %3 AS SEQ2 FROM DUAL")
+                .arg(d.serverNow(), d.sessionUser(), d.nextValue("KORVA_FIN.SQ_EXTRATO_BANCARIO")));
+        q.AddField("AGORA", FieldType::DateTime);
+        q.AddField("USUARIO", FieldType::String);
+        q.AddField("SEQ1", FieldType::Float);
+        q.AddField("SEQ2", FieldType::Float);
+        q.Open();
+        QVERIFY(qAbs(q.FieldByName("AGORA").AsDateTime().secsTo(QDateTime::currentDateTime())) <
+                60);
+        QVERIFY(!q.FieldByName("USUARIO").AsString().isEmpty());
+        QVERIFY(q.FieldByName("SEQ1").AsFloat() > 0);
+
+        server->setServerClockOffset(3 * 3600);
+        q.Close();
+        q.Open();
+        const qint64 ahead =
+            QDateTime::currentDateTime().secsTo(q.FieldByName("AGORA").AsDateTime());
+        server->setServerClockOffset(0);
+        QVERIFY2(qAbs(ahead - 3 * 3600) < 60, qPrintable(QString::number(ahead)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseConnection)
+#include "tst_database.moc"
