@@ -1,0 +1,13 @@
+#pragma once
+// The search dialog PesquisaGlobal2: a grid over a screen's query, a column and a value to
+// search for, and the chosen row's key handed back.
+#include <QDialog>
+
+class TF_PesquisaGlobal2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_PesquisaGlobal2(QWidget* owner = nullptr);
+};
+
+// Created hidden when the module loads and shown on demand.
+extern TF_PesquisaGlobal2* F_PesquisaGlobal2;
