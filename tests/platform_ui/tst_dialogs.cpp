@@ -131,10 +131,13 @@ void TestDialogs::messageBoxWithOwnTitle() {
         QVERIFY(box);
         QCOMPARE(box->windowTitle(), ".:: Advertência ::.");
         QCOMPARE(box->icon(), QMessageBox::Warning);
+        // Lines joined by a bare carriage return, and text that looks like markup.
+        QCOMPARE(box->text(), "Processo Cancelado!\nTag <STMTTRN> sem fim");
+        QCOMPARE(box->textFormat(), Qt::PlainText);
         box->buttons().constFirst()->click();
     });
-    QCOMPARE(Dialog::messageBox("Não existe nenhum registro para ser excluído!",
-                                ".:: Advertência ::.", Dialog::Kind::Warning),
+    QCOMPARE(Dialog::messageBox("Processo Cancelado!\rTag <STMTTRN> sem fim", ".:: Advertência ::.",
+                                Dialog::Kind::Warning),
              Dialog::Ok);
 }
 

@@ -192,8 +192,13 @@ Dialogs* Dialogs::install(Dialogs* dialogs) {
 
 Dialog::Button QtDialogs::message(const Dialog::Message& message) {
     using namespace Dialog;
-    QMessageBox box(iconOf(message.kind), message.title, message.text, QMessageBox::NoButton,
+    // Texts are built with a bare carriage return between lines, and may hold '<' (file
+    // contents, server messages): show them as plain lines.
+    QString text = message.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QMessageBox box(iconOf(message.kind), message.title, text, QMessageBox::NoButton,
                     dialogParent());
+    box.setTextFormat(Qt::PlainText);
     const Buttons buttons = message.buttons ? message.buttons : OkOnly;
     const Button defaultButton =
         buttons.testFlag(message.defaultButton) && message.defaultButton != NoButton
