@@ -1,0 +1,145 @@
+-- The host's server routines on PostgreSQL. A dotted host name maps to its first
+-- segment as the schema and the rest joined by '_':
+-- KORVA.PKG_KORVA.GET_EMPRESA -> korva.pkg_korva_get_empresa(). Procedures are
+-- functions returning void, called as SELECT routine(...).
+
+-- KORVA: session, users, clock, sequences, texts ---------------------------------------
+
+-- The company of the session lives in a session setting of the connection.
+CREATE FUNCTION KORVA.PKG_KORVA_GET_EMPRESA() RETURNS NUMERIC
+LANGUAGE sql STABLE AS $$
+    SELECT NULLIF(current_setting('korva.empresa', true), '')::NUMERIC
+$$;
+
+CREATE FUNCTION KORVA.PKG_KORVA_SET_EMPRESA(p_empresa NUMERIC) RETURNS VOID
+LANGUAGE sql AS $$
+    SELECT set_config('korva.empresa', COALESCE(p_empresa::TEXT, ''), false);
+    SELECT NULL::VOID;
+$$;
+
+-- The session's database user in upper case (Oracle's USER).
+CREATE FUNCTION KORVA.SESSION_USER() RETURNS VARCHAR
+LANGUAGE sql STABLE AS $$
+    SELECT upper(session_user::TEXT)::VARCHAR
+$$;
+
+CREATE FUNCTION KORVA.PKG_KORVA_GET_NO_INSERT() RETURNS NUMERIC
+LANGUAGE sql STABLE AS $$
+    SELECT NO_INSERT FROM KORVA.USUARIO WHERE USUARIO = KORVA.SESSION_USER()
+$$;
+
+CREATE FUNCTION KORVA.PKG_KORVA_GET_NO_UPDATE() RETURNS NUMERIC
+LANGUAGE sql STABLE AS $$
+    SELECT NO_UPDATE FROM KORVA.USUARIO WHERE USUARIO = KORVA.SESSION_USER()
+$$;
+
+CREATE FUNCTION KORVA.PKG_KORVA_GET_NO_DELETE() RETURNS NUMERIC
+LANGUAGE sql STABLE AS $$
+    SELECT NO_DELETE FROM KORVA.USUARIO WHERE USUARIO = KORVA.SESSION_USER()
+$$;
+
+CREATE FUNCTION KORVA.PERMISSAO_EMPRESA(p_empresa NUMERIC) RETURNS NUMERIC
+LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN EXISTS (SELECT 1 FROM KORVA.USUARIO_EMPRESA
+                              WHERE USUARIO = KORVA.SESSION_USER()
+                                AND CODIGO_EMPRESA = p_empresa)
+                THEN 1 ELSE 0 END::NUMERIC
+$$;
+
+-- Dates travel as ISO values through the driver, so nothing needs setting here.
+CREATE FUNCTION KORVA.SET_NLS_PARAMETERS() RETURNS VOID
+LANGUAGE sql AS $$
+    SELECT NULL::VOID
+$$;
+
+-- The server's clock, whole seconds, moved by the offset of KORVA.RELOGIO_SERVIDOR.
+CREATE FUNCTION KORVA.SYSDATE() RETURNS TIMESTAMP(0)
+LANGUAGE sql STABLE AS $$
+    SELECT (LOCALTIMESTAMP(0) + make_interval(secs => COALESCE(
+               (SELECT DESLOCAMENTO_SEGUNDOS FROM KORVA.RELOGIO_SERVIDOR LIMIT 1), 0)))::TIMESTAMP(0)
+$$;
+
+-- Next value of a sequence named like 'KORVA_FIN.SQ_EXTRATO_BANCARIO'; an unknown name
+-- raises the server's "does not exist" error.
+CREATE FUNCTION KORVA.NEXTVAL(p_sequencia VARCHAR) RETURNS NUMERIC
+LANGUAGE sql AS $$
+    SELECT nextval(btrim(p_sequencia)::REGCLASS)::NUMERIC
+$$;
+
+-- Only the digits of a text; null when there are none.
+CREATE FUNCTION KORVA.SO_NUMERO(p_texto VARCHAR) RETURNS VARCHAR
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT NULLIF(regexp_replace(p_texto, '[^0-9]', '', 'g'), '')::VARCHAR
+$$;
+
+-- The text a user reads for a server message: the known errors of KORVA.MENSAGEM_ERRO,
+-- the message itself otherwise.
+CREATE FUNCTION KORVA.PKG_ERRO_MENSAGEM_ERRO(p_mensagem VARCHAR) RETURNS VARCHAR
+LANGUAGE sql STABLE AS $$
+    SELECT COALESCE(
+        (SELECT MENSAGEM FROM KORVA.MENSAGEM_ERRO
+          WHERE strpos(upper(p_mensagem), upper(PADRAO)) > 0
+          ORDER BY PRIORIDADE, PADRAO LIMIT 1),
+        NULLIF(p_mensagem, ''))
+$$;
+
+-- KORVA_FIS: accounting ----------------------------------------------------------------
+
+CREATE FUNCTION KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL_GRAVA_INCONSISTENCIA() RETURNS VOID
+LANGUAGE sql AS $$
+    INSERT INTO KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO
+           (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO)
+    SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO
+      FROM KORVA_FIS.INCONSISTENCIA_CTB_ONLINE;
+$$;
+
+CREATE FUNCTION KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL_ZERA_INCONSISTENCIA() RETURNS VOID
+LANGUAGE sql AS $$
+    DELETE FROM KORVA_FIS.INCONSISTENCIA_CTB_ONLINE;
+    DELETE FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;
+$$;
+
+CREATE FUNCTION KORVA_FIS.PKG_CONTA_CONTABIL_POSSUI_FILHOS(p_conta NUMERIC) RETURNS NUMERIC
+LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN EXISTS (SELECT 1 FROM KORVA_FIS.CONTA_CONTABIL
+                              WHERE CODIGO_CONTA_CONTABIL_PAI = p_conta)
+                THEN 1 ELSE 0 END::NUMERIC
+$$;
+
+-- KORVA_FIN: statements ----------------------------------------------------------------
+
+-- Undo of an import: the statement and its lines go. A reconciled statement stays
+-- until its reconciliation is undone.
+CREATE FUNCTION KORVA_FIN.PKG_EXTRATO_BANCARIO_EXCLUI_EXTRATO_BANCARIO(p_id NUMERIC) RETURNS VOID
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM KORVA_FIN.EXTRATO_BANCARIO
+                WHERE ID_EXTRATO_BANCARIO = p_id AND SITUACAO = 'C') THEN
+        RAISE EXCEPTION 'Extrato bancário conciliado não pode ser excluído. Desfaça a conciliação antes.';
+    END IF;
+    DELETE FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM WHERE ID_EXTRATO_BANCARIO = p_id;
+    DELETE FROM KORVA_FIN.EXTRATO_BANCARIO WHERE ID_EXTRATO_BANCARIO = p_id;
+END;
+$$;
+
+CREATE FUNCTION KORVA_FIN.PKG_EXTRATO_BANCARIO_ITEM_DESFAZER_CONCILIACAO(p_id NUMERIC) RETURNS VOID
+LANGUAGE sql AS $$
+    UPDATE KORVA_FIN.EXTRATO_BANCARIO
+       SET SITUACAO = 'A', DATA_CONCILIACAO = NULL, USUARIO_CONCILIACAO = NULL
+     WHERE ID_EXTRATO_BANCARIO = p_id;
+$$;
+
+-- The database fills the creation date and user of a statement, whatever the insert
+-- gave.
+CREATE FUNCTION KORVA_FIN.TG_EXTRATO_BANCARIO_CRIACAO() RETURNS TRIGGER
+LANGUAGE plpgsql AS $$
+BEGIN
+    NEW.DATA_CRIACAO := KORVA.SYSDATE();
+    NEW.USUARIO_CRIACAO := KORVA.SESSION_USER();
+    RETURN NEW;
+END;
+$$;
+
+CREATE TRIGGER TG_EXTRATO_BANCARIO_CRIACAO
+BEFORE INSERT ON KORVA_FIN.EXTRATO_BANCARIO
+FOR EACH ROW EXECUTE FUNCTION KORVA_FIN.TG_EXTRATO_BANCARIO_CRIACAO();
