@@ -229,7 +229,7 @@ private:
     bool integerWritten_ = false;
 };
 
-QString specialValue(double value) {
+QString nonFiniteText(double value) {
     if (std::isnan(value))
         return QStringLiteral("NAN");
     return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
@@ -263,7 +263,7 @@ QString monthName(const QDate& date, bool longName) {
 
 QString formatFloat(const QString& pattern, double value) {
     if (!std::isfinite(value))
-        return specialValue(value);
+        return nonFiniteText(value);
     const QStringList sections = splitSections(pattern);
     if (pattern.isEmpty())
         return floatToString(value);
@@ -289,7 +289,7 @@ QString formatFloat(const QString& pattern, double value) {
 
 QString floatToString(double value) {
     if (!std::isfinite(value))
-        return specialValue(value);
+        return nonFiniteText(value);
     const Decimal d = Decimal::of(std::fabs(value));
     if (d.isZero())
         return QStringLiteral("0");

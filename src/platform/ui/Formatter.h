@@ -1,7 +1,7 @@
 #pragma once
 // Number and date text as the module shows and reads it: decimal comma, thousands dot,
 // short date dd/mm/yyyy. Patterns are the FormatFloat / FormatDateTime patterns the
-// screens and reports were designed with; their special characters are the same in
+// screens and reports were designed with; their pattern characters are the same in
 // every locale, only the output uses the Brazilian separators.
 #include <QDate>
 #include <QDateTime>
