@@ -55,6 +55,7 @@ void TestFormatter::formatFloat_data() {
     QTest::newRow("sections hash") << "#,0.00;-#,0.00" << -0.3 << "-0,30";
     QTest::newRow("negative in brackets") << "0.00;(0.00)" << -7.0 << "(7,00)";
     QTest::newRow("empty negative section") << "0.00;" << -7.0 << "-7,00";
+    QTest::newRow("negative section rounds to zero") << signedMoney << -0.001 << "0,00";
     QTest::newRow("zero section") << "0.00;-0.00;Zero" << 0.0 << "Zero";
     QTest::newRow("zero section after rounding") << "0.00;-0.00;Zero" << 0.004 << "Zero";
     QTest::newRow("zero section not for small values") << "0.00;-0.00;Zero" << 0.005 << "0,01";

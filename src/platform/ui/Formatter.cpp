@@ -274,6 +274,12 @@ QString formatFloat(const QString& pattern, double value) {
     int index = negative && hasSection(1) ? 1 : 0;
     SectionLayout layout = SectionLayout::of(sections.at(index));
     Decimal rounded = magnitude.roundedTo(layout.decimalPlaces);
+    if (rounded.isZero() && index != 0) {
+        // A negative value that rounds to zero is written as zero, never as "-0,00".
+        index = 0;
+        layout = SectionLayout::of(sections.at(index));
+        rounded = magnitude.roundedTo(layout.decimalPlaces);
+    }
     if (rounded.isZero() && hasSection(2)) {
         index = 2;
         layout = SectionLayout::of(sections.at(index));
