@@ -7,8 +7,6 @@
 namespace Format {
 namespace {
 
-const QChar decimalSeparator(u',');
-const QChar thousandsSeparator(u'.');
 constexpr int significantDigits = 15;
 
 // A non-negative number as decimal digits: value = 0.d1d2d3... x 10^exponent.
@@ -205,7 +203,7 @@ private:
             out_.append(integer_.at(i));
             const int placeLeftOfPoint = size - i; // 1 = units
             if (layout_.thousands && placeLeftOfPoint > 1 && (placeLeftOfPoint - 1) % 3 == 0)
-                out_.append(thousandsSeparator);
+                out_.append(thousandsSeparator());
         }
     }
 
@@ -214,7 +212,7 @@ private:
             writeIntegerDigits(0, integer_.size());
         if (decimalPlace_ < fraction_.size()) {
             if (decimalPlace_ == 0)
-                out_.append(decimalSeparator);
+                out_.append(decimalSeparator());
             out_.append(fraction_.at(decimalPlace_));
         }
         ++decimalPlace_;
@@ -303,14 +301,14 @@ QString floatToString(double value) {
     if (d.exponent > significantDigits || d.exponent < -3) {
         text = d.digits.left(1);
         if (d.digits.size() > 1)
-            text += decimalSeparator + d.digits.mid(1);
+            text += decimalSeparator() + d.digits.mid(1);
         text += u'E' + QString::number(d.exponent - 1);
     } else {
         const QString integer = d.integerDigits();
         const QString fraction = d.fractionDigits();
         text = integer.isEmpty() ? QStringLiteral("0") : integer;
         if (!fraction.isEmpty())
-            text += decimalSeparator + fraction;
+            text += decimalSeparator() + fraction;
     }
     return value < 0 ? u'-' + text : text;
 }
@@ -421,7 +419,7 @@ std::optional<double> stringToFloat(const QString& text) {
             plain += c;
             ++digitsInGroup;
             ++integerDigits;
-        } else if (c == thousandsSeparator) {
+        } else if (c == thousandsSeparator()) {
             if (digitsInGroup == 0 || (grouped ? digitsInGroup != 3 : digitsInGroup > 3))
                 return std::nullopt;
             grouped = true;
@@ -434,7 +432,7 @@ std::optional<double> stringToFloat(const QString& text) {
         return std::nullopt;
 
     int fractionDigits = 0;
-    if (i < s.size() && s.at(i) == decimalSeparator) {
+    if (i < s.size() && s.at(i) == decimalSeparator()) {
         plain += u'.';
         for (++i; i < s.size() && s.at(i).isDigit() && s.at(i).unicode() < 128; ++i) {
             plain += s.at(i);

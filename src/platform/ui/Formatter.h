@@ -10,6 +10,14 @@
 
 namespace Format {
 
+// The module's number settings: decimal comma, thousands dot.
+constexpr QChar decimalSeparator() {
+    return QChar(u',');
+}
+constexpr QChar thousandsSeparator() {
+    return QChar(u'.');
+}
+
 // FormatFloat: '0' digit, '#' optional digit, '.' decimal point, ',' thousands (anywhere in
 // the section), up to three sections "positive;negative;zero", quoted or plain literal text.
 // Rounds half away from zero on the 15-digit decimal value, as the original did.
