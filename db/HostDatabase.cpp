@@ -63,9 +63,34 @@ QString schemaFile(const ConnectionSettings& settings, const QString& schema) {
                                QLatin1Char('.') + suffix);
 }
 
-void runResource(QSqlDatabase& db, const QString& path) {
+void executeResource(QSqlDatabase& db, const QString& path) {
     initHostDatabaseResources();
-    SqlScript::run(db, SqlScript::load(path));
+    SqlScript::execute(db, SqlScript::load(path));
+}
+
+// Runs `work` as one transaction: a database is built whole or not at all.
+template <typename Work> void inTransaction(QSqlDatabase& db, Work work) {
+    if (!db.transaction())
+        throw DatabaseError(db.lastError().text());
+    try {
+        work();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit())
+        throw DatabaseError(db.lastError().text());
+}
+
+void executeSchema(QSqlDatabase& db) {
+    executeResource(db, backendFolder(db) + QStringLiteral("schema.sql"));
+    executeResource(db, backendFolder(db) + QStringLiteral("routines.sql"));
+    executeResource(db, QStringLiteral(":/db/common/mensagens_erro.sql"));
+}
+
+void executeDemo(QSqlDatabase& db) {
+    executeResource(db, QStringLiteral(":/db/demo/demo.sql"));
+    executeResource(db, backendFolder(db) + QStringLiteral("after_demo.sql"));
 }
 
 } // namespace
@@ -142,23 +167,22 @@ bool HostDatabase::isEmpty(QSqlDatabase& db) {
 }
 
 void HostDatabase::createSchema(QSqlDatabase& db) {
-    runResource(db, backendFolder(db) + QStringLiteral("schema.sql"));
-    runResource(db, backendFolder(db) + QStringLiteral("routines.sql"));
-    runResource(db, QStringLiteral(":/db/common/mensagens_erro.sql"));
+    inTransaction(db, [&] { executeSchema(db); });
 }
 
 void HostDatabase::loadDemo(QSqlDatabase& db) {
-    runResource(db, QStringLiteral(":/db/demo/demo.sql"));
-    runResource(db, backendFolder(db) + QStringLiteral("after_demo.sql"));
+    inTransaction(db, [&] { executeDemo(db); });
 }
 
 QSqlDatabase HostDatabase::openOrCreate(const ConnectionSettings& settings,
                                         const QString& connectionName, bool withDemo) {
     QSqlDatabase db = open(settings, connectionName);
     if (isEmpty(db)) {
-        createSchema(db);
-        if (withDemo)
-            loadDemo(db);
+        inTransaction(db, [&] {
+            executeSchema(db);
+            if (withDemo)
+                executeDemo(db);
+        });
     }
     return db;
 }

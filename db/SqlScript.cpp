@@ -153,21 +153,28 @@ QStringList SqlScript::split(const QString& script) {
     return statements;
 }
 
-void SqlScript::run(QSqlDatabase& db, const QString& script) {
-    const QStringList statements = split(script);
-    const bool ownTransaction = db.transaction();
+void SqlScript::execute(QSqlDatabase& db, const QString& script) {
     QSqlQuery query(db);
-    for (const QString& statement : statements) {
+    for (const QString& statement : split(script)) {
         if (!query.exec(statement)) {
             const QString message = query.lastError().text();
             query.finish();
-            if (ownTransaction)
-                db.rollback();
             throw DatabaseError(QStringLiteral("%1\nin: %2").arg(message, statement.left(300)));
         }
         query.finish();
     }
-    if (ownTransaction && !db.commit())
+}
+
+void SqlScript::run(QSqlDatabase& db, const QString& script) {
+    if (!db.transaction())
+        throw DatabaseError(db.lastError().text());
+    try {
+        execute(db, script);
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit())
         throw DatabaseError(db.lastError().text());
 }
 

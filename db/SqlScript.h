@@ -14,8 +14,11 @@ namespace SqlScript {
 // Pieces holding only blanks and comments are dropped.
 QStringList split(const QString& script);
 
-// Runs every statement of the script on `db`, in one transaction; on the first failure
-// rolls back and throws DatabaseError naming the statement.
+// Runs every statement of the script on `db`, in whatever transaction is open; on the
+// first failure throws DatabaseError naming the statement.
+void execute(QSqlDatabase& db, const QString& script);
+
+// The same inside a transaction of its own: all of the script or nothing of it.
 void run(QSqlDatabase& db, const QString& script);
 
 // The text of a resource or file (UTF-8); throws Error when it cannot be read.

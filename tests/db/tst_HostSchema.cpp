@@ -179,6 +179,7 @@ void tst_HostSchema::errorMessage_data() {
         << QVariant("Sequence KORVA_FIN.SQ_X não existe!")
         << QVariant("Sequence KORVA_FIN.SQ_X não existe!");
     QTest::newRow("null") << QVariant(QMetaType(QMetaType::QString)) << QVariant();
+    QTest::newRow("empty text is null") << QVariant(QString("")) << QVariant();
 }
 
 void tst_HostSchema::errorMessage() {
@@ -308,6 +309,7 @@ void tst_HostSchema::digitsOnly_data() {
     QTest::newRow("leading zeros kept") << QVariant("0109 0000") << QVariant("01090000");
     QTest::newRow("no digits is null, not empty") << QVariant("ab-c") << QVariant();
     QTest::newRow("null") << QVariant(QMetaType(QMetaType::QString)) << QVariant();
+    QTest::newRow("empty text is null") << QVariant(QString("")) << QVariant();
 }
 
 void tst_HostSchema::digitsOnly() {
