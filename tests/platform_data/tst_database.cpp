@@ -110,6 +110,20 @@ private slots:
         QCOMPARE(count(), 1);
     }
 
+    void failedStatementInATransactionUndoesOnlyItself() {
+        // as on the host's server: the transaction goes on after a refused statement
+        db->StartTransaction();
+        insert(*db, 1);
+        Query bad(*db);
+        bad.SQL().SetText("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (NULL, :N)");
+        bad.ParamByName("N").SetAsInteger(2);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, bad.ExecSQL());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db->exec("SELECT * FROM KORVA.NAO_EXISTE"));
+        insert(*db, 3);
+        db->Commit();
+        QCOMPARE(count(), 2);
+    }
+
     void serverBlockCommitKeepsTheClientTransactionOpen() {
         db->StartTransaction();
         insert(*db, 1);

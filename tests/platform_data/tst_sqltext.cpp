@@ -26,10 +26,10 @@ private slots:
             << "SELECT \"A:B\" FROM T WHERE C = :C"
             << "SELECT \"A:B\" FROM T WHERE C = ?" << QStringList{"C"};
         QTest::newRow("line comment") << "SELECT 1 -- :NAO\nFROM T WHERE A=:A"
-                                      << "SELECT 1 -- :NAO\nFROM T WHERE A=?" << QStringList{"A"};
+                                      << "SELECT 1 \nFROM T WHERE A=?" << QStringList{"A"};
         QTest::newRow("block comment marker")
             << "SELECT 1 FROM T\n/* Clausula WHERE :X */\nWHERE A = :A"
-            << "SELECT 1 FROM T\n/* Clausula WHERE :X */\nWHERE A = ?" << QStringList{"A"};
+            << "SELECT 1 FROM T\n \nWHERE A = ?" << QStringList{"A"};
         QTest::newRow("cast and assignment")
             << "SELECT x::text, :P FROM T; v := 1"
             << "SELECT x::text, ? FROM T; v := 1" << QStringList{"P"};

@@ -165,18 +165,37 @@ void Database::CommitRetaining() {
     StartTransaction();
 }
 
+void Database::run(QSqlQuery& statement, const QString* directSql) {
+    const bool guard = inTransaction_ && dialect().failureAbortsTransaction();
+    QSqlQuery savepoint(connection());
+    if (guard && !savepoint.exec(QStringLiteral("SAVEPOINT korva_statement")))
+        fail(savepoint.lastError());
+    if (!(directSql ? statement.exec(*directSql) : statement.exec())) {
+        const QSqlError error = statement.lastError();
+        if (guard)
+            savepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT korva_statement"));
+        fail(error);
+    }
+    if (guard)
+        savepoint.exec(QStringLiteral("RELEASE SAVEPOINT korva_statement"));
+}
+
+void Database::execControl(const QString& sql) {
+    QSqlQuery q(connection());
+    if (!q.exec(sql))
+        fail(q.lastError());
+}
+
 QSqlQuery Database::exec(const QString& sql, const QVariantList& values) {
     QSqlQuery q(connection());
     if (values.isEmpty()) {
-        if (!q.exec(sql))
-            fail(q.lastError());
+        execDirect(q, sql);
         return q;
     }
     if (!q.prepare(sql))
         fail(q.lastError());
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values[i]);
-    if (!q.exec())
-        fail(q.lastError());
+    execPrepared(q);
     return q;
 }

@@ -61,6 +61,14 @@ public:
 
     // Runs a statement with positional values and throws DatabaseError on failure.
     QSqlQuery exec(const QString& sql, const QVariantList& values = {});
+    // Runs a prepared statement; a failure undoes that statement only and leaves an open
+    // transaction usable, on every backend. Throws DatabaseError.
+    void execPrepared(QSqlQuery& statement) { run(statement, nullptr); }
+    // The same for a statement without parameters, sent as it is (PostgreSQL cannot
+    // prepare every kind of statement).
+    void execDirect(QSqlQuery& statement, const QString& sql) { run(statement, &sql); }
+    // Transaction control (savepoints) sent as it is, outside the statement guard.
+    void execControl(const QString& sql);
 
     // --- queries that use this connection (closed by CloseDataSets)
     void attach(Query* query) { queries_.insert(query); }
@@ -70,6 +78,7 @@ signals:
     void connectionChanged();
 
 private:
+    void run(QSqlQuery& statement, const QString* directSql);
     void adopt(const QString& connectionName);
     void release();
 

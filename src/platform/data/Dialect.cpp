@@ -141,6 +141,7 @@ public:
 class PostgresDialect final : public Dialect {
 public:
     QString name() const override { return QStringLiteral("postgres"); }
+    bool failureAbortsTransaction() const override { return true; }
     // Schema first, the rest joined with '_': KORVA.PKG_KORVA.GET_EMPRESA ->
     // korva.pkg_korva_get_empresa.
     QString routine(const QString& routine, const QStringList& arguments) const override {

@@ -40,6 +40,11 @@ public:
     virtual QVariant toServer(const QVariant& value, FieldType type) const;
     virtual QVariant fromServer(const QVariant& value, FieldType type) const;
 
+    // True when a failed statement spoils the whole open transaction (PostgreSQL); the
+    // data layer then guards each statement in a transaction with a savepoint, so that a
+    // failure undoes that statement only, as the host's server does.
+    virtual bool failureAbortsTransaction() const { return false; }
+
     // Work done once on a connection the module opens or adopts.
     virtual void prepareConnection(QSqlDatabase& db) const {}
 

@@ -125,6 +125,21 @@ Field& Query::FieldByName(const QString& name) const {
     throw Error(QStringLiteral("Campo '%1' não encontrado").arg(name));
 }
 
+QSqlQuery& Query::statement() {
+    if (positionalParams_.empty()) {
+        // nothing to bind: sent as it is, so any kind of statement runs
+        statement_ = std::make_unique<QSqlQuery>(database_.connection());
+        statement_->setForwardOnly(true);
+        preparedGeneration_ = 0;
+        database_.execDirect(*statement_, positionalText_);
+        return *statement_;
+    }
+    QSqlQuery& q = prepared();
+    bindParams(q);
+    database_.execPrepared(q);
+    return q;
+}
+
 QSqlQuery& Query::prepared() {
     if (!statement_ || preparedGeneration_ != database_.generation() || !database_.Connected()) {
         statement_ = std::make_unique<QSqlQuery>(database_.connection());
@@ -147,14 +162,6 @@ void Query::bindParams(QSqlQuery& q) const {
     }
 }
 
-namespace {
-[[noreturn]] void failed(const QSqlQuery& q) {
-    const QSqlError e = q.lastError();
-    throw DatabaseError(e.databaseText().trimmed().isEmpty() ? e.text()
-                                                             : e.databaseText().trimmed());
-}
-} // namespace
-
 void Query::Open() {
     if (Active())
         return;
@@ -162,10 +169,7 @@ void Query::Open() {
         BeforeOpen(*this);
     if (positionalText_.trimmed().isEmpty())
         throw Error(QStringLiteral("A consulta não tem texto SQL."));
-    QSqlQuery& q = prepared();
-    bindParams(q);
-    if (!q.exec())
-        failed(q);
+    QSqlQuery& q = statement();
 
     const QSqlRecord rec = q.record();
     QStringList columns;
@@ -280,10 +284,7 @@ void Query::Refresh() {
 int Query::ExecSQL() {
     if (positionalText_.trimmed().isEmpty())
         throw Error(QStringLiteral("A consulta não tem texto SQL."));
-    QSqlQuery& q = prepared();
-    bindParams(q);
-    if (!q.exec())
-        failed(q);
+    QSqlQuery& q = statement();
     rowsAffected_ = q.numRowsAffected();
     q.finish();
     return rowsAffected_;

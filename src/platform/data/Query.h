@@ -173,6 +173,7 @@ private:
     void checkBrowseMode();
     void loadRows(QSqlQuery& q, const std::vector<int>& columnOfField);
     QSqlQuery& prepared();
+    QSqlQuery& statement(); // runs the text with the current parameter values
     void bindParams(QSqlQuery& q) const;
     void scrollTo(int row);
     void setState(DataSetState state);

@@ -18,7 +18,7 @@ void ServerBlock::Exec() {
     if (ownTransaction)
         database_.StartTransaction();
     else
-        database_.exec(QStringLiteral("SAVEPOINT server_block"));
+        database_.execControl(QStringLiteral("SAVEPOINT server_block"));
     try {
         const Dialect& dialect = database_.dialect();
         for (const QString& statement : statements_) {
@@ -35,13 +35,13 @@ void ServerBlock::Exec() {
         if (ownTransaction)
             database_.Rollback();
         else
-            database_.exec(QStringLiteral("ROLLBACK TO SAVEPOINT server_block"));
+            database_.execControl(QStringLiteral("ROLLBACK TO SAVEPOINT server_block"));
         throw;
     }
     if (ownTransaction) {
         database_.Commit();
     } else {
-        database_.exec(QStringLiteral("RELEASE SAVEPOINT server_block"));
+        database_.execControl(QStringLiteral("RELEASE SAVEPOINT server_block"));
         if (commit_)
             database_.CommitRetaining();
     }

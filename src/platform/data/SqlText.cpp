@@ -32,10 +32,11 @@ PositionalSql toPositionalSql(const QString& sql) {
             copyUntil(qMin(j + 1, n));
         } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
             qsizetype j = sql.indexOf(u'\n', i);
-            copyUntil(j < 0 ? n : j);
+            i = j < 0 ? n : j; // the line break stays
         } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
             qsizetype j = sql.indexOf(QLatin1String("*/"), i + 2);
-            copyUntil(j < 0 ? n : j + 2);
+            i = j < 0 ? n : j + 2;
+            out.text.append(u' ');
         } else if (c == u':') {
             const bool cast = (i + 1 < n && sql[i + 1] == u':') || (i > 0 && sql[i - 1] == u':');
             if (!cast && i + 1 < n && isNameChar(sql[i + 1])) {

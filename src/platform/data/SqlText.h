@@ -1,7 +1,9 @@
 #pragma once
 // SQL with named parameters (":ID_EXTRATO_BANCARIO") turned into positional
-// placeholders. Quoted text, quoted identifiers and comments are copied untouched, and so
-// are PostgreSQL casts ("::") and PL/SQL assignments (":=").
+// placeholders. Quoted text and quoted identifiers are copied untouched, and so are
+// PostgreSQL casts ("::") and PL/SQL assignments (":="). Comments (the screens' markers
+// among them) are left out of the text sent to the server: a driver would take a
+// ":word" inside one for a parameter.
 #include <QString>
 #include <QStringList>
 
