@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -91,6 +92,11 @@ void executeSchema(QSqlDatabase& db) {
 void executeDemo(QSqlDatabase& db) {
     executeResource(db, QStringLiteral(":/db/demo/demo.sql"));
     executeResource(db, backendFolder(db) + QStringLiteral("after_demo.sql"));
+    QFile logo(QStringLiteral(":/db/demo/logotipo.png"));
+    if (!logo.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("The demo logo is missing"));
+    exec(db, QStringLiteral("UPDATE KORVA_FIS.EMPRESA SET LOGOTIPO = ? WHERE CODIGO_EMPRESA = 1"),
+         {logo.readAll()});
 }
 
 } // namespace

@@ -72,6 +72,12 @@ LANGUAGE sql IMMUTABLE AS $$
     SELECT NULLIF(regexp_replace(p_texto, '[^0-9]', '', 'g'), '')::VARCHAR
 $$;
 
+-- The same for a number, as Oracle would convert it.
+CREATE FUNCTION KORVA.SO_NUMERO(p_numero NUMERIC) RETURNS VARCHAR
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT KORVA.SO_NUMERO(p_numero::VARCHAR)
+$$;
+
 -- The text a user reads for a server message: the known errors of KORVA.MENSAGEM_ERRO,
 -- the message itself otherwise.
 CREATE FUNCTION KORVA.PKG_ERRO_MENSAGEM_ERRO(p_mensagem VARCHAR) RETURNS VARCHAR

@@ -25,6 +25,7 @@ private slots:
     void undoReconciliation();
     void digitsOnly_data();
     void digitsOnly();
+    void digitsOfNumbersAndJoinedCodes();
     void accountHasChildren_data();
     void accountHasChildren();
     void sequences();
@@ -321,6 +322,24 @@ void tst_HostSchema::digitsOnly() {
         QVERIFY2(result.isNull(), qPrintable(result.toString()));
     else
         QCOMPARE(result.toString(), digits.toString());
+}
+
+void tst_HostSchema::digitsOfNumbersAndJoinedCodes() {
+    // The OFX account match joins agency and account codes (numbers) with digits (text).
+    QCOMPARE(scalar(QStringLiteral("SELECT %1 FROM KORVA_FIN.AGENCIA WHERE SEQUENCIAL_AGENCIA = 4")
+                        .arg(routine("KORVA.SO_NUMERO", {"CODIGO_AGENCIA"})))
+                 .toString(),
+             QStringLiteral("3037"));
+    QCOMPARE(
+        scalar(
+            QStringLiteral("SELECT %1 FROM KORVA_FIN.CONTA_CORRENTE c JOIN KORVA_FIN.AGENCIA a "
+                           "ON a.SEQUENCIAL_AGENCIA = c.SEQUENCIAL_AGENCIA "
+                           "WHERE c.SEQUENCIAL_CONTA_CORRENTE = 4")
+                .arg(routine("KORVA.SO_NUMERO",
+                             {"CAST(a.CODIGO_AGENCIA AS VARCHAR(10)) || "
+                              "CAST(c.NUMERO_CONTA AS VARCHAR(15)) || COALESCE(c.DIGITO, '00')"})))
+            .toString(),
+        QStringLiteral("3037198326"));
 }
 
 void tst_HostSchema::accountHasChildren_data() {
