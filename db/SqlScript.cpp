@@ -57,12 +57,6 @@ private:
     int caseDepth_ = 0;
 };
 
-bool hasContent(const QString& statement) {
-    // Comments and blanks only? The splitter already skipped them while scanning, so
-    // a statement has content when any character outside them was seen.
-    return !statement.trimmed().isEmpty();
-}
-
 } // namespace
 
 QStringList SqlScript::split(const QString& script) {
@@ -73,7 +67,7 @@ QStringList SqlScript::split(const QString& script) {
     const int n = script.size();
     int i = 0;
     auto finish = [&] {
-        if (content && hasContent(current))
+        if (content)
             statements << current.trimmed();
         current.clear();
         content = false;

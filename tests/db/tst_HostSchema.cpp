@@ -144,8 +144,7 @@ void tst_HostSchema::userRestrictions() {
     QCOMPARE(query.value(1).toInt(), 0);
     QCOMPARE(query.value(2).toInt(), 0);
 
-    run(QStringLiteral("UPDATE KORVA.USUARIO SET NO_INSERT = 1, NO_DELETE = 1 WHERE USUARIO = %1")
-            .arg(routine("KORVA.SESSION_USER")));
+    database_->restrictSessionUser(true, false, true);
     query = run(rights);
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toInt(), 1);
@@ -373,6 +372,20 @@ void tst_HostSchema::sequences() {
              qPrintable(error));
     // A failed draw moves no sequence.
     QCOMPARE(scalar(next, {QStringLiteral("KORVA_FIN.SQ_EXTRATO_BANCARIO")}).toInt(), 11);
+
+    // Drawn inside an insert over many rows, as the import posts its items: one key each.
+    run(QStringLiteral("INSERT INTO KORVA_FIN.EXTRATO_BANCARIO_ITEM (ID_EXTRATO_BANCARIO_ITEM, "
+                       "ID_EXTRATO_BANCARIO, DOCUMENTO, VALOR, ORIGEM) "
+                       "SELECT %1, 5, DOCUMENTO, VALOR, 'A' FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM "
+                       "WHERE ID_EXTRATO_BANCARIO IN (2, 3)")
+            .arg(routine("KORVA.NEXTVAL", {"'KORVA_FIN.SQ_EXTRATO_BANCARIO_ITEM'"})));
+    QSqlQuery keys =
+        run(QStringLiteral("SELECT ID_EXTRATO_BANCARIO_ITEM FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM "
+                           "WHERE ID_EXTRATO_BANCARIO = 5 ORDER BY 1"));
+    QList<int> drawn;
+    while (keys.next())
+        drawn << keys.value(0).toInt();
+    QCOMPARE(drawn, (QList<int>{16, 17, 18, 19, 20, 21}));
 }
 
 void tst_HostSchema::creationDateAndUserFilledByDatabase() {

@@ -41,7 +41,7 @@ void onServer(const QString& keyValues, const QString& sql) {
     QSqlDatabase::removeDatabase(name);
 }
 
-void setSessionCompany(QSqlDatabase& db, int company) {
+void callSetEmpresa(QSqlDatabase& db, int company) {
     QSqlQuery query(db);
     const QString sql = db.driverName() == QLatin1String("QSQLITE")
                             ? QStringLiteral("SELECT KORVA_PKG_KORVA_SET_EMPRESA(%1)")
@@ -65,7 +65,7 @@ TestDatabase::TestDatabase(Content content, Storage storage) {
         else
             fatal(QStringLiteral("unknown EXTRATO_TEST_BACKEND \"%1\"").arg(backend_));
         QSqlDatabase db = database();
-        setSessionCompany(db, 1);
+        callSetEmpresa(db, 1);
     } catch (const Error& e) {
         fatal(e.message());
     }
@@ -145,8 +145,32 @@ QSqlDatabase TestDatabase::openAnotherConnection(const QString& suffix) {
     }
     extraConnections_ << name;
     QSqlDatabase db = HostDatabase::open(settings, name);
-    setSessionCompany(db, 1);
+    callSetEmpresa(db, 1);
     return db;
+}
+
+void TestDatabase::setSessionCompany(int company) {
+    QSqlDatabase db = database();
+    try {
+        callSetEmpresa(db, company);
+    } catch (const Error& e) {
+        fatal(e.message());
+    }
+}
+
+void TestDatabase::restrictSessionUser(bool noInsert, bool noUpdate, bool noDelete) {
+    QSqlDatabase db = database();
+    const QString user = isPostgres() ? QStringLiteral("korva.session_user()")
+                                      : QStringLiteral("KORVA_SESSION_USER()");
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("UPDATE KORVA.USUARIO SET NO_INSERT = ?, NO_UPDATE = ?, "
+                                 "NO_DELETE = ? WHERE USUARIO = %1")
+                      .arg(user));
+    query.addBindValue(int(noInsert));
+    query.addBindValue(int(noUpdate));
+    query.addBindValue(int(noDelete));
+    if (!query.exec() || query.numRowsAffected() != 1)
+        fatal(QStringLiteral("cannot restrict the session user: %1").arg(query.lastError().text()));
 }
 
 void TestDatabase::setServerClockOffset(int seconds) {

@@ -37,6 +37,12 @@ public:
     // Storage::TemporaryFolder); closed with the test database.
     QSqlDatabase openAnotherConnection(const QString& suffix);
 
+    // The company of the test connection's session (KORVA.PKG_KORVA.SET_EMPRESA).
+    void setSessionCompany(int company);
+    // Restricts the session's user as the host's rights routines report it
+    // (KORVA.PKG_KORVA.GET_NO_INSERT / _UPDATE / _DELETE).
+    void restrictSessionUser(bool noInsert, bool noUpdate, bool noDelete);
+
     // Puts the server's clock (KORVA.SYSDATE) `seconds` ahead (negative: behind) of the
     // real clock.
     void setServerClockOffset(int seconds);
