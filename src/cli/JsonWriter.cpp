@@ -28,32 +28,31 @@ void JsonWriter::key(const char* name) {
 void JsonWriter::value(const QString& text) {
     separate();
     buffer_.append('"');
-    const QByteArray utf8 = text.toUtf8();
-    for (const char c : utf8) {
-        switch (c) {
-        case '"':
-            buffer_.append("\\\"");
-            break;
-        case '\\':
-            buffer_.append("\\\\");
-            break;
-        case '\n':
-            buffer_.append("\\n");
-            break;
-        case '\r':
-            buffer_.append("\\r");
-            break;
-        case '\t':
-            buffer_.append("\\t");
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
-                buffer_.append(escaped);
-            } else {
-                buffer_.append(c);
-            }
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        char32_t c = units[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && units[i + 1] >= 0xDC00 &&
+            units[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        if (c == u'"' || c == u'\\') {
+            buffer_.append('\\').append(char(c));
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
+            buffer_.append(escaped);
+        } else if (c < 0x80) {
+            buffer_.append(char(c));
+        } else if (c < 0x800) {
+            buffer_.append(char(0xC0 | (c >> 6))).append(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            buffer_.append(char(0xE0 | (c >> 12)))
+                .append(char(0x80 | ((c >> 6) & 0x3F)))
+                .append(char(0x80 | (c & 0x3F)));
+        } else {
+            buffer_.append(char(0xF0 | (c >> 18)))
+                .append(char(0x80 | ((c >> 12) & 0x3F)))
+                .append(char(0x80 | ((c >> 6) & 0x3F)))
+                .append(char(0x80 | (c & 0x3F)));
         }
     }
     buffer_.append('"');

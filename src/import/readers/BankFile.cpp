@@ -8,66 +8,119 @@
 
 namespace {
 
-QString decodeWithMark(const QByteArray& bytes) {
-    const QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(view.sliced(3));
-    if (view.startsWith("\xFF\xFE")) {
-        QStringDecoder decoder(QStringConverter::Utf16LE);
-        return decoder.decode(view.sliced(2));
+char16_t unit(QChar c) {
+    return c.unicode();
+}
+char16_t unit(char c) {
+    return char16_t(static_cast<unsigned char>(c));
+}
+
+template <typename View> qsizetype withoutEndOfFileMark(View all) {
+    qsizetype size = all.size();
+    if (size > 0 && unit(all[size - 1]) == 0x1A) {
+        const char16_t before = size > 1 ? unit(all[size - 2]) : u'\n';
+        if (before == u'\n' || before == u'\r')
+            --size;
     }
-    if (view.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(QStringConverter::Utf16BE);
-        return decoder.decode(view.sliced(2));
+    return size;
+}
+
+template <typename View> std::vector<View> cut(View all) {
+    const qsizetype size = withoutEndOfFileMark(all);
+    std::vector<View> lines;
+    lines.reserve(size_t(size / 64 + 1));
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype end = all.indexOf('\n', start);
+        if (end < 0 || end > size)
+            end = size;
+        View line = all.sliced(start, end - start);
+        qsizetype next = end + 1;
+        // A lone CR ends a line too (old Mac files); CR LF is one break.
+        const qsizetype cr = line.indexOf('\r');
+        if (cr >= 0 && cr + 1 < line.size()) {
+            line = line.first(cr);
+            next = start + cr + 1;
+        } else if (cr >= 0) {
+            line.chop(1);
+        }
+        lines.push_back(line);
+        start = next;
     }
-    return Windows1252::decode(view);
+    return lines;
+}
+
+QString decodeWithMark(QByteArrayView bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.sliced(3));
+    QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                        : QStringConverter::Utf16BE);
+    return decoder.decode(bytes.sliced(2));
+}
+
+bool hasByteOrderMark(QByteArrayView bytes) {
+    return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
+           bytes.startsWith("\xFE\xFF");
 }
 
 } // namespace
 
+BankFile::BankFile() = default;
+BankFile::BankFile(BankFile&&) noexcept = default;
+BankFile& BankFile::operator=(BankFile&&) noexcept = default;
+BankFile::~BankFile() = default;
+
 BankFile BankFile::load(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
         throw FileReadError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")
-                                .arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+                                .arg(path, file->errorString()));
+    // Large files are mapped rather than copied; the mapping lives as long as the
+    // BankFile.
+    constexpr qint64 kMapFrom = 4 << 20;
+    if (file->size() >= kMapFrom) {
+        if (uchar* mapped = file->map(0, file->size(), QFileDevice::MapPrivateOption)) {
+            BankFile loaded = fromBytes(
+                QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file->size()));
+            loaded.mapped_ = std::move(file);
+            return loaded;
+        }
+    }
+    QByteArray bytes = file->readAll();
+    if (file->error() != QFileDevice::NoError)
         throw FileReadError(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
-                                .arg(path, file.errorString()));
-    return fromBytes(bytes);
+                                .arg(path, file->errorString()));
+    return fromBytes(std::move(bytes));
 }
 
-BankFile BankFile::fromBytes(const QByteArray& bytes) {
-    return fromText(decodeWithMark(bytes));
+BankFile BankFile::fromBytes(QByteArray bytes) {
+    if (hasByteOrderMark(bytes))
+        return fromText(decodeWithMark(bytes));
+    BankFile file;
+    file.bytes_ = std::move(bytes);
+    file.singleByte_ = true;
+    file.byteLines_ = cut(QByteArrayView(file.bytes_));
+    return file;
 }
 
 BankFile BankFile::fromText(QString text) {
     BankFile file;
     file.text_ = std::move(text);
-    file.cutLines();
+    file.lines_ = cut(QStringView(file.text_));
+    file.decoded_ = true;
     return file;
 }
 
-void BankFile::cutLines() {
-    const QChar* data = text_.constData();
-    qsizetype size = text_.size();
-    if (size > 0 && data[size - 1] == QChar(0x1A)) {
-        const QChar before = size > 1 ? data[size - 2] : QChar('\n');
-        if (before == QChar('\n') || before == QChar('\r'))
-            --size;
+const QString& BankFile::text() const {
+    if (!decoded_) {
+        text_ = Windows1252::decode(bytes_);
+        lines_ = cut(QStringView(text_));
+        decoded_ = true;
     }
-    lines_.clear();
-    lines_.reserve(size / 64 + 1);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = data[i].unicode();
-        if (c != u'\n' && c != u'\r')
-            continue;
-        lines_.emplace_back(data + start, i - start);
-        if (c == u'\r' && i + 1 < size && data[i + 1] == QChar('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        lines_.emplace_back(data + start, size - start);
+    return text_;
+}
+
+const std::vector<QStringView>& BankFile::lines() const {
+    text();
+    return lines_;
 }

@@ -50,54 +50,59 @@ FebrabanMember febrabanMemberForBank(QStringView bankCode) {
 }
 
 StatementFile FebrabanReader::read(const BankFile& file, const PeriodWindow& window) const {
-    const auto& lines = file.lines();
+    return file.withLines([&](const auto& lines) { return readLines(lines, window); });
+}
+
+template <typename Lines>
+StatementFile FebrabanReader::readLines(const Lines& lines, const PeriodWindow& window) const {
+    using FixedColumns::at;
     const MemberColumns columns = columnsOf(member_);
 
     // First pass: the shape of every line, then the last lot header and trailer win.
     qint64 openingCents = 0, debitCents = 0, creditCents = 0;
     for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
-        const QStringView line = lines[i];
+        const auto line = lines[size_t(i)];
         if (line.size() != kLineLength)
             throw FileStructureError();
-        const QChar type = recordType(line);
-        if (type == QChar('1')) {
+        const char16_t type = at(line, 8);
+        if (type == u'1') {
             openingCents = number(line, 151, 168, i + 1);
-            if (line[168] == QChar('D'))
+            if (at(line, 169) == u'D')
                 openingCents = -openingCents;
-        } else if (type == QChar('5')) {
+        } else if (type == u'5') {
             debitCents = number(line, 177, 194, i + 1);
             creditCents = number(line, 195, 212, i + 1);
         }
     }
 
     StatementFile result;
+    result.lines.reserve(lines.size());
     result.saldo_inicial = fromHundredths(openingCents);
     result.total_debito = fromHundredths(debitCents);
     result.total_credito = fromHundredths(creditCents);
 
     // Second pass: the details inside the window become staging lines.
     for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
-        const QStringView line = lines[i];
-        if (recordType(line) != QChar('3'))
+        const auto line = lines[size_t(i)];
+        if (at(line, 8) != u'3')
             continue;
         const qsizetype lineNumber = i + 1;
-        const QDate date = FixedColumns::dateDDMMYYYY(line, 143, lineNumber);
+        const QDate date = FixedColumns::date(line, 143, 4, lineNumber);
         if (!window.contains(date))
             continue;
         StagingLine staged;
         staged.banco = number(line, 1, 3, lineNumber);
         staged.agencia = number(line, 53, 57, lineNumber);
-        const QStringView agencyDigit = slice(line, 58, 58);
-        if (!(columns.blankAgencyDigitIsNull && agencyDigit == u" "))
-            staged.digito_agencia = agencyDigit.toString();
+        if (!(columns.blankAgencyDigitIsNull && at(line, 58) == u' '))
+            staged.digito_agencia = FixedColumns::text(slice(line, 58, 58));
         staged.conta = number(line, 59, 70, lineNumber);
-        staged.digito_conta = slice(line, 71, 71).toString();
+        staged.digito_conta = FixedColumns::text(slice(line, 71, 71));
         staged.data_lancamento = date;
         staged.valor = fromHundredths(number(line, 151, 168, lineNumber));
-        staged.tipo = slice(line, 169, 169).toString();
+        staged.tipo = FixedColumns::text(slice(line, 169, 169));
         staged.historico = FixedColumns::trimmed(
-            slice(line, columns.historyFirst, columns.historyLast).toString().toUpper());
-        const QStringView document = slice(line, columns.documentFirst, columns.documentLast);
+            FixedColumns::text(slice(line, columns.historyFirst, columns.historyLast)).toUpper());
+        const auto document = slice(line, columns.documentFirst, columns.documentLast);
         staged.numero_documento = columns.documentWithoutLeadingZeros
                                       ? FixedColumns::withoutLeadingZeros(document)
                                       : FixedColumns::trimmed(document);

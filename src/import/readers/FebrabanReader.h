@@ -23,5 +23,8 @@ public:
     StatementFile read(const BankFile& file, const PeriodWindow& window) const;
 
 private:
+    template <typename Lines>
+    StatementFile readLines(const Lines& lines, const PeriodWindow& window) const;
+
     FebrabanMember member_;
 };

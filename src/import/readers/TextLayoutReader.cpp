@@ -19,19 +19,24 @@ double fromHundredths(qint64 cents) {
 } // namespace
 
 StatementFile TextLayoutReader::read(const BankFile& file, const PeriodWindow& window) const {
-    const auto& lines = file.lines();
+    return file.withLines([&](const auto& lines) { return readLines(lines, window); });
+}
+
+template <typename Lines>
+StatementFile TextLayoutReader::readLines(const Lines& lines, const PeriodWindow& window) const {
+    using FixedColumns::at;
 
     // First pass: shape, last balance record, totals of every movement.
     qint64 openingCents = 0, debitCents = 0, creditCents = 0;
     for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
-        const QStringView line = lines[i];
+        const auto line = lines[size_t(i)];
         if (line.size() != kLineLength)
             throw FileStructureError();
-        if (line[0] == QChar('1')) {
+        if (at(line, 1) == u'1') {
             openingCents = number(line, 87, 104, i + 1);
-            if (line[104] == QChar('D'))
+            if (at(line, 105) == u'D')
                 openingCents = -openingCents;
-        } else if (line[0] == QChar('2')) {
+        } else if (at(line, 1) == u'2') {
             const qint64 code = number(line, 43, 45, i + 1);
             const qint64 amount = number(line, 87, 104, i + 1);
             (code >= kFirstCreditCode ? creditCents : debitCents) += amount;
@@ -39,16 +44,17 @@ StatementFile TextLayoutReader::read(const BankFile& file, const PeriodWindow& w
     }
 
     StatementFile result;
+    result.lines.reserve(lines.size());
     result.saldo_inicial = fromHundredths(openingCents);
     result.total_debito = fromHundredths(debitCents);
     result.total_credito = fromHundredths(creditCents);
 
     for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
-        const QStringView line = lines[i];
-        if (line[0] != QChar('2'))
+        const auto line = lines[size_t(i)];
+        if (at(line, 1) != u'2')
             continue;
         const qsizetype lineNumber = i + 1;
-        const QDate date = FixedColumns::dateDDMMYY(line, 81, lineNumber);
+        const QDate date = FixedColumns::date(line, 81, 2, lineNumber);
         if (!window.contains(date))
             continue;
         StagingLine staged;
@@ -59,9 +65,9 @@ StatementFile TextLayoutReader::read(const BankFile& file, const PeriodWindow& w
         staged.tipo = number(line, 43, 45, lineNumber) >= kFirstCreditCode ? QStringLiteral("C")
                                                                            : QStringLiteral("D");
         staged.historico = FixedColumns::trimmed(slice(line, 50, 74));
-        const QStringView document = slice(line, 75, 80);
+        const auto document = slice(line, 75, 80);
         staged.numero_documento = FixedColumns::withoutLeadingZeros(
-            document == u"000000" ? slice(line, 195, 200) : document);
+            FixedColumns::equals(document, "000000") ? slice(line, 195, 200) : document);
         staged.data_lancamento = date;
         staged.valor = fromHundredths(number(line, 87, 104, lineNumber));
         staged.banco = number(line, 192, 194, lineNumber);

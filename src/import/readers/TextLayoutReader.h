@@ -13,4 +13,8 @@ public:
     // Throws FileStructureError for a line that is not 200 characters long,
     // ConversionError for a number or date that does not convert.
     StatementFile read(const BankFile& file, const PeriodWindow& window) const;
+
+private:
+    template <typename Lines>
+    StatementFile readLines(const Lines& lines, const PeriodWindow& window) const;
 };

@@ -13,12 +13,19 @@ constexpr char16_t kHighControls[32] = {
 namespace Windows1252 {
 
 QString decode(QByteArrayView bytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    // Latin-1 has the fast widening; the few bytes where the code pages differ are
+    // patched afterwards.
+    QString text = QString::fromLatin1(bytes);
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    bool differs = false;
+    for (qsizetype i = 0, n = bytes.size(); i < n; ++i)
+        differs |= (in[i] - 0x80u) < 0x20u;
+    if (!differs)
+        return text;
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
     for (qsizetype i = 0, n = bytes.size(); i < n; ++i) {
-        const unsigned char b = in[i];
-        out[i] = (b >= 0x80 && b < 0xA0) ? kHighControls[b - 0x80] : char16_t(b);
+        if ((in[i] - 0x80u) < 0x20u)
+            out[i] = kHighControls[in[i] - 0x80];
     }
     return text;
 }

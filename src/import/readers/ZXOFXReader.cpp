@@ -290,6 +290,7 @@ private:
 };
 
 bool StatementScan::run() {
+    items_.reserve(lines_.size() / 8);
     bool ofx = false;
     for (i_ = 0; i_ < qsizetype(lines_.size()); ++i_) {
         const QStringView line = lines_[size_t(i_)];
