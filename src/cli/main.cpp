@@ -19,9 +19,13 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("extrato"));
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() < 2 || arguments[1] == u"--help" || arguments[1] == u"-h") {
+    if (arguments.size() < 2) {
+        printUsage(stderr);
+        return 2;
+    }
+    if (arguments[1] == u"--help" || arguments[1] == u"-h") {
         printUsage(stdout);
-        return arguments.size() < 2 ? 2 : 0;
+        return 0;
     }
     for (const Command& command : commands()) {
         if (arguments[1] == QLatin1StringView(command.name)) {
