@@ -60,6 +60,15 @@ struct InspectOptions {
     bool table = false;
 };
 
+class HelpRequested {};
+
+// The parser names the program by its path; support staff type "extrato inspect".
+QString helpText(const QCommandLineParser& parser) {
+    QString text = parser.helpText();
+    const qsizetype end = text.indexOf(QChar('\n'));
+    return QStringLiteral("Usage: extrato inspect [options] file") + text.mid(end);
+}
+
 class UsageError {
 public:
     explicit UsageError(QString message) : message(std::move(message)) {}
@@ -103,7 +112,7 @@ InspectOptions parseArguments(QCommandLineParser& parser, const QStringList& arg
     if (!parser.parse(arguments))
         throw UsageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(0);
+        throw HelpRequested();
 
     InspectOptions options;
     options.layout = parser.value(layout);
@@ -174,9 +183,12 @@ int runInspectCommand(const QStringList& arguments) {
     InspectOptions options;
     try {
         options = parseArguments(parser, arguments);
+    } catch (const HelpRequested&) {
+        std::fputs(helpText(parser).toUtf8().constData(), stdout);
+        return kRead;
     } catch (const UsageError& error) {
         std::fprintf(stderr, "extrato inspect: %s\n\n%s", error.message.toUtf8().constData(),
-                     parser.helpText().toUtf8().constData());
+                     helpText(parser).toUtf8().constData());
         return kFailed;
     }
     try {
