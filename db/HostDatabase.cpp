@@ -101,11 +101,28 @@ void executeDemo(QSqlDatabase& db) {
 
 } // namespace
 
-QSqlDatabase HostDatabase::open(const ConnectionSettings& settings, const QString& connectionName) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(settings.driverName(), connectionName);
-    if (!db.isValid())
-        throw DatabaseError(
-            QStringLiteral("The Qt SQL driver %1 is not available").arg(settings.driverName()));
+namespace {
+
+// Opens and prepares the connection; on failure the half-made connection is dropped
+// again so that its name can be used for another try.
+template <typename Steps>
+QSqlDatabase openWith(const ConnectionSettings& settings, const QString& connectionName,
+                      Steps steps) {
+    try {
+        QSqlDatabase db = QSqlDatabase::addDatabase(settings.driverName(), connectionName);
+        if (!db.isValid())
+            throw DatabaseError(
+                QStringLiteral("The Qt SQL driver %1 is not available").arg(settings.driverName()));
+        steps(db);
+        return db;
+    } catch (...) {
+        QSqlDatabase::database(connectionName, false).close();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw;
+    }
+}
+
+void connect(QSqlDatabase& db, const ConnectionSettings& settings) {
     if (settings.backend() == ConnectionSettings::Backend::Sqlite) {
         db.setDatabaseName(settings.inMemory() ? QStringLiteral(":memory:")
                                                : settings.databaseName());
@@ -120,8 +137,13 @@ QSqlDatabase HostDatabase::open(const ConnectionSettings& settings, const QStrin
     }
     if (!db.open())
         throw DatabaseError(db.lastError().text());
-    prepare(db, settings);
-    return db;
+    HostDatabase::prepare(db, settings);
+}
+
+} // namespace
+
+QSqlDatabase HostDatabase::open(const ConnectionSettings& settings, const QString& connectionName) {
+    return openWith(settings, connectionName, [&](QSqlDatabase& db) { connect(db, settings); });
 }
 
 void HostDatabase::prepare(QSqlDatabase& db, const ConnectionSettings& settings) {
@@ -160,16 +182,31 @@ void HostDatabase::prepare(QSqlDatabase& db, const ConnectionSettings& settings)
 }
 
 bool HostDatabase::isEmpty(QSqlDatabase& db) {
+    // How many of the four host schemas hold tables: none is a new database, all four a
+    // built one; anything between is a database that lost part of itself (on SQLite, a
+    // schema file deleted or moved) and must not be taken for either.
+    QStringList counts;
+    for (const QString& schema : hostSchemas()) {
+        counts << (isSqlite(db) ? QStringLiteral("(SELECT COUNT(*) FROM %1.sqlite_master "
+                                                 "WHERE type = 'table')")
+                                      .arg(schema)
+                                : QStringLiteral("(SELECT COUNT(*) FROM information_schema.tables "
+                                                 "WHERE table_schema = '%1')")
+                                      .arg(schema.toLower()));
+    }
     QSqlQuery query(db);
-    const QString sql =
-        isSqlite(db)
-            ? QStringLiteral("SELECT COUNT(*) FROM KORVA.sqlite_master WHERE type = 'table'")
-            : QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata "
-                             "WHERE schema_name IN ('korva', 'korva_fin', 'korva_fis', "
-                             "'korva_ger')");
-    if (!query.exec(sql) || !query.next())
+    if (!query.exec(QStringLiteral("SELECT ") + counts.join(QStringLiteral(", "))) || !query.next())
         throw DatabaseError(query.lastError().text());
-    return query.value(0).toInt() == 0;
+    QStringList missing;
+    for (int i = 0; i < hostSchemas().size(); ++i)
+        if (query.value(i).toInt() == 0)
+            missing << hostSchemas().at(i);
+    if (missing.size() == hostSchemas().size())
+        return true;
+    if (!missing.isEmpty())
+        throw DatabaseError(QStringLiteral("The host database is incomplete: schema %1 is missing")
+                                .arg(missing.join(QStringLiteral(", "))));
+    return false;
 }
 
 void HostDatabase::createSchema(QSqlDatabase& db) {
@@ -182,15 +219,16 @@ void HostDatabase::loadDemo(QSqlDatabase& db) {
 
 QSqlDatabase HostDatabase::openOrCreate(const ConnectionSettings& settings,
                                         const QString& connectionName, bool withDemo) {
-    QSqlDatabase db = open(settings, connectionName);
-    if (isEmpty(db)) {
-        inTransaction(db, [&] {
-            executeSchema(db);
-            if (withDemo)
-                executeDemo(db);
-        });
-    }
-    return db;
+    return openWith(settings, connectionName, [&](QSqlDatabase& db) {
+        connect(db, settings);
+        if (isEmpty(db)) {
+            inTransaction(db, [&] {
+                executeSchema(db);
+                if (withDemo)
+                    executeDemo(db);
+            });
+        }
+    });
 }
 
 void HostDatabase::setServerClockOffset(QSqlDatabase& db, int seconds) {

@@ -12,14 +12,16 @@ public:
     // Opens a Qt SQL connection named `connectionName` and prepares it: on SQLite the
     // schema files are attached (KORVA, KORVA_FIN, KORVA_FIS, KORVA_GER beside the main
     // file, or in memory), WAL and synchronous=NORMAL are set and the host routines are
-    // registered. Throws DatabaseError when the server refuses.
+    // registered. Throws DatabaseError when the server refuses; the connection name is
+    // then free again.
     static QSqlDatabase open(const ConnectionSettings& settings, const QString& connectionName);
 
     // The same preparation for a SQLite connection opened elsewhere (a no-op on
     // PostgreSQL, where the routines live in the database).
     static void prepare(QSqlDatabase& db, const ConnectionSettings& settings);
 
-    // True when the database holds no host schema yet.
+    // True when the database holds no host schema yet, false when it holds all of them;
+    // throws DatabaseError when only some are there.
     static bool isEmpty(QSqlDatabase& db);
     // Creates every schema, table, sequence and routine; the database must be empty.
     static void createSchema(QSqlDatabase& db);

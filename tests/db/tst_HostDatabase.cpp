@@ -1,6 +1,7 @@
 // Building and reopening a SQLite host database in files, as the host program does.
 #include "ConnectionSettings.h"
 #include "HostDatabase.h"
+#include "platform/Errors.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -14,6 +15,7 @@ class tst_HostDatabase : public QObject {
 private slots:
     void buildsOnceThenReopens();
     void sessionUserOfTheConnection();
+    void databaseMissingASchemaIsRefused();
 
 private:
     static QVariant scalar(QSqlDatabase db, const QString& sql) {
@@ -76,6 +78,26 @@ void tst_HostDatabase::sessionUserOfTheConnection() {
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("intern"));
+}
+
+void tst_HostDatabase::databaseMissingASchemaIsRefused() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("extrato.db"));
+    {
+        QSqlDatabase db =
+            HostDatabase::openOrCreate(ConnectionSettings::sqlite(path), QStringLiteral("built"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("built"));
+    // Without its statements file the database must not pass for a new one (which would
+    // refill the others) nor for a complete one.
+    QVERIFY(QFile::remove(folder.filePath(QStringLiteral("extrato.korva_fin.db"))));
+    QFile::remove(folder.filePath(QStringLiteral("extrato.korva_fin.db-wal")));
+    QFile::remove(folder.filePath(QStringLiteral("extrato.korva_fin.db-shm")));
+    QVERIFY_THROWS_EXCEPTION(
+        DatabaseError,
+        HostDatabase::openOrCreate(ConnectionSettings::sqlite(path), QStringLiteral("broken")));
+    QVERIFY(!QSqlDatabase::contains(QStringLiteral("broken")));
 }
 
 QTEST_GUILESS_MAIN(tst_HostDatabase)
