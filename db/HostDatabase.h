@@ -29,7 +29,7 @@ public:
     static void loadDemo(QSqlDatabase& db);
 
     // Opens the database and, when it holds no schema yet (a new file, an empty
-    // database), builds the schema and, if asked, the demo data in it.
+    // database), builds the schema and, if asked, the demo data in it. Throws like open().
     static QSqlDatabase openOrCreate(const ConnectionSettings& settings,
                                      const QString& connectionName, bool withDemo = true);
 
