@@ -148,12 +148,24 @@ void sysdate(sqlite3_context* context, int, sqlite3_value**) {
     resultOfQuery(context, statement);
 }
 
+// A sequence "SCHEMA.NAME" is the row NAME of the table SEQUENCIA of that host schema.
 void nextval(sqlite3_context* context, int, sqlite3_value** argv) {
     const char* raw = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     const QByteArray name = QByteArray(raw ? raw : "").trimmed().toUpper();
-    Statement statement(context, "UPDATE KORVA.SEQUENCIA SET VALOR_ATUAL = VALOR_ATUAL + "
-                                 "INCREMENTO WHERE NOME = ?1 RETURNING VALOR_ATUAL");
-    statement.bind(1, name);
+    const int dot = name.indexOf('.');
+    const QByteArray schema = dot < 0 ? QByteArray() : name.left(dot);
+    if (schema != "KORVA" && schema != "KORVA_FIN" && schema != "KORVA_FIS" &&
+        schema != "KORVA_GER") {
+        const QByteArray message = "sequence \"" + name + "\" does not exist";
+        sqlite3_result_error(context, message.constData(), int(message.size()));
+        return;
+    }
+    // The schema is one of the four names above, never text from outside.
+    const QByteArray sql = "UPDATE " + schema +
+                           ".SEQUENCIA SET VALOR_ATUAL = VALOR_ATUAL + INCREMENTO "
+                           "WHERE NOME = ?1 RETURNING VALOR_ATUAL";
+    Statement statement(context, sql.constData());
+    statement.bind(1, name.mid(dot + 1));
     if (statement.step()) {
         sqlite3_result_value(context, statement.column(0));
     } else if (statement.ok()) {
