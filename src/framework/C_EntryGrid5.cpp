@@ -55,6 +55,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* owner)
 TF_EntryGrid5::~TF_EntryGrid5() {
     MainTable.AfterOpen = nullptr; // the screen's handlers are gone with it
     MainTable.Close();
+    delete DS_MainTable; // the grids let go of it before the query goes
 }
 
 void TF_EntryGrid5::buildToolBar() {
