@@ -148,30 +148,80 @@ void sysdate(sqlite3_context* context, int, sqlite3_value**) {
     resultOfQuery(context, statement);
 }
 
-// A sequence "SCHEMA.NAME" is the row NAME of the table SEQUENCIA of that host schema.
-void nextval(sqlite3_context* context, int, sqlite3_value** argv) {
-    const char* raw = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const QByteArray name = QByteArray(raw ? raw : "").trimmed().toUpper();
+void finalizeStatement(void* statement) {
+    sqlite3_finalize(static_cast<sqlite3_stmt*>(statement));
+}
+
+QByteArray sequenceName(sqlite3_value* argument) {
+    const char* raw = reinterpret_cast<const char*>(sqlite3_value_text(argument));
+    return QByteArray(raw ? raw : "").trimmed().toUpper();
+}
+
+// The statement that draws the next value of a sequence "SCHEMA.NAME": the row NAME of
+// the table SEQUENCIA of that host schema. Null (with the error reported) when there is
+// no such schema or the statement cannot be prepared.
+sqlite3_stmt* prepareDraw(sqlite3_context* context, const QByteArray& name) {
     const int dot = name.indexOf('.');
     const QByteArray schema = dot < 0 ? QByteArray() : name.left(dot);
     if (schema != "KORVA" && schema != "KORVA_FIN" && schema != "KORVA_FIS" &&
         schema != "KORVA_GER") {
         const QByteArray message = "sequence \"" + name + "\" does not exist";
         sqlite3_result_error(context, message.constData(), int(message.size()));
-        return;
+        return nullptr;
     }
     // The schema is one of the four names above, never text from outside.
     const QByteArray sql = "UPDATE " + schema +
                            ".SEQUENCIA SET VALOR_ATUAL = VALOR_ATUAL + INCREMENTO "
                            "WHERE NOME = ?1 RETURNING VALOR_ATUAL";
-    Statement statement(context, sql.constData());
-    statement.bind(1, name.mid(dot + 1));
-    if (statement.step()) {
-        sqlite3_result_value(context, statement.column(0));
-    } else if (statement.ok()) {
-        const QByteArray message = "sequence \"" + name + "\" does not exist";
-        sqlite3_result_error(context, message.constData(), int(message.size()));
+    sqlite3* db = sqlite3_context_db_handle(context);
+    sqlite3_stmt* draw = nullptr;
+    if (sqlite3_prepare_v3(db, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &draw, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_result_error(context, sqlite3_errmsg(db), -1);
+        return nullptr;
     }
+    const QByteArray sequence = name.mid(dot + 1);
+    sqlite3_bind_text(draw, 1, sequence.constData(), int(sequence.size()), SQLITE_TRANSIENT);
+    return draw;
+}
+
+void runDraw(sqlite3_context* context, sqlite3_stmt* draw, sqlite3_value* nameArgument) {
+    const int rc = sqlite3_step(draw);
+    if (rc == SQLITE_ROW) {
+        sqlite3_result_value(context, sqlite3_column_value(draw, 0));
+    } else if (rc == SQLITE_DONE) {
+        const QByteArray message = "sequence \"" + sequenceName(nameArgument) + "\" does not exist";
+        sqlite3_result_error(context, message.constData(), int(message.size()));
+    } else {
+        sqlite3_result_error(context, sqlite3_errmsg(sqlite3_context_db_handle(context)), -1);
+    }
+    // Finishes the update, so that no write is left open in the caller's transaction.
+    sqlite3_reset(draw);
+}
+
+// Imports draw one key per inserted row, so the drawing statement is prepared once per
+// calling statement: SQLite keeps it with the constant name argument and finalizes it
+// together with the caller. A name that is not constant gets a statement per call.
+void nextval(sqlite3_context* context, int, sqlite3_value** argv) {
+    if (auto* cached = static_cast<sqlite3_stmt*>(sqlite3_get_auxdata(context, 0))) {
+        runDraw(context, cached, argv[0]);
+        return;
+    }
+    const QByteArray name = sequenceName(argv[0]);
+    sqlite3_stmt* draw = prepareDraw(context, name);
+    if (!draw)
+        return;
+    sqlite3_set_auxdata(context, 0, draw, finalizeStatement);
+    if (sqlite3_get_auxdata(context, 0) == draw) {
+        runDraw(context, draw, argv[0]);
+        return;
+    }
+    // Not kept (and already finalized): draw with a statement of this call alone.
+    draw = prepareDraw(context, name);
+    if (!draw)
+        return;
+    runDraw(context, draw, argv[0]);
+    sqlite3_finalize(draw);
 }
 
 void soNumero(sqlite3_context* context, int, sqlite3_value** argv) {
