@@ -386,6 +386,16 @@ void tst_HostSchema::sequences() {
     while (keys.next())
         drawn << keys.value(0).toInt();
     QCOMPARE(drawn, (QList<int>{16, 17, 18, 19, 20, 21}));
+
+    // A name that changes from row to row draws from the sequence of each row.
+    keys = run(QStringLiteral("SELECT %1 FROM (SELECT 1 AS N, 'KORVA_FIN.SQ_EXTRATO_BANCARIO' AS S "
+                              "UNION ALL SELECT 2, 'KORVA_FIN.SQ_EXTRATO_BANCARIO_ITEM' "
+                              "UNION ALL SELECT 3, 'KORVA_FIN.SQ_EXTRATO_BANCARIO') T ORDER BY N")
+                   .arg(routine("KORVA.NEXTVAL", {"T.S"})));
+    drawn.clear();
+    while (keys.next())
+        drawn << keys.value(0).toInt();
+    QCOMPARE(drawn, (QList<int>{12, 22, 13}));
 }
 
 void tst_HostSchema::creationDateAndUserFilledByDatabase() {
