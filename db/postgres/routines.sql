@@ -52,10 +52,12 @@ LANGUAGE sql AS $$
     SELECT NULL::VOID
 $$;
 
--- The server's clock, whole seconds, moved by the offset of KORVA.RELOGIO_SERVIDOR.
+-- The server's clock, moved by the offset of KORVA.RELOGIO_SERVIDOR. Like Oracle's
+-- SYSDATE it is the clock at the call, not at the start of the transaction, and it
+-- drops the fraction of a second (never rounds up into the next second).
 CREATE FUNCTION KORVA.SYSDATE() RETURNS TIMESTAMP(0)
-LANGUAGE sql STABLE AS $$
-    SELECT (LOCALTIMESTAMP(0) + make_interval(secs => COALESCE(
+LANGUAGE sql VOLATILE AS $$
+    SELECT (date_trunc('second', clock_timestamp()::TIMESTAMP) + make_interval(secs => COALESCE(
                (SELECT DESLOCAMENTO_SEGUNDOS FROM KORVA.RELOGIO_SERVIDOR LIMIT 1), 0)))::TIMESTAMP(0)
 $$;
 

@@ -430,6 +430,20 @@ void tst_HostSchema::serverClockOffset() {
     QVERIFY(real.isValid());
     QCOMPARE(real.time().msec(), 0);
     QVERIFY(qAbs(real.secsTo(QDateTime::currentDateTime())) <= 2);
+    // Whole seconds are cut, never rounded up: the server is never ahead of the clock.
+    for (int i = 0; i < 5; ++i) {
+        const QDateTime server = asDateTime(scalar(now));
+        QVERIFY2(server <= QDateTime::currentDateTime(), qPrintable(server.toString(Qt::ISODate)));
+        QTest::qSleep(130);
+    }
+    // The clock moves inside a transaction too.
+    QSqlDatabase db = database_->database();
+    QVERIFY(db.transaction());
+    const QDateTime first = asDateTime(scalar(now));
+    QTest::qSleep(1100);
+    const QDateTime second = asDateTime(scalar(now));
+    QVERIFY(db.commit());
+    QVERIFY2(second > first, qPrintable(second.toString(Qt::ISODate)));
 
     database_->setServerClockOffset(3 * 3600);
     QVERIFY(qAbs(asDateTime(scalar(now)).secsTo(QDateTime::currentDateTime()) + 3 * 3600) <= 2);
