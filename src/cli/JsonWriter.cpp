@@ -118,6 +118,6 @@ void JsonWriter::null() {
 void JsonWriter::flush() {
     if (!buffer_.isEmpty())
         std::fwrite(buffer_.constData(), 1, size_t(buffer_.size()), out_);
-    buffer_.clear();
+    buffer_.resize(0); // keeps the capacity for the next chunk
     std::fflush(out_);
 }

@@ -9,7 +9,7 @@
 
 class JsonWriter {
 public:
-    explicit JsonWriter(FILE* out) : out_(out) {}
+    explicit JsonWriter(FILE* out) : out_(out) { buffer_.reserve(kChunk + 4096); }
     ~JsonWriter() { flush(); }
 
     void beginObject() { open('{'); }
@@ -34,9 +34,11 @@ private:
     void close(char bracket);
     void separate();
     void maybeFlush() {
-        if (buffer_.size() > (1 << 20))
+        if (buffer_.size() > kChunk)
             flush();
     }
+
+    static constexpr qsizetype kChunk = 1 << 20;
 
     FILE* out_;
     QByteArray buffer_;

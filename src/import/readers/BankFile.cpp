@@ -28,7 +28,14 @@ template <typename View> qsizetype withoutEndOfFileMark(View all) {
 template <typename View> std::vector<View> cut(View all) {
     const qsizetype size = withoutEndOfFileMark(all);
     std::vector<View> lines;
-    lines.reserve(size_t(size / 64 + 1));
+    qsizetype breaks = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        breaks += unit(all[i]) == u'\n';
+    lines.reserve(size_t(breaks + 1));
+    // Files without a lone CR (nearly all) are cut at LF only, dropping the CR of CR LF.
+    bool loneCr = false;
+    for (qsizetype i = 0; i < size; ++i)
+        loneCr |= unit(all[i]) == u'\r' && (i + 1 == size || unit(all[i + 1]) != u'\n');
     qsizetype start = 0;
     while (start < size) {
         qsizetype end = all.indexOf('\n', start);
@@ -36,12 +43,11 @@ template <typename View> std::vector<View> cut(View all) {
             end = size;
         View line = all.sliced(start, end - start);
         qsizetype next = end + 1;
-        // A lone CR ends a line too (old Mac files); CR LF is one break.
-        const qsizetype cr = line.indexOf('\r');
+        const qsizetype cr = loneCr ? line.indexOf('\r') : -1;
         if (cr >= 0 && cr + 1 < line.size()) {
             line = line.first(cr);
             next = start + cr + 1;
-        } else if (cr >= 0) {
+        } else if (!line.isEmpty() && unit(line.back()) == u'\r') {
             line.chop(1);
         }
         lines.push_back(line);

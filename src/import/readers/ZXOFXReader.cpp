@@ -1,6 +1,7 @@
 #include "ZXOFXReader.h"
 
 #include "BankFile.h"
+#include "FixedColumns.h"
 #include "ReaderErrors.h"
 #include "Windows1252.h"
 
@@ -9,37 +10,54 @@
 #include <charconv>
 #include <limits>
 #include <optional>
-#include <string>
+#include <type_traits>
 
 namespace {
 
 constexpr qsizetype kToEnd = std::numeric_limits<int>::max();
 
+// The statement is read over lines of Windows-1252 bytes (QByteArrayView) or of decoded
+// text (QStringView); only the values kept are decoded.
+using FixedColumns::text;
+using FixedColumns::unit;
+
 // --- Text operations of the host platform's string library, 1-based --------------
 
+qsizetype find(QStringView text, QLatin1StringView needle) {
+    return text.indexOf(needle);
+}
+qsizetype find(QByteArrayView text, QLatin1StringView needle) {
+    return text.indexOf(QByteArrayView(needle.data(), needle.size()));
+}
+
 // Position of `needle` in `text`, case-sensitive; 0 when absent.
-qsizetype pos(QLatin1StringView needle, QStringView text) {
-    return text.indexOf(needle) + 1;
+template <typename View> qsizetype pos(QLatin1StringView needle, View text) {
+    return find(text, needle) + 1;
 }
 
 // Copy(text, index, count): an index before the start counts from the first character,
 // one past the end or a count below 1 gives an empty text.
-QString copy(QStringView text, qsizetype index, qsizetype count) {
+template <typename View> View sliceCopy(View line, qsizetype index, qsizetype count) {
     if (index < 1)
         index = 1;
-    if (count <= 0 || index > text.size())
-        return QString();
-    count = std::min(count, text.size() - index + 1);
-    return text.sliced(index - 1, count).toString();
+    if (count <= 0 || index > line.size())
+        return View();
+    count = std::min(count, line.size() - index + 1);
+    return line.sliced(index - 1, count);
+}
+
+template <typename View> QString copy(View line, qsizetype index, qsizetype count) {
+    return text(sliceCopy(line, index, count));
 }
 
 // Trim: every character up to the blank goes at both ends.
-QStringView trimControls(QStringView text) {
-    while (!text.isEmpty() && text.front().unicode() <= u' ')
-        text = text.sliced(1);
-    while (!text.isEmpty() && text.back().unicode() <= u' ')
-        text.chop(1);
-    return text;
+template <typename View> View trimControls(View line) {
+    qsizetype begin = 0, end = line.size();
+    while (begin < end && unit(line[begin]) <= u' ')
+        ++begin;
+    while (end > begin && unit(line[end - 1]) <= u' ')
+        --end;
+    return line.sliced(begin, end - begin);
 }
 
 char16_t upperAscii(char16_t c) {
@@ -47,14 +65,14 @@ char16_t upperAscii(char16_t c) {
 }
 
 // Case-insensitive substring test; `needle` is written in upper case.
-bool contains(QStringView text, QLatin1StringView needle) {
+template <typename View> bool contains(View line, QLatin1StringView needle) {
     const qsizetype n = needle.size();
     const char16_t first = char16_t(needle[0].unicode());
-    for (qsizetype i = 0, last = text.size() - n; i <= last; ++i) {
-        if (upperAscii(text[i].unicode()) != first)
+    for (qsizetype i = 0, last = line.size() - n; i <= last; ++i) {
+        if (upperAscii(unit(line[i])) != first)
             continue;
         qsizetype k = 1;
-        while (k < n && upperAscii(text[i + k].unicode()) == needle[k].unicode())
+        while (k < n && upperAscii(unit(line[i + k])) == needle[k].unicode())
             ++k;
         if (k == n)
             return true;
@@ -62,29 +80,38 @@ bool contains(QStringView text, QLatin1StringView needle) {
     return false;
 }
 
+template <typename View> bool equalsIgnoringCase(View a, View b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (upperAscii(unit(a[i])) != upperAscii(unit(b[i])))
+            return false;
+    return true;
+}
+
 // StrToIntDef(text, fallback): blanks before, a sign, decimal digits, a 32-bit value.
-int toIntOr(QStringView text, int fallback) {
+template <typename View> int toIntOr(View value, int fallback) {
     qsizetype i = 0;
-    while (i < text.size() && text[i] == QChar(' '))
+    while (i < value.size() && unit(value[i]) == u' ')
         ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == QChar('-') || text[i] == QChar('+')))
-        negative = text[i++] == QChar('-');
-    if (i == text.size())
+    if (i < value.size() && (unit(value[i]) == u'-' || unit(value[i]) == u'+'))
+        negative = unit(value[i++]) == u'-';
+    if (i == value.size())
         return fallback;
-    qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+    qint64 result = 0;
+    for (; i < value.size(); ++i) {
+        const char16_t c = unit(value[i]);
         if (c < u'0' || c > u'9')
             return fallback;
-        value = value * 10 + (c - u'0');
-        if (value > qint64(std::numeric_limits<int>::max()) + 1)
+        result = result * 10 + (c - u'0');
+        if (result > qint64(std::numeric_limits<int>::max()) + 1)
             return fallback;
     }
-    value = negative ? -value : value;
-    if (value > std::numeric_limits<int>::max())
+    result = negative ? -result : result;
+    if (result > std::numeric_limits<int>::max())
         return fallback;
-    return int(value);
+    return int(result);
 }
 
 // --- Tag values ------------------------------------------------------------------
@@ -119,96 +146,101 @@ OFX_TAG(MEMO);
 #undef OFX_TAG
 
 // The line trimmed, then the text after its first ">"; empty without one.
-QString valueAfterTag(QStringView line) {
-    const QStringView trimmedLine = trimControls(line);
-    const qsizetype gt = trimmedLine.indexOf(QChar('>'));
-    return gt < 0 ? QString() : trimmedLine.sliced(gt + 1).toString();
+template <typename View> View sliceAfterTag(View line) {
+    const View trimmedLine = trimControls(line);
+    const qsizetype gt = trimmedLine.indexOf('>');
+    return gt < 0 ? View() : trimmedLine.sliced(gt + 1);
 }
 
 // Between the opening and the closing tag, untrimmed. The cut uses the tags as OFX
 // writes them, in upper case.
-QString between(QStringView line, const Tag& tag) {
+template <typename View> View sliceBetween(View line, const Tag& tag) {
     const qsizetype open = pos(tag.open, line);
     const qsizetype close = pos(tag.close, line);
-    return copy(line, open + tag.open.size(), close - open - tag.open.size());
+    return sliceCopy(line, open + tag.open.size(), close - open - tag.open.size());
 }
 
-bool hasClosing(QStringView line, const Tag& tag) {
+template <typename View> bool hasClosing(View line, const Tag& tag) {
     return contains(line, tag.close);
 }
 
-QString valueOf(QStringView line, const Tag& tag) {
-    return hasClosing(line, tag) ? between(line, tag) : valueAfterTag(line);
+template <typename View> View sliceOf(View line, const Tag& tag) {
+    return hasClosing(line, tag) ? sliceBetween(line, tag) : sliceAfterTag(line);
+}
+
+template <typename View> QString valueAfterTag(View line) {
+    return text(sliceAfterTag(line));
+}
+template <typename View> QString between(View line, const Tag& tag) {
+    return text(sliceBetween(line, tag));
+}
+template <typename View> QString valueOf(View line, const Tag& tag) {
+    return text(sliceOf(line, tag));
 }
 
 // --- Conversions -----------------------------------------------------------------
 
 // Every "." and "," is the decimal separator; blanks around, an optional sign and
 // exponent, as the platform's float conversion accepts.
-double toDecimal(QStringView text, qsizetype lineNumber) {
-    std::string ascii;
-    ascii.reserve(size_t(text.size()));
-    for (QChar c : trimControls(text)) {
-        const char16_t u = c.unicode();
-        if (u == u',' || u == u'.')
-            ascii.push_back('.');
-        else if (u < 0x80)
-            ascii.push_back(char(u));
-        else
-            ascii.push_back('?');
+template <typename View> double toDecimal(View value, qsizetype lineNumber) {
+    char ascii[64];
+    const View trimmedValue = trimControls(value);
+    size_t length = 0;
+    bool fits = trimmedValue.size() < qsizetype(sizeof ascii);
+    for (qsizetype i = 0; fits && i < trimmedValue.size(); ++i) {
+        const char16_t u = unit(trimmedValue[i]);
+        ascii[length++] = (u == u',' || u == u'.') ? '.' : (u < 0x80 ? char(u) : '?');
     }
-    size_t start = 0;
+    const char* first = ascii;
+    const char* last = ascii + length;
     bool negative = false;
-    if (!ascii.empty() && (ascii[0] == '-' || ascii[0] == '+')) {
-        negative = ascii[0] == '-';
-        start = 1;
-    }
-    double value = 0;
-    const char* first = ascii.data() + start;
-    const char* last = ascii.data() + ascii.size();
+    if (first != last && (*first == '-' || *first == '+'))
+        negative = *first++ == '-';
+    double result = 0;
     const bool startsWell = first != last && (*first == '.' || (*first >= '0' && *first <= '9'));
-    const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
-    if (!startsWell || ec != std::errc() || end != last)
+    const auto [end, ec] = std::from_chars(first, last, result, std::chars_format::general);
+    if (!fits || !startsWell || ec != std::errc() || end != last)
         throw ConversionError(QStringLiteral("Linha %1: \"%2\" não é um valor numérico válido.")
                                   .arg(lineNumber)
-                                  .arg(text));
-    return negative ? -value : value;
+                                  .arg(text(value)));
+    return negative ? -result : result;
 }
 
 // Year in characters 1-4, month in 5-6, day in 7-8; time and zone after them ignored.
-QDate toPostingDate(QStringView text, qsizetype lineNumber) {
-    const int year = toIntOr(copy(text, 1, 4), 0);
-    const int month = toIntOr(copy(text, 5, 2), 0);
-    const int day = toIntOr(copy(text, 7, 2), 0);
+template <typename View> QDate toPostingDate(View value, qsizetype lineNumber) {
+    const int year = toIntOr(sliceCopy(value, 1, 4), 0);
+    const int month = toIntOr(sliceCopy(value, 5, 2), 0);
+    const int day = toIntOr(sliceCopy(value, 7, 2), 0);
     const QDate date(year, month, day);
     if (year < 1 || !date.isValid())
-        throw ConversionError(
-            QStringLiteral("Linha %1: \"%2\" não é uma data válida.").arg(lineNumber).arg(text));
+        throw ConversionError(QStringLiteral("Linha %1: \"%2\" não é uma data válida.")
+                                  .arg(lineNumber)
+                                  .arg(text(value)));
     return date;
 }
 
 // --- Statements written with several tags on one line ------------------------------
 
-QStringView tagNameAt(QStringView line, qsizetype lt) {
-    const qsizetype gt = line.indexOf(QChar('>'), lt);
+template <typename View> View tagNameAt(View line, qsizetype lt) {
+    const qsizetype gt = line.indexOf('>', lt);
     return line.sliced(lt + 1, (gt < 0 ? line.size() : gt) - lt - 1);
 }
 
 // Where a line holding several tags is cut so that each tag starts a line of its own.
 // A closing tag stays with the element it closes ("<CODE>0</CODE>" is one tag).
-std::vector<qsizetype> cutsOf(QStringView line) {
+template <typename View> std::vector<qsizetype> cutsOf(View line) {
     std::vector<qsizetype> cuts;
-    qsizetype lt = line.indexOf(QChar('<'));
-    if (lt < 0)
+    qsizetype lt = line.indexOf('<');
+    if (lt < 0 || line.indexOf('<', lt + 1) < 0)
         return cuts;
     if (!trimControls(line.first(lt)).isEmpty())
         cuts.push_back(lt);
-    QStringView open = tagNameAt(line, lt);
+    View open = tagNameAt(line, lt);
     bool closed = false;
-    while ((lt = line.indexOf(QChar('<'), lt + 1)) >= 0) {
-        const QStringView name = tagNameAt(line, lt);
-        if (!closed && name.startsWith(QChar('/')) &&
-            name.sliced(1).compare(open, Qt::CaseInsensitive) == 0) {
+    while ((lt = line.indexOf('<', lt + 1)) >= 0) {
+        const View name = tagNameAt(line, lt);
+        if (!closed && !name.isEmpty() && unit(name[0]) == u'/' &&
+            equalsIgnoringCase(name.sliced(1), open)) {
             closed = true;
             continue;
         }
@@ -220,28 +252,25 @@ std::vector<qsizetype> cutsOf(QStringView line) {
 }
 
 // The statement with one tag per line, or nothing when it already is.
-std::optional<QString> oneTagPerLine(const BankFile& file) {
+template <typename Lines> std::optional<QString> oneTagPerLine(const Lines& lines) {
     QString rebuilt;
     bool changed = false;
-    for (const QStringView line : file.lines()) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto line = lines[i];
         const std::vector<qsizetype> cuts = cutsOf(line);
         if (!changed && cuts.empty())
             continue;
         if (!changed) {
             changed = true;
-            rebuilt.reserve(file.text().size() + file.text().size() / 8);
-            for (const QStringView before : file.lines()) {
-                if (before.data() == line.data())
-                    break;
-                rebuilt.append(before).append(QChar('\n'));
-            }
+            for (size_t before = 0; before < i; ++before)
+                rebuilt.append(text(lines[before])).append(QChar('\n'));
         }
         qsizetype start = 0;
         for (const qsizetype cut : cuts) {
-            rebuilt.append(line.sliced(start, cut - start)).append(QChar('\n'));
+            rebuilt.append(text(line.sliced(start, cut - start))).append(QChar('\n'));
             start = cut;
         }
-        rebuilt.append(line.sliced(start)).append(QChar('\n'));
+        rebuilt.append(text(line.sliced(start))).append(QChar('\n'));
     }
     if (!changed)
         return std::nullopt;
@@ -250,17 +279,19 @@ std::optional<QString> oneTagPerLine(const BankFile& file) {
 
 // --- The reading -------------------------------------------------------------------
 
-class StatementScan {
+template <typename Lines> class StatementScan {
+    using View = typename Lines::value_type;
+
 public:
-    StatementScan(TZXOFXReader& reader, std::vector<TOFXItem>& items, const BankFile& file,
+    StatementScan(TZXOFXReader& reader, std::vector<TOFXItem>& items, const Lines& lines,
                   const QString& formato, int posFinalMemo)
-        : reader_(reader), items_(items), lines_(file.lines()), formato_(formato),
+        : reader_(reader), items_(items), lines_(lines), formato_(formato),
           posFinalMemo_(posFinalMemo) {}
 
     bool run();
 
 private:
-    QStringView at(qsizetype i) const {
+    View at(qsizetype i) const {
         if (i >= qsizetype(lines_.size()))
             throw FileStructureError(
                 QStringLiteral("O arquivo OFX termina no meio de uma transação (linha %1).")
@@ -269,38 +300,38 @@ private:
     }
     qsizetype lineNumber() const { return i_ + 1; }
 
-    void readEncoding(QStringView line);
-    void readAccount(QStringView line);
-    void readLedger(QStringView line);
+    void readEncoding(View line);
+    void readAccount(View line);
+    void readLedger(View line);
     void readPositional();
     void readTagLoop();
     void readTagLoopLedger();
-    void takeAmount(TOFXItem& item, QStringView line);
-    QString fitid(QStringView line) const;
-    QString memo(QStringView line, bool decodeUtf8) const;
+    void takeAmount(TOFXItem& item, View line);
+    QString fitid(View line) const;
+    QString memo(View line, bool decodeUtf8) const;
     bool usesTagLoop() const { return reader_.BankID == 21 || reader_.BankID == 707; }
 
     TZXOFXReader& reader_;
     std::vector<TOFXItem>& items_;
-    const std::vector<QStringView>& lines_;
+    const Lines& lines_;
     const QString& formato_;
     const int posFinalMemo_;
     qsizetype i_ = 0;
     double transactionSum_ = 0;
 };
 
-bool StatementScan::run() {
+template <typename Lines> bool StatementScan<Lines>::run() {
     items_.reserve(lines_.size() / 8);
     bool ofx = false;
     for (i_ = 0; i_ < qsizetype(lines_.size()); ++i_) {
-        const QStringView line = lines_[size_t(i_)];
+        const View line = lines_[size_t(i_)];
         readEncoding(line);
         if (contains(line, QLatin1StringView("<OFX>")))
             ofx = true;
         if (!ofx)
             continue;
         if (contains(line, BANKID.open))
-            reader_.BankID = toIntOr(valueOf(line, BANKID), 0);
+            reader_.BankID = toIntOr(sliceOf(line, BANKID), 0);
         if (contains(line, ACCTID.open))
             readAccount(line);
         if (contains(line, ACCTTYPE.open))
@@ -316,7 +347,7 @@ bool StatementScan::run() {
     return ofx;
 }
 
-void StatementScan::readEncoding(QStringView line) {
+template <typename Lines> void StatementScan<Lines>::readEncoding(View line) {
     if (!contains(line, QLatin1StringView("ENCODING")))
         return;
     // From the ninth character after the word written in upper case, short of the last
@@ -325,7 +356,7 @@ void StatementScan::readEncoding(QStringView line) {
     reader_.FormatLing = copy(line, start, line.size() - start);
 }
 
-void StatementScan::readAccount(QStringView line) {
+template <typename Lines> void StatementScan<Lines>::readAccount(View line) {
     const bool closing = hasClosing(line, ACCTID);
     const qsizetype afterTag = pos(ACCTID.open, line) + ACCTID.open.size();
     QString value = closing ? between(line, ACCTID) : copy(line, afterTag, kToEnd);
@@ -334,56 +365,58 @@ void StatementScan::readAccount(QStringView line) {
         const qsizetype d = formato_.indexOf(QChar('D')) + 1;
         if (!closing)
             value = copy(line, afterTag + c - 1, kToEnd);
-        if (d > 0)
-            value = copy(value, c, d - c) + QChar('-') + copy(value, d, kToEnd);
+        if (d > 0) {
+            const QStringView read(value);
+            value = copy(read, c, d - c) + QChar('-') + copy(read, d, kToEnd);
+        }
     }
     reader_.AccountID = value;
 }
 
-void StatementScan::readLedger(QStringView line) {
+template <typename Lines> void StatementScan<Lines>::readLedger(View line) {
     if (hasClosing(line, LEDGER))
-        reader_.FinalBalance = toIntOr(between(line, LEDGER), 0);
+        reader_.FinalBalance = toIntOr(sliceBetween(line, LEDGER), 0);
     else
-        reader_.FinalBalance = toDecimal(valueAfterTag(line), lineNumber());
+        reader_.FinalBalance = toDecimal(sliceAfterTag(line), lineNumber());
 }
 
-void StatementScan::takeAmount(TOFXItem& item, QStringView line) {
-    item.Value = toDecimal(valueOf(line, TRNAMT), lineNumber());
+template <typename Lines> void StatementScan<Lines>::takeAmount(TOFXItem& item, View line) {
+    item.Value = toDecimal(sliceOf(line, TRNAMT), lineNumber());
     transactionSum_ -= item.Value;
 }
 
-QString StatementScan::fitid(QStringView line) const {
+template <typename Lines> QString StatementScan<Lines>::fitid(View line) const {
     if (!hasClosing(line, FITID))
         return valueAfterTag(line);
-    QString id = trimControls(between(line, FITID)).toString();
+    QString id = trimControls(QStringView(between(line, FITID))).toString();
     if (id.startsWith(QChar('-')))
-        id = trimControls(id.replace(QChar('-'), QChar(' '))).toString();
+        id = trimControls(QStringView(id.replace(QChar('-'), QChar(' ')))).toString();
     return id;
 }
 
-QString StatementScan::memo(QStringView line, bool decodeUtf8) const {
-    QString text;
+template <typename Lines> QString StatementScan<Lines>::memo(View line, bool decodeUtf8) const {
+    QString value;
     if (hasClosing(line, MEMO)) {
-        text = between(line, MEMO);
+        value = between(line, MEMO);
     } else if (posFinalMemo_ != 0) {
         const qsizetype start = pos(MEMO.open, line) + MEMO.open.size();
-        text = copy(line, start, (posFinalMemo_ - 1) - start);
+        value = copy(line, start, (posFinalMemo_ - 1) - start);
     } else {
         return valueAfterTag(line);
     }
-    return decodeUtf8 ? TZXOFXReader::FormataString(reader_.FormatLing, text) : text;
+    return decodeUtf8 ? TZXOFXReader::FormataString(reader_.FormatLing, value) : value;
 }
 
 // Every bank but 21 and 707: the block's tags in a fixed order, one line each. A tag
 // that is not at its place leaves its field empty and its line is passed over.
-void StatementScan::readPositional() {
+template <typename Lines> void StatementScan<Lines>::readPositional() {
     TOFXItem& item = items_.emplace_back();
-    QStringView line = at(++i_);
+    View line = at(++i_);
     if (contains(line, TRNTYPE.open))
         item.MovType = valueOf(line, TRNTYPE);
     line = at(++i_);
     if (contains(line, DTPOSTED.open))
-        item.MovDate = toPostingDate(valueOf(line, DTPOSTED), lineNumber());
+        item.MovDate = toPostingDate(sliceOf(line, DTPOSTED), lineNumber());
     line = at(++i_);
     if (contains(line, DTUSER.open))
         line = at(++i_);
@@ -411,8 +444,8 @@ void StatementScan::readPositional() {
 
 // Banks 21 and 707: the block's tags in any order, at most eight lines of it; the line
 // after DTUSER, NAME and PAYEEID is not looked at.
-void StatementScan::readTagLoop() {
-    const QStringView start = lines_[size_t(i_)];
+template <typename Lines> void StatementScan<Lines>::readTagLoop() {
+    const View start = lines_[size_t(i_)];
     if (!contains(start, STMTTRN.open)) {
         if (contains(start, LEDGERBAL.open))
             readTagLoopLedger();
@@ -420,11 +453,11 @@ void StatementScan::readTagLoop() {
     }
     TOFXItem& item = items_.emplace_back();
     for (int step = 0; step < 8; ++step) {
-        const QStringView line = at(++i_);
+        const View line = at(++i_);
         if (contains(line, TRNTYPE.open))
             item.MovType = valueOf(line, TRNTYPE);
         else if (contains(line, DTPOSTED.open))
-            item.MovDate = toPostingDate(valueOf(line, DTPOSTED), lineNumber());
+            item.MovDate = toPostingDate(sliceOf(line, DTPOSTED), lineNumber());
         else if (contains(line, DTUSER.open))
             ++i_;
         else if (contains(line, TRNAMT.open))
@@ -446,13 +479,13 @@ void StatementScan::readTagLoop() {
     }
 }
 
-void StatementScan::readTagLoopLedger() {
-    QStringView line = at(++i_);
+template <typename Lines> void StatementScan<Lines>::readTagLoopLedger() {
+    View line = at(++i_);
     if (contains(line, BALAMT.open)) {
         if (hasClosing(line, BALAMT))
-            reader_.FinalBalance = toIntOr(between(line, BALAMT), 0);
+            reader_.FinalBalance = toIntOr(sliceBetween(line, BALAMT), 0);
         else
-            reader_.FinalBalance = toDecimal(valueAfterTag(line), lineNumber());
+            reader_.FinalBalance = toDecimal(sliceAfterTag(line), lineNumber());
     }
     line = at(++i_);
     if (contains(line, DTASOF.open))
@@ -476,11 +509,15 @@ bool TZXOFXReader::Process(const BankFile& file, const QString& Formato, int Pos
     FormatLing.clear();
     InitialBalance = 0;
     FinalBalance = 0;
-    if (std::optional<QString> rebuilt = oneTagPerLine(file)) {
-        const BankFile split = BankFile::fromText(std::move(*rebuilt));
-        return StatementScan(*this, items_, split, Formato, PosFinalMemo).run();
-    }
-    return StatementScan(*this, items_, file, Formato, PosFinalMemo).run();
+    const auto scan = [&](const auto& lines) {
+        using Lines = std::decay_t<decltype(lines)>;
+        return StatementScan<Lines>(*this, items_, lines, Formato, PosFinalMemo).run();
+    };
+    std::optional<QString> rebuilt =
+        file.withLines([](const auto& lines) { return oneTagPerLine(lines); });
+    if (rebuilt)
+        return BankFile::fromText(std::move(*rebuilt)).withLines(scan);
+    return file.withLines(scan);
 }
 
 int TZXOFXReader::StrPos(const QString& iString, const QString& fString, int nOcorr) {

@@ -1,0 +1,202 @@
+// readers_bench: how fast the bank-file readers are, in-process and as `extrato inspect`
+// processes, and the OFX reader against libofx's ofxdump on the same statement.
+//
+//   readers_bench [--runs N] [--dir DIR]
+//
+// Generates the files (100,000 and 1,000,000 movements of each layout, a 10,000-
+// transaction OFX statement) in DIR (a temporary folder by default), times each case N
+// times (default 5; ofxdump 3 times) and prints the medians as Markdown.
+#include "BankFileGenerator.h"
+#include "import/readers/BankFile.h"
+#include "import/readers/FebrabanReader.h"
+#include "import/readers/TextLayoutReader.h"
+#include "import/readers/ZXOFXReader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+struct Timing {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+Timing median(std::vector<Timing> runs) {
+    std::sort(runs.begin(), runs.end(),
+              [](const Timing& a, const Timing& b) { return a.wallMs < b.wallMs; });
+    return runs[runs.size() / 2];
+}
+
+double cpuMsOf(const rusage& usage) {
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+Timing timeInProcess(const std::function<void()>& work, int runs) {
+    std::vector<Timing> all;
+    for (int i = 0; i < runs; ++i) {
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        const double wall = timer.nsecsElapsed() / 1e6;
+        getrusage(RUSAGE_SELF, &after);
+        all.push_back({wall, cpuMsOf(after) - cpuMsOf(before)});
+    }
+    return median(all);
+}
+
+Timing timeProcess(const QString& program, const QStringList& arguments, int runs) {
+    std::vector<Timing> all;
+    for (int i = 0; i < runs; ++i) {
+        rusage before{}, after{};
+        getrusage(RUSAGE_CHILDREN, &before);
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        QElapsedTimer timer;
+        timer.start();
+        process.start(program, arguments);
+        process.waitForFinished(-1);
+        const double wall = timer.nsecsElapsed() / 1e6;
+        getrusage(RUSAGE_CHILDREN, &after);
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            std::fprintf(stderr, "%s failed\n", qPrintable(program));
+            std::exit(1);
+        }
+        all.push_back({wall, cpuMsOf(after) - cpuMsOf(before)});
+    }
+    return median(all);
+}
+
+struct Layout {
+    const char* name;
+    const char* extension;
+    QStringList inspectArguments;
+    std::function<QByteArray(int)> generate;
+    std::function<size_t(const QString&)> read; // returns the movements read
+};
+
+std::vector<Layout> layouts() {
+    return {
+        {"240 columns (Bradesco)",
+         "ret",
+         {"--layout", "febraban", "--bank", "237"},
+         [](int n) { return BankFileGenerator::febraban(n, 237); },
+         [](const QString& path) {
+             return FebrabanReader(FebrabanMember::Bradesco)
+                 .read(BankFile::load(path), {})
+                 .lines.size();
+         }},
+        {"200 columns",
+         "txt",
+         {"--layout", "txt"},
+         &BankFileGenerator::textLayout,
+         [](const QString& path) {
+             return TextLayoutReader().read(BankFile::load(path), {}).lines.size();
+         }},
+        {"OFX",
+         "ofx",
+         {"--layout", "ofx"},
+         &BankFileGenerator::ofx,
+         [](const QString& path) {
+             TZXOFXReader reader;
+             reader.OFXFile = path;
+             reader.Process(QString(), 0);
+             return size_t(reader.Count());
+         }},
+    };
+}
+
+QString fileName(const QString& dir, const Layout& layout, int movements) {
+    return QStringLiteral("%1/bench_%2.%3")
+        .arg(dir, QString::number(movements), QLatin1StringView(layout.extension));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    int runs = 5;
+    QString dir;
+    const QStringList arguments = app.arguments();
+    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+        if (arguments[i] == u"--runs")
+            runs = std::max(1, arguments[i + 1].toInt());
+        else if (arguments[i] == u"--dir")
+            dir = arguments[i + 1];
+    }
+    QTemporaryDir temporary;
+    if (dir.isEmpty())
+        dir = temporary.path();
+    QDir().mkpath(dir);
+
+    const QString extrato = QStringLiteral(EXTRATO_EXECUTABLE);
+    const QString ofxdump = QStandardPaths::findExecutable(QStringLiteral("ofxdump"));
+    const int sizes[] = {100000, 1000000};
+
+    std::printf("Machine: %ld cores; %d runs per case, medians.\n\n", sysconf(_SC_NPROCESSORS_ONLN),
+                runs);
+    std::printf("| Layout | Movements | File | In-process read | `extrato inspect` wall | "
+                "`extrato inspect` CPU |\n|---|---:|---:|---:|---:|---:|\n");
+    std::vector<std::pair<std::string, double>> growth;
+    for (const Layout& layout : layouts()) {
+        Timing process[2];
+        Timing inProcess[2];
+        for (int s = 0; s < 2; ++s) {
+            const QString path = fileName(dir, layout, sizes[s]);
+            if (!QFileInfo::exists(path))
+                BankFileGenerator::write(path, layout.generate(sizes[s]));
+            size_t count = 0;
+            inProcess[s] = timeInProcess([&] { count = layout.read(path); }, runs);
+            if (count != size_t(sizes[s])) {
+                std::fprintf(stderr, "%s: read %zu of %d movements\n", layout.name, count,
+                             sizes[s]);
+                return 1;
+            }
+            process[s] = timeProcess(
+                extrato, QStringList{"inspect"} + layout.inspectArguments + QStringList{path},
+                runs);
+            std::printf("| %s | %d | %.1f MB | %.0f ms | %.0f ms | %.0f ms |\n", layout.name,
+                        sizes[s], QFileInfo(path).size() / 1e6, inProcess[s].wallMs,
+                        process[s].wallMs, process[s].cpuMs);
+        }
+        growth.push_back(
+            {std::string(layout.name) + " in-process", inProcess[1].wallMs / inProcess[0].wallMs});
+        growth.push_back({std::string(layout.name) + " `extrato inspect`",
+                          process[1].wallMs / process[0].wallMs});
+    }
+    std::printf("\nTen times the movements (1,000,000 against 100,000), time ratio:\n\n");
+    for (const auto& [name, ratio] : growth)
+        std::printf("- %s: %.2f\n", name.c_str(), ratio);
+
+    if (ofxdump.isEmpty()) {
+        std::printf("\nofxdump not installed (Debian package `ofx`): comparison skipped.\n");
+        return 0;
+    }
+    const Layout ofx = layouts()[2];
+    const QString statement = fileName(dir, ofx, 10000);
+    BankFileGenerator::write(statement, BankFileGenerator::ofx(10000));
+    const Timing ours = timeProcess(extrato, {"inspect", "--layout", "ofx", statement}, runs);
+    const Timing theirs = timeProcess(ofxdump, {statement}, std::min(runs, 3));
+    std::printf("\nOFX statement of 10,000 transactions (%.1f MB), whole processes:\n\n"
+                "| Program | Wall | CPU |\n|---|---:|---:|\n"
+                "| `extrato inspect --layout ofx` | %.1f ms | %.1f ms |\n"
+                "| `ofxdump` (libofx) | %.0f ms | %.0f ms |\n\n"
+                "extrato is %.0f times faster (wall), %.0f times (CPU).\n",
+                QFileInfo(statement).size() / 1e6, ours.wallMs, ours.cpuMs, theirs.wallMs,
+                theirs.cpuMs, theirs.wallMs / ours.wallMs, theirs.cpuMs / ours.cpuMs);
+    return 0;
+}
