@@ -27,7 +27,12 @@ void JsonWriter::key(const char* name) {
 
 void JsonWriter::value(const QString& text) {
     separate();
-    buffer_.append('"');
+    // At most six bytes per UTF-16 unit (an escaped control character), plus quotes;
+    // written in place, then cut to what was used.
+    const qsizetype used = buffer_.size();
+    buffer_.resize(used + 6 * text.size() + 2);
+    char* out = buffer_.data() + used;
+    *out++ = '"';
     const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
     for (qsizetype i = 0, n = text.size(); i < n; ++i) {
         char32_t c = units[i];
@@ -35,27 +40,34 @@ void JsonWriter::value(const QString& text) {
             units[i + 1] < 0xE000)
             c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
         if (c == u'"' || c == u'\\') {
-            buffer_.append('\\').append(char(c));
+            *out++ = '\\';
+            *out++ = char(c);
         } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
-            buffer_.append(escaped);
+            static constexpr char kHex[] = "0123456789abcdef";
+            *out++ = '\\';
+            *out++ = 'u';
+            *out++ = '0';
+            *out++ = '0';
+            *out++ = kHex[c >> 4];
+            *out++ = kHex[c & 0xF];
         } else if (c < 0x80) {
-            buffer_.append(char(c));
+            *out++ = char(c);
         } else if (c < 0x800) {
-            buffer_.append(char(0xC0 | (c >> 6))).append(char(0x80 | (c & 0x3F)));
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            buffer_.append(char(0xE0 | (c >> 12)))
-                .append(char(0x80 | ((c >> 6) & 0x3F)))
-                .append(char(0x80 | (c & 0x3F)));
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
         } else {
-            buffer_.append(char(0xF0 | (c >> 18)))
-                .append(char(0x80 | ((c >> 12) & 0x3F)))
-                .append(char(0x80 | ((c >> 6) & 0x3F)))
-                .append(char(0x80 | (c & 0x3F)));
+            *out++ = char(0xF0 | (c >> 18));
+            *out++ = char(0x80 | ((c >> 12) & 0x3F));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
         }
     }
-    buffer_.append('"');
+    *out++ = '"';
+    buffer_.resize(out - buffer_.constData());
     needComma_ = true;
 }
 

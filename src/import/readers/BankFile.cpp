@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -25,17 +26,17 @@ template <typename View> qsizetype withoutEndOfFileMark(View all) {
     return size;
 }
 
-template <typename View> std::vector<View> cut(View all) {
-    const qsizetype size = withoutEndOfFileMark(all);
+template <typename View> qsizetype countOf(View all, qsizetype size, char16_t c) {
+    const auto* data = all.data();
+    return std::count_if(data, data + size, [c](auto unitOfData) { return unit(unitOfData) == c; });
+}
+
+// Cuts at LF, dropping the CR of CR LF; with `loneCr`, a CR alone ends a line too.
+template <typename View>
+std::vector<View> cutAt(View all, qsizetype size, qsizetype breaks, bool loneCr, qsizetype& crlf) {
     std::vector<View> lines;
-    qsizetype breaks = 0;
-    for (qsizetype i = 0; i < size; ++i)
-        breaks += unit(all[i]) == u'\n';
     lines.reserve(size_t(breaks + 1));
-    // Files without a lone CR (nearly all) are cut at LF only, dropping the CR of CR LF.
-    bool loneCr = false;
-    for (qsizetype i = 0; i < size; ++i)
-        loneCr |= unit(all[i]) == u'\r' && (i + 1 == size || unit(all[i + 1]) != u'\n');
+    crlf = 0;
     qsizetype start = 0;
     while (start < size) {
         qsizetype end = all.indexOf('\n', start);
@@ -49,10 +50,24 @@ template <typename View> std::vector<View> cut(View all) {
             next = start + cr + 1;
         } else if (!line.isEmpty() && unit(line.back()) == u'\r') {
             line.chop(1);
+            ++crlf;
         }
         lines.push_back(line);
         start = next;
     }
+    return lines;
+}
+
+template <typename View> std::vector<View> cut(View all) {
+    const qsizetype size = withoutEndOfFileMark(all);
+    const qsizetype lineFeeds = countOf(all, size, u'\n');
+    const qsizetype carriageReturns = countOf(all, size, u'\r');
+    qsizetype crlf = 0;
+    std::vector<View> lines = cutAt(all, size, lineFeeds, false, crlf);
+    // Every CR ended a CR LF pair in nearly all files; otherwise cut again at lone CRs
+    // (old Mac files).
+    if (crlf != carriageReturns)
+        lines = cutAt(all, size, lineFeeds + carriageReturns, true, crlf);
     return lines;
 }
 
