@@ -1,27 +1,46 @@
 #include "JsonWriter.h"
 
 #include <charconv>
+#include <cstring>
+
+char* JsonWriter::reserve(size_t bytes) {
+    if (used_ + bytes > capacity_) {
+        flush();
+        if (bytes > capacity_) {
+            buffer_.reset(new char[bytes]);
+            capacity_ = bytes;
+        }
+    }
+    return buffer_.get() + used_;
+}
+
+void JsonWriter::append(const char* text, size_t length) {
+    std::memcpy(reserve(length), text, length);
+    used_ += length;
+}
 
 void JsonWriter::open(char bracket) {
     separate();
-    buffer_.append(bracket);
+    append(bracket);
     needComma_ = false;
 }
 
 void JsonWriter::close(char bracket) {
-    buffer_.append(bracket);
+    append(bracket);
     needComma_ = true;
     maybeFlush();
 }
 
 void JsonWriter::separate() {
     if (needComma_)
-        buffer_.append(',');
+        append(',');
 }
 
 void JsonWriter::key(const char* name) {
     separate();
-    buffer_.append('"').append(name).append("\":");
+    append('"');
+    append(name, std::strlen(name));
+    append("\":", 2);
     needComma_ = false;
 }
 
@@ -29,9 +48,8 @@ void JsonWriter::value(const QString& text) {
     separate();
     // At most six bytes per UTF-16 unit (an escaped control character), plus quotes;
     // written in place, then cut to what was used.
-    const qsizetype used = buffer_.size();
-    buffer_.resize(used + 6 * text.size() + 2);
-    char* out = buffer_.data() + used;
+    char* const start = reserve(6 * size_t(text.size()) + 2);
+    char* out = start;
     *out++ = '"';
     const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
     for (qsizetype i = 0, n = text.size(); i < n; ++i) {
@@ -67,7 +85,7 @@ void JsonWriter::value(const QString& text) {
         }
     }
     *out++ = '"';
-    buffer_.resize(out - buffer_.constData());
+    used_ += size_t(out - start);
     needComma_ = true;
 }
 
@@ -84,7 +102,7 @@ void JsonWriter::value(double number) {
     // Fixed notation with the fewest digits that read back the same value.
     const auto result =
         std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed);
-    buffer_.append(digits, result.ptr - digits);
+    append(digits, size_t(result.ptr - digits));
     needComma_ = true;
 }
 
@@ -92,7 +110,7 @@ void JsonWriter::value(qint64 number) {
     separate();
     char digits[24];
     const auto result = std::to_chars(digits, digits + sizeof digits, number);
-    buffer_.append(digits, result.ptr - digits);
+    append(digits, size_t(result.ptr - digits));
     needComma_ = true;
 }
 
@@ -105,7 +123,7 @@ void JsonWriter::value(const std::optional<qint64>& number) {
 
 void JsonWriter::value(bool flag) {
     separate();
-    buffer_.append(flag ? "true" : "false");
+    append(flag ? "true" : "false", flag ? 4 : 5);
     needComma_ = true;
 }
 
@@ -116,20 +134,21 @@ void JsonWriter::value(QDate date) {
     }
     separate();
     char text[16];
-    std::snprintf(text, sizeof text, "\"%04d-%02d-%02d\"", date.year(), date.month(), date.day());
-    buffer_.append(text);
+    const int length = std::snprintf(text, sizeof text, "\"%04d-%02d-%02d\"", date.year(),
+                                     date.month(), date.day());
+    append(text, size_t(length));
     needComma_ = true;
 }
 
 void JsonWriter::null() {
     separate();
-    buffer_.append("null");
+    append("null", 4);
     needComma_ = true;
 }
 
 void JsonWriter::flush() {
-    if (!buffer_.isEmpty())
-        std::fwrite(buffer_.constData(), 1, size_t(buffer_.size()), out_);
-    buffer_.resize(0); // keeps the capacity for the next chunk
+    if (used_ > 0)
+        std::fwrite(buffer_.get(), 1, used_, out_);
+    used_ = 0;
     std::fflush(out_);
 }

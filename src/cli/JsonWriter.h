@@ -1,15 +1,15 @@
 #pragma once
 // A small streaming JSON writer: large statements are written as they are walked,
 // in chunks, without building a document in memory.
-#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 class JsonWriter {
 public:
-    explicit JsonWriter(FILE* out) : out_(out) { buffer_.reserve(kChunk + 4096); }
+    explicit JsonWriter(FILE* out) : out_(out), buffer_(new char[kChunk]), capacity_(kChunk) {}
     ~JsonWriter() { flush(); }
 
     void beginObject() { open('{'); }
@@ -33,14 +33,21 @@ private:
     void open(char bracket);
     void close(char bracket);
     void separate();
+    // Room for `bytes` more at the end of the buffer, flushing (and growing for a very
+    // long value) when needed.
+    char* reserve(size_t bytes);
+    void append(const char* text, size_t length);
+    void append(char c) { *reserve(1) = c, ++used_; }
     void maybeFlush() {
-        if (buffer_.size() > kChunk)
+        if (used_ > kChunk / 2)
             flush();
     }
 
-    static constexpr qsizetype kChunk = 1 << 20;
+    static constexpr size_t kChunk = 1 << 20;
 
     FILE* out_;
-    QByteArray buffer_;
+    std::unique_ptr<char[]> buffer_; // not zero-filled: only written bytes are read
+    size_t capacity_;
+    size_t used_ = 0;
     bool needComma_ = false;
 };
