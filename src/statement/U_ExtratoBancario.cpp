@@ -1,18 +1,687 @@
 #include "statement/U_ExtratoBancario.h"
 
-TF_ExtratoBancario* F_ExtratoBancario = nullptr;
+#include <QColor>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QToolButton>
+#include <tuple>
+#include <type_traits>
 
-TF_ExtratoBancario::TF_ExtratoBancario(QWidget* owner) : QDialog(owner) {
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/DialogToolBar.h"
+#include "platform/Errors.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/ServerBlock.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExceptionGuard.h"
+#include "shell/ModuleApplication.h"
+#include "shell/U_Datamodule_Library.h"
+#include "statement/LookupComboBox.h"
+#include "statement/StatementQueries.h"
+
+#if __has_include("statement/U_ExtratoBancarioDetalhe.h")
+#include "statement/U_ExtratoBancarioDetalhe.h"
+#define EXTRATO_TEM_DETALHE 1
+#endif
+
+TF_ExtratoBancario* F_ExtratoBancario = nullptr;
+TF_ExtratoBancario::TelaExtrato TF_ExtratoBancario::Tela_ImportacaoExtrato;
+TF_ExtratoBancario::TelaExtrato TF_ExtratoBancario::Tela_Relatorio;
+
+namespace {
+
+const QString kImportar = QStringLiteral("I&mportar");
+const QString kDesfazerImportar = QStringLiteral("Desfazer I&mportar");
+const QString kAltera = QStringLiteral("&Altera");
+const QString kDetalhes = QStringLiteral("Det&alhes");
+const QString kSemValor = QStringLiteral("-");
+
+// The detail screen's entry operations (new, change, view, delete of the header record).
+namespace Detalhe {
+
+#ifdef EXTRATO_TEM_DETALHE
+template <typename Screen, typename Call> void entra(Screen* screen, Query& table, Call call) {
+    if (screen)
+        call(screen, table);
+}
+#endif
+
+void cria() {
+#ifdef EXTRATO_TEM_DETALHE
+    F_ExtratoBancarioDetalhe = ModuleApplication::instance().own(new TF_ExtratoBancarioDetalhe);
+#endif
+}
+
+void libera() {
+#ifdef EXTRATO_TEM_DETALHE
+    delete F_ExtratoBancarioDetalhe;
+    F_ExtratoBancarioDetalhe = nullptr;
+#endif
+}
+
+void novo([[maybe_unused]] Query& table) {
+#ifdef EXTRATO_TEM_DETALHE
+    entra(F_ExtratoBancarioDetalhe, table, [](auto* s, Query& t) { s->NovoRegistro(t); });
+#endif
+}
+
+void altera([[maybe_unused]] Query& table) {
+#ifdef EXTRATO_TEM_DETALHE
+    entra(F_ExtratoBancarioDetalhe, table, [](auto* s, Query& t) { s->AlteraRegistro(t); });
+#endif
+}
+
+void consulta([[maybe_unused]] Query& table) {
+#ifdef EXTRATO_TEM_DETALHE
+    entra(F_ExtratoBancarioDetalhe, table, [](auto* s, Query& t) { s->ConsultaRegistro(t); });
+#endif
+}
+
+void exclui([[maybe_unused]] Query& table) {
+#ifdef EXTRATO_TEM_DETALHE
+    entra(F_ExtratoBancarioDetalhe, table,
+          [](auto* s, Query& t) { s->ExcluiRegistro(t, true, 0); });
+#endif
+}
+
+} // namespace Detalhe
+
+// The module's search dialog in word-search style, no ordering column; null when the
+// user cancels.
+template <typename> struct Argumentos;
+template <typename C, typename R, typename... A> struct Argumentos<R (C::*)(A...)> {
+    using tipos = std::tuple<A...>;
+};
+
+template <typename Dialog>
+QVariant pesquisa(Dialog* dialog, const QString& sql, int resultField, int defaultField,
+                  int defaultOperator) {
+    if constexpr (requires { &Dialog::Open; }) {
+        using Estilo = std::remove_cvref_t<
+            std::tuple_element_t<4, typename Argumentos<decltype(&Dialog::Open)>::tipos>>;
+        return dialog->Open(sql, resultField, defaultField, defaultOperator, static_cast<Estilo>(1),
+                            QString());
+    } else {
+        return QVariant();
+    }
+}
+
+QLabel* rotuloNegrito(QWidget* parent, const QString& name) {
+    auto* label = new QLabel(kSemValor, parent);
+    label->setObjectName(name);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+QDateEdit* editorData(QWidget* parent, const QString& name) {
+    auto* edit = new QDateEdit(parent);
+    edit->setObjectName(name);
+    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edit->setCalendarPopup(true);
+    edit->setFixedWidth(110);
+    return edit;
+}
+
+} // namespace
+
+TF_ExtratoBancario::TF_ExtratoBancario(QWidget* owner)
+    : TF_EntryGrid5(owner), Q_Empresa(Data_Base(), this), Q_Conta(Data_Base(), this),
+      Q_ExtratoBancario(Data_Base(), this) {
     // The screens this one opens read it through F_ExtratoBancario while it is being
     // built, so the reference points here before anything else happens.
     F_ExtratoBancario = this;
     setObjectName(QStringLiteral("F_ExtratoBancario"));
     setWindowTitle(QStringLiteral("Lançamento de Extrato Bancário"));
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    resize(800, 560);
+    resize(960, 600);
+
+    Q_Empresa.setObjectName(QStringLiteral("Q_Empresa"));
+    Q_Conta.setObjectName(QStringLiteral("Q_Conta"));
+    Q_ExtratoBancario.setObjectName(QStringLiteral("Q_ExtratoBancario"));
+    StatementQueries::DefineListaExtratos(MainTable);
+    StatementQueries::DefineGravacaoExtrato(UPD_MainTable);
+    StatementQueries::DefineConta(Q_Conta);
+    StatementQueries::DefineItensExtrato(Q_ExtratoBancario);
+    MainTable.AfterScroll = [this](Query&) { MainTableAfterScroll(); };
+    MainTable.AfterInsert = [this](Query&) { MainTableAfterInsert(); };
+    Q_ExtratoBancario.BeforeOpen = [this](Query&) { Q_ExtratoBancarioBeforeOpen(); };
+    DS_Empresa = new DataSetModel(Q_Empresa, this);
+    DS_Empresa->setObjectName(QStringLiteral("DS_Empresa"));
+
+    buildHeaderPanel();
+    buildGrid();
+
+    ToolBar().addSeparator(QStringLiteral("ToolButton1"), 8);
+    B_Importar = ToolBar().addButton(QStringLiteral("B_Importar"), kImportar,
+                                     QStringLiteral("Importar Extrato Bancário"));
+    B_DesfazerConciliacao = ToolBar().addButton(QStringLiteral("B_DesfazerConciliacao"),
+                                                QStringLiteral("&Desfazer Conciliação"));
+    B_DesfazerConciliacao->setFixedWidth(140);
+    guardedConnect(B_Importar, &QToolButton::clicked, this, &TF_ExtratoBancario::B_ImportarClick);
+    guardedConnect(B_DesfazerConciliacao, &QToolButton::clicked, this,
+                   &TF_ExtratoBancario::B_DesfazerConciliacaoClick);
+    B_Pesquisa_Principal->setEnabled(false);
+    Ativa_Desativa_Importar(false);
+
+    Detalhe::cria(); // FormCreate
 }
 
 TF_ExtratoBancario::~TF_ExtratoBancario() {
+    MainTable.AfterScroll = nullptr;
+    MainTable.AfterInsert = nullptr;
+    Detalhe::libera();
     if (F_ExtratoBancario == this)
         F_ExtratoBancario = nullptr;
+}
+
+// ------------------------------------------------------------------------ the layout
+
+void TF_ExtratoBancario::buildHeaderPanel() {
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    Panel1->setFixedHeight(127);
+    auto* grid = new QGridLayout(Panel1);
+    grid->setContentsMargins(12, 8, 12, 8);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+
+    const auto caption = [this](const QString& text, const QString& name) {
+        auto* label = new QLabel(text, Panel1);
+        label->setObjectName(name);
+        return label;
+    };
+
+    DBLookupComboBox1 = new LookupComboBox(Panel1);
+    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->setFixedWidth(356);
+    DBLookupComboBox1->SetListSource(&Q_Empresa, QStringLiteral("CODIGO_EMPRESA"),
+                                     QStringLiteral("RAZAO_SOCIAL"));
+    guardedConnect(DBLookupComboBox1, &LookupComboBox::closeUp, this,
+                   &TF_ExtratoBancario::DBLookupComboBox1CloseUp);
+
+    Edit_Conta = new QLineEdit(Panel1);
+    Edit_Conta->setObjectName(QStringLiteral("Edit_Conta"));
+    Edit_Conta->setFixedWidth(85);
+    Edit_Conta->installEventFilter(this);
+    guardedConnect(Edit_Conta, &QLineEdit::textChanged, this,
+                   &TF_ExtratoBancario::Edit_ContaChange);
+    OnExit.Set(Edit_Conta, [this] { Edit_ContaExit(); });
+
+    b_Conta = new QToolButton(Panel1);
+    b_Conta->setObjectName(QStringLiteral("b_Conta"));
+    b_Conta->setAutoRaise(true);
+    b_Conta->setText(QStringLiteral("..."));
+    b_Conta->setToolTip(QStringLiteral("Pesquisa a conta corrente (F3)"));
+    b_Conta->setFocusPolicy(Qt::NoFocus);
+    guardedConnect(b_Conta, &QToolButton::clicked, this, &TF_ExtratoBancario::b_ContaClick);
+
+    L_ContaCorrente = rotuloNegrito(Panel1, QStringLiteral("L_ContaCorrente"));
+    L_Banco = rotuloNegrito(Panel1, QStringLiteral("L_Banco"));
+    L_BancoDescricao = rotuloNegrito(Panel1, QStringLiteral("L_BancoDescricao"));
+    L_Agencia = rotuloNegrito(Panel1, QStringLiteral("L_Agencia"));
+    L_AgenciaDescricao = rotuloNegrito(Panel1, QStringLiteral("L_AgenciaDescricao"));
+
+    AdrockDateTimeEdit1 = editorData(Panel1, QStringLiteral("AdrockDateTimeEdit1"));
+    AdrockDateTimeEdit2 = editorData(Panel1, QStringLiteral("AdrockDateTimeEdit2"));
+    OnExit.Set(AdrockDateTimeEdit2, [this] { AdrockDateTimeEdit2Exit(); });
+
+    auto* account = new QHBoxLayout;
+    account->setSpacing(4);
+    account->addWidget(Edit_Conta);
+    account->addWidget(b_Conta);
+    account->addWidget(L_ContaCorrente, 1);
+
+    auto* period = new QHBoxLayout;
+    period->setSpacing(6);
+    period->addWidget(AdrockDateTimeEdit1);
+    period->addWidget(caption(QStringLiteral("a"), QStringLiteral("Label_a")));
+    period->addWidget(AdrockDateTimeEdit2);
+    period->addStretch(1);
+
+    const auto pair = [this](QLabel* code, QLabel* name) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        code->setMinimumWidth(50);
+        row->addWidget(code);
+        row->addWidget(name, 1);
+        return row;
+    };
+
+    grid->addWidget(caption(QStringLiteral("Empresa"), QStringLiteral("Label1")), 0, 0);
+    grid->addWidget(DBLookupComboBox1, 0, 1, Qt::AlignLeft);
+    grid->addWidget(caption(QStringLiteral("Conta Corrente"), QStringLiteral("Label2")), 1, 0);
+    grid->addLayout(account, 1, 1);
+    grid->addWidget(caption(QStringLiteral("Período"), QStringLiteral("Label5")), 2, 0);
+    grid->addLayout(period, 2, 1);
+    grid->addWidget(caption(QStringLiteral("Banco"), QStringLiteral("Label3")), 0, 2);
+    grid->addLayout(pair(L_Banco, L_BancoDescricao), 0, 3);
+    grid->addWidget(caption(QStringLiteral("Agência"), QStringLiteral("Label4")), 1, 2);
+    grid->addLayout(pair(L_Agencia, L_AgenciaDescricao), 1, 3);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(2, 60);
+    ClientLayout()->addWidget(Panel1);
+
+    setTabOrder(DBLookupComboBox1, Edit_Conta);
+    setTabOrder(Edit_Conta, AdrockDateTimeEdit1);
+    setTabOrder(AdrockDateTimeEdit1, AdrockDateTimeEdit2);
+}
+
+void TF_ExtratoBancario::buildGrid() {
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
+    DBGrid1->verticalHeader()->setFixedWidth(14);
+    DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    DS_MainTable->setColumns({"DESC_ORIGEM", "DATA_MOVIMENTO", "LANCAMENTO", "VALOR_DEBITO",
+                              "VALOR_CREDITO", "DESCRICAO_SITUACAO", "DATA_CRIACAO",
+                              "USUARIO_CRIACAO", "DATA_CONCILIACAO", "USUARIO_CONCILIACAO"});
+    DS_MainTable->cellStyle = [this](int row, const Field& field, int role) -> QVariant {
+        if (role != Qt::ForegroundRole)
+            return {};
+        return CorDaCelula(row, DS_MainTable->columnOf(field.FieldName()));
+    };
+    DS_MainTable->attachView(DBGrid1);
+    const int widths[] = {80, 80, 80, 110, 110, 90, 130, 120, 130, 130};
+    for (int c = 0; c < int(std::size(widths)); ++c)
+        DBGrid1->setColumnWidth(c, widths[c]);
+    OrdenaPorTitulo(DBGrid1);
+    connect(DBGrid1, &QTableView::doubleClicked, this,
+            [this] { runGuarded([this] { DBGrid1DblClick(); }); });
+    // The selected cell's colour depends on whether the grid has the focus.
+    DBGrid1->installEventFilter(this);
+    ClientLayout()->addWidget(DBGrid1, 1);
+    Grid = DBGrid1;
+}
+
+// ------------------------------------------------------------------ showing the screen
+
+void TF_ExtratoBancario::FormShow() {
+    StatementQueries::DefineEmpresas(Q_Empresa, Data_Base().dialect());
+    Q_Empresa.Close();
+    Q_Empresa.Open();
+    DBLookupComboBox1->Reload();
+    DBLookupComboBox1->SetKeyValue(EmpresaAtual());
+    // No account and no period yet: MainTable opens empty.
+    TF_EntryGrid5::FormShow();
+    B_Novo->setEnabled(false);
+    Novo1->setEnabled(false);
+    B_DesfazerConciliacao->setEnabled(false);
+    const QDate hoje = DataServidor().date();
+    AdrockDateTimeEdit1->setDate(hoje.addDays(-1));
+    AdrockDateTimeEdit2->setDate(hoje);
+    Ativa_Desativa_Importar(false);
+    PesquisarConta = false;
+}
+
+// -------------------------------------------------------------------- the account
+
+void TF_ExtratoBancario::Edit_ContaChange() {
+    PesquisarConta = true;
+    v_conta_duplicada = false;
+}
+
+void TF_ExtratoBancario::DBLookupComboBox1CloseUp() {
+    PesquisarConta = true;
+}
+
+bool TF_ExtratoBancario::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit_Conta && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
+        b_Conta->click();
+        return true;
+    }
+    if (watched == DBGrid1 &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        DBGrid1->viewport()->update();
+    return TF_EntryGrid5::eventFilter(watched, event);
+}
+
+void TF_ExtratoBancario::limpaRotulos() {
+    for (QLabel* label :
+         {L_ContaCorrente, L_Banco, L_Agencia, L_BancoDescricao, L_AgenciaDescricao})
+        label->setText(kSemValor);
+}
+
+void TF_ExtratoBancario::esqueceConta() {
+    Sequencial_Conta_Corrente = QVariant();
+    {
+        const QSignalBlocker quiet(Edit_Conta); // forgetting is no new typing
+        Edit_Conta->clear();
+    }
+    limpaRotulos();
+    B_Novo->setEnabled(false);
+    Ativa_Desativa_Importar(false);
+}
+
+void TF_ExtratoBancario::mostraConta() {
+    Q_Conta.Close();
+    Q_Conta.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(Sequencial_Conta_Corrente);
+    Q_Conta.Open();
+    // An inactive account has no row here: its labels stay empty.
+    L_ContaCorrente->setText(Q_Conta.FieldByName("NOME_CONTA").AsString());
+    L_Banco->setText(Q_Conta.FieldByName("CODIGO_BANCO").AsString());
+    L_BancoDescricao->setText(Q_Conta.FieldByName("NOME_BANCO").AsString());
+    L_Agencia->setText(Q_Conta.FieldByName("CODIGO_AGENCIA").AsString());
+    L_AgenciaDescricao->setText(Q_Conta.FieldByName("NOME_AGENCIA").AsString());
+}
+
+bool TF_ExtratoBancario::bancoInformado() const {
+    const QString banco = L_Banco->text();
+    return !banco.isEmpty() && banco != kSemValor;
+}
+
+void TF_ExtratoBancario::Edit_ContaExit() {
+    if (!PesquisarConta)
+        return;
+    PesquisarConta = false;
+    // A blank text is no account number either.
+    if (Edit_Conta->text().trimmed().isEmpty()) {
+        esqueceConta();
+        return;
+    }
+    try {
+        validaConta();
+    } catch (const Abort&) {
+        throw;
+    } catch (...) {
+        // Whatever else went wrong (the server included) only forgets the account.
+        esqueceConta();
+    }
+    if (!Sequencial_Conta_Corrente.isNull())
+        B_Localiza->click();
+}
+
+void TF_ExtratoBancario::validaConta() {
+    const QString numero = Edit_Conta->text().trimmed();
+    // The server refuses to compare a number with a text that is not one; the same
+    // failure, whatever the backend.
+    bool numeric = false;
+    numero.toDouble(&numeric);
+    if (!numeric)
+        throw Error(QStringLiteral("Número de conta inválido"));
+
+    const QVariant empresa = DBLookupComboBox1->KeyValue();
+    Query conta(Data_Base());
+    conta.SQL().SetText(StatementQueries::ContasComNumero());
+    conta.ParamByName("CODIGO_EMPRESA").SetAsFloat(empresa.toDouble());
+    conta.ParamByName("NUMERO_CONTA").SetAsString(numero);
+    conta.Open();
+    const qint64 quantidade = conta.Fields(0).AsInteger();
+    conta.Close();
+
+    if (quantidade == 0) {
+        Dialog::messageDlg(
+            QStringLiteral(
+                "Conta não encontrada ou não pertence a esta empresa! Por favor, verifique!"),
+            Dialog::Kind::Error);
+        Edit_Conta->clear();
+        B_Novo->setEnabled(false);
+        Edit_Conta->setFocus();
+        return;
+    }
+    if (quantidade == 1) {
+        Sequencial_Conta_Corrente = BuscaValor(
+            QStringLiteral("KORVA_FIN.CONTA_CORRENTE"), QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"),
+            QStringLiteral("NUMERO_CONTA"), numero,
+            QStringLiteral("codigo_empresa = '%1'").arg(qint64(empresa.toDouble())));
+        if (Sequencial_Conta_Corrente.isNull()) {
+            Dialog::messageDlg(QStringLiteral("Conta não encontrada! Por favor, verifique!"),
+                               Dialog::Kind::Error);
+            Edit_Conta->setFocus();
+            return;
+        }
+        mostraConta();
+        B_Novo->setEnabled(true);
+        return;
+    }
+    v_conta_duplicada = true;
+    b_Conta->click();
+}
+
+void TF_ExtratoBancario::b_ContaClick() {
+    if (!Q_Empresa.Active() || Q_Empresa.IsEmpty())
+        return;
+    const qint64 empresa = Q_Empresa.FieldByName("CODIGO_EMPRESA").AsInteger();
+    const QString numero = Edit_Conta->text();
+    const QString sql =
+        StatementQueries::PesquisaContas(empresa, v_conta_duplicada ? &numero : nullptr);
+    const QVariant escolhida = pesquisa(F_PesquisaGlobal5, sql, 4, 1, 1);
+    if (escolhida.isNull()) {
+        Edit_Conta->setText(QStringLiteral(" ")); // the next exit validates the blank
+        limpaRotulos();
+        B_Novo->setEnabled(false);
+        Ativa_Desativa_Importar(false);
+        return;
+    }
+    Sequencial_Conta_Corrente = escolhida;
+    v_conta_duplicada = false;
+    mostraConta();
+    Edit_Conta->setText(Q_Conta.FieldByName("NUMERO_CONTA").AsString());
+    PesquisarConta = false;
+    B_Novo->setEnabled(true);
+}
+
+void TF_ExtratoBancario::AdrockDateTimeEdit2Exit() {
+    B_Localiza->click();
+}
+
+// -------------------------------------------------------------------------- search
+
+void TF_ExtratoBancario::B_LocalizaClick() {
+    // The exit check of the focused control may itself search; that search is this one.
+    if (localizando_)
+        return;
+    localizando_ = true;
+    const auto done = qScopeGuard([this] { localizando_ = false; });
+    TF_EntryGrid5::B_LocalizaClick();
+    if (Sequencial_Conta_Corrente.isNull())
+        return;
+    MainTable.Close();
+    MainTable.ParamByName("SEQUENCIAL_CONTA_CORRENTE")
+        .SetAsFloat(Sequencial_Conta_Corrente.toDouble());
+    MainTable.ParamByName("DATA_INICIAL").SetAsDate(AdrockDateTimeEdit1->date());
+    MainTable.ParamByName("DATA_FINAL").SetAsDate(AdrockDateTimeEdit2->date());
+    MainTable.Open();
+    if (MainTable.IsEmpty() && bancoInformado()) {
+        B_Importar->setText(kImportar);
+        Ativa_Desativa_Importar(true);
+    } else if (!B_Importar->isHidden() &&
+               ((!MainTable.IsEmpty() && bancoInformado()) || MainTable.IsEmpty())) {
+        Ativa_Desativa_Importar(false);
+    }
+}
+
+void TF_ExtratoBancario::MainTableAfterOpen() {
+    TF_EntryGrid5::MainTableAfterOpen();
+    MainTable.FieldByName("VALOR_DEBITO").SetDisplayFormat(QStringLiteral("###,###,##0.00"));
+    MainTable.FieldByName("VALOR_CREDITO").SetDisplayFormat(QStringLiteral("###,###,##0.00"));
+}
+
+void TF_ExtratoBancario::MainTableAfterScroll() {
+    const QString situacao = MainTable.FieldByName("SITUACAO").AsString();
+    const bool conciliado = situacao == u"C";
+    B_Exclui->setEnabled(!conciliado);
+    B_Altera->setText(conciliado ? kDetalhes : kAltera);
+    Exclui1->setEnabled(B_Exclui->isEnabled());
+    B_DesfazerConciliacao->setEnabled(conciliado || situacao == u"D");
+    if (!B_Exclui->isEnabled()) {
+        Ativa_Desativa_Importar(false);
+        return;
+    }
+    const bool automatico = MainTable.FieldByName("ORIGEM").AsString() == u"A";
+    if (!automatico) {
+        if (bancoInformado())
+            B_Importar->setText(kImportar);
+        Ativa_Desativa_Importar(bancoInformado());
+        return;
+    }
+    if (bancoInformado()) {
+        B_Importar->setText(kDesfazerImportar);
+        Ativa_Desativa_Importar(true);
+    } else {
+        Ativa_Desativa_Importar(false);
+    }
+}
+
+void TF_ExtratoBancario::Ativa_Desativa_Importar(bool enabled) {
+    B_Importar->setEnabled(enabled);
+    B_Importar->setFixedWidth(B_Importar->text() == kDesfazerImportar ? 110 : 57);
+}
+
+void TF_ExtratoBancario::MainTableAfterInsert() {
+    MainTable.FieldByName("ID_EXTRATO_BANCARIO")
+        .SetAsFloat(ProximoSequencial(QStringLiteral("KORVA_FIN.SQ_EXTRATO_BANCARIO")));
+    MainTable.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(Sequencial_Conta_Corrente);
+    MainTable.FieldByName("NUMERO_CONTA").SetAsString(Edit_Conta->text());
+    MainTable.FieldByName("NOME_CONTA").SetAsString(L_ContaCorrente->text());
+    MainTable.FieldByName("CODIGO_BANCO").SetAsString(L_Banco->text());
+    MainTable.FieldByName("NOME_BANCO").SetAsString(L_BancoDescricao->text());
+    MainTable.FieldByName("CODIGO_AGENCIA").SetAsString(L_Agencia->text());
+    MainTable.FieldByName("NOME_AGENCIA").SetAsString(L_AgenciaDescricao->text());
+    MainTable.FieldByName("SITUACAO").SetAsString(QStringLiteral("A"));
+    MainTable.FieldByName("ORIGEM").SetAsString(QStringLiteral("M"));
+    // Yesterday on the server's clock, as a day.
+    MainTable.FieldByName("DATA_MOVIMENTO").SetAsDate(DataServidor().date().addDays(-1));
+}
+
+QVariant TF_ExtratoBancario::CorDaCelula(int row, int column) const {
+    const QModelIndex current = DBGrid1->currentIndex();
+    if (current.isValid() && current.row() == row && current.column() == column &&
+        DBGrid1->hasFocus())
+        return QColor(Qt::white);
+    const QString situacao =
+        MainTable.valueAt(row, MainTable.FieldByName("SITUACAO").Index()).toString();
+    if (situacao == u"A")
+        return QColor(Qt::blue);
+    if (situacao == u"D")
+        return QColor(Qt::red);
+    if (situacao == u"C")
+        return QColor(Qt::darkGreen);
+    return {};
+}
+
+// ------------------------------------------------------- through the detail screen
+
+void TF_ExtratoBancario::B_NovoClick() {
+    if (!Edit_Conta->text().isEmpty()) {
+        PesquisarConta = true;
+        Edit_ContaExit();
+    }
+    if (!Edit_Conta->text().isEmpty()) {
+        try {
+            Detalhe::novo(MainTable);
+        } catch (...) {
+            B_Localiza->click();
+            throw;
+        }
+    }
+    B_Localiza->click();
+}
+
+void TF_ExtratoBancario::B_AlteraClick() {
+    TF_EntryGrid5::B_AlteraClick();
+    try {
+        if (B_Altera->text() != kAltera)
+            Detalhe::consulta(MainTable);
+        else
+            Detalhe::altera(MainTable);
+    } catch (...) {
+        B_Localiza->click();
+        throw;
+    }
+    B_Localiza->click();
+}
+
+void TF_ExtratoBancario::DBGrid1DblClick() {
+    if (MainTable.Active() && !MainTable.IsEmpty())
+        B_AlteraClick();
+}
+
+void TF_ExtratoBancario::B_ExcluiClick() {
+    TF_EntryGrid5::B_ExcluiClick();
+    Detalhe::exclui(MainTable);
+}
+
+// ------------------------------------------------------------- import and undo
+
+void TF_ExtratoBancario::B_ImportarClick() {
+    if (B_Importar->text() == kImportar) {
+        if (Tela_ImportacaoExtrato)
+            Tela_ImportacaoExtrato(*this);
+        return;
+    }
+    const QString dia = MainTable.FieldByName("DATA_MOVIMENTO").AsString();
+    if (Dialog::messageDlg(
+            QStringLiteral(
+                "Deseja desfazer a importação do arquivo de extrato bancário do dia : ") +
+                dia + QStringLiteral(" ?"),
+            Dialog::Kind::Confirmation, Dialog::YesNo) != Dialog::Yes)
+        return;
+    const Dialect& dialect = Data_Base().dialect();
+    ServerBlock block(Data_Base());
+    block
+        .Add(dialect.callProcedure(
+            QStringLiteral("KORVA_FIN.PKG_EXTRATO_BANCARIO.EXCLUI_EXTRATO_BANCARIO"),
+            {QStringLiteral(":ID_EXTRATO_BANCARIO")}))
+        .CommitAtEnd();
+    block.ParamByName("ID_EXTRATO_BANCARIO")
+        .SetAsFloat(MainTable.FieldByName("ID_EXTRATO_BANCARIO").AsFloat());
+    block.Exec();
+    Dialog::messageDlg(QStringLiteral("Exclusão do extrato bancário concluído! "),
+                       Dialog::Kind::Information);
+    B_Localiza->click();
+}
+
+void TF_ExtratoBancario::B_DesfazerConciliacaoClick() {
+    if (Dialog::messageDlg(QStringLiteral("Deseja desfazer a conciliação?"),
+                           Dialog::Kind::Confirmation, Dialog::YesNo) != Dialog::Yes)
+        return;
+    Database& db = Data_Base();
+    if (!db.InTransaction())
+        db.StartTransaction();
+    try {
+        ServerBlock block(db);
+        block.Add(db.dialect().callProcedure(
+            QStringLiteral("KORVA_FIN.PKG_EXTRATO_BANCARIO_ITEM.DESFAZER_CONCILIACAO"),
+            {QStringLiteral(":ID_EXTRATO_BANCARIO")}));
+        block.ParamByName("ID_EXTRATO_BANCARIO")
+            .SetAsFloat(MainTable.FieldByName("ID_EXTRATO_BANCARIO").AsFloat());
+        block.Exec();
+        if (db.InTransaction())
+            db.Commit();
+    } catch (...) {
+        if (db.InTransaction())
+            db.Rollback();
+        throw;
+    }
+    B_Localiza->click();
+}
+
+// ------------------------------------------------------------------------ printing
+
+void TF_ExtratoBancario::B_PrintClick() {
+    Grid = DBGrid1;
+    if (Tela_Relatorio)
+        Tela_Relatorio(*this);
+}
+
+void TF_ExtratoBancario::Q_ExtratoBancarioBeforeOpen() {
+    Q_ExtratoBancario.ParamByName("ID_EXTRATO_BANCARIO")
+        .SetValue(MainTable.Active() ? MainTable.FieldByName("ID_EXTRATO_BANCARIO").Value()
+                                     : QVariant());
 }
