@@ -191,7 +191,6 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     B_Sair->setObjectName(QStringLiteral("B_Sair"));
     B_Sair->setText(QStringLiteral("&Sair"));
     B_Sair->setToolTip(QStringLiteral("Fechar a tela"));
-    B_Sair->setShortcut(QKeySequence(Qt::Key_Escape));
     ToolBar1->addWidget(B_Sair);
     ToolBar1->addSeparator();
     B_Imprime = new QToolButton(ToolBar1);
@@ -240,6 +239,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
         connect(next, &QShortcut::activated, this, [this] { focusNextChild(); });
     }
     guardedConnect(B_Sair, &QToolButton::clicked, this,
+                   &TF_ProcessarContabilizacaoInconsistencia::B_SairClick);
+    auto* sair = new QShortcut(QKeySequence(Qt::Key_Escape), this); // the same action as B_Sair
+    guardedConnect(sair, &QShortcut::activated, this,
                    &TF_ProcessarContabilizacaoInconsistencia::B_SairClick);
     FormCreate();
 }

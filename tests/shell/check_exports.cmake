@@ -1,0 +1,21 @@
+# Lists the dynamic symbols the library defines and fails unless they are exactly the
+# three exports (symbols of the C and C++ runtime that the linker adds are not ours).
+find_program(NM nm REQUIRED)
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
+                OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REPLACE "\n" ";" lines "${symbols}")
+set(ours)
+foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" name "${line}")
+    if(name STREQUAL "" OR name MATCHES "^_(init|fini|edata|end|_bss_start)$")
+        continue()
+    endif()
+    list(APPEND ours ${name})
+endforeach()
+list(SORT ours)
+if(NOT ours STREQUAL "DBSync;Ex_F_ExtratoBancario;LibExit")
+    message(FATAL_ERROR "unexpected exports: ${ours}")
+endif()
