@@ -1,6 +1,7 @@
 // The error dialog as the module's exception handler: the server's text for an ordinary
 // error, the technical text on the clipboard, and the accounting inconsistencies of the
 // on-line check, cleared on every path.
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -181,6 +182,13 @@ private slots:
             QCOMPARE(list->sEmpresaContabil,
                      QString("KORVA DEMONSTRAÇÃO INDÚSTRIA E COMÉRCIO LTDA"));
             QCOMPARE(list->sPeriodoContabil, sysdate + " a " + sysdate);
+            // Enter moves on to the next control
+            list->activateWindow();
+            list->cxGrid1->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list->cxGrid1));
+            ModalDriver::pressKey(list->cxGrid1, Qt::Key_Return);
+            QVERIFY(QApplication::focusWidget() != list->cxGrid1);
+            QVERIFY(list->isVisible());
             QVERIFY(ModalDriver::click(w, "B_Sair"));
         });
         F_Erro->Translate(nullptr, "ORA-20001: CTB_ONLINE - lançamento sem conta");
