@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -44,6 +45,7 @@ double cpuMsOf(const rusage& usage) {
 }
 
 Timing timeInProcess(const std::function<void()>& work, int runs) {
+    work(); // warm-up: the file in the page cache, the heap grown
     std::vector<Timing> all;
     for (int i = 0; i < runs; ++i) {
         rusage before{}, after{};
@@ -147,11 +149,16 @@ int main(int argc, char* argv[]) {
     const QString ofxdump = QStandardPaths::findExecutable(QStringLiteral("ofxdump"));
     const int sizes[] = {100000, 1000000};
 
-    std::printf("Machine: %ld cores; %d runs per case, medians.\n\n", sysconf(_SC_NPROCESSORS_ONLN),
-                runs);
-    std::printf("| Layout | Movements | File | In-process read | `extrato inspect` wall | "
-                "`extrato inspect` CPU |\n|---|---:|---:|---:|---:|---:|\n");
-    std::vector<std::pair<std::string, double>> growth;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
+    std::printf("Machine: %ld cores, load average %.1f when started; %d runs per case, "
+                "medians (wall time; CPU time = user + system).\n\n",
+                sysconf(_SC_NPROCESSORS_ONLN), load[0], runs);
+    std::printf("| Layout | Movements | File | In-process read, wall | In-process read, CPU | "
+                "`extrato inspect`, wall | `extrato inspect`, CPU |\n"
+                "|---|---:|---:|---:|---:|---:|---:|\n");
+    std::vector<std::pair<std::string, std::pair<double, double>>> growth;
     for (const Layout& layout : layouts()) {
         Timing process[2];
         Timing inProcess[2];
@@ -169,34 +176,35 @@ int main(int argc, char* argv[]) {
             process[s] = timeProcess(
                 extrato, QStringList{"inspect"} + layout.inspectArguments + QStringList{path},
                 runs);
-            std::printf("| %s | %d | %.1f MB | %.0f ms | %.0f ms | %.0f ms |\n", layout.name,
-                        sizes[s], QFileInfo(path).size() / 1e6, inProcess[s].wallMs,
-                        process[s].wallMs, process[s].cpuMs);
+            std::printf("| %s | %d | %.1f MB | %.0f ms | %.0f ms | %.0f ms | %.0f ms |\n",
+                        layout.name, sizes[s], QFileInfo(path).size() / 1e6, inProcess[s].wallMs,
+                        inProcess[s].cpuMs, process[s].wallMs, process[s].cpuMs);
         }
         growth.push_back(
             {std::string(layout.name) + " in-process", inProcess[1].wallMs / inProcess[0].wallMs});
-        growth.push_back({std::string(layout.name) + " `extrato inspect`",
-                          process[1].wallMs / process[0].wallMs});
-    }
-    std::printf("\nTen times the movements (1,000,000 against 100,000), time ratio:\n\n");
-    for (const auto& [name, ratio] : growth)
-        std::printf("- %s: %.2f\n", name.c_str(), ratio);
+        growth.emplace_back(std::string(layout.name) + " `extrato inspect`",
+                          process[1].wallMs / process[0].wallMs
+    });
+}
+std::printf("\nTen times the movements (1,000,000 against 100,000), time ratio:\n\n");
+for (const auto& [name, ratio] : growth)
+    std::printf("- %s: %.2f (wall), %.2f (CPU)\n", name.c_str(), ratio.first, ratio.second);
 
-    if (ofxdump.isEmpty()) {
-        std::printf("\nofxdump not installed (Debian package `ofx`): comparison skipped.\n");
-        return 0;
-    }
-    const Layout ofx = layouts()[2];
-    const QString statement = fileName(dir, ofx, 10000);
-    BankFileGenerator::write(statement, BankFileGenerator::ofx(10000));
-    const Timing ours = timeProcess(extrato, {"inspect", "--layout", "ofx", statement}, runs);
-    const Timing theirs = timeProcess(ofxdump, {statement}, std::min(runs, 3));
-    std::printf("\nOFX statement of 10,000 transactions (%.1f MB), whole processes:\n\n"
-                "| Program | Wall | CPU |\n|---|---:|---:|\n"
-                "| `extrato inspect --layout ofx` | %.1f ms | %.1f ms |\n"
-                "| `ofxdump` (libofx) | %.0f ms | %.0f ms |\n\n"
-                "extrato is %.0f times faster (wall), %.0f times (CPU).\n",
-                QFileInfo(statement).size() / 1e6, ours.wallMs, ours.cpuMs, theirs.wallMs,
-                theirs.cpuMs, theirs.wallMs / ours.wallMs, theirs.cpuMs / ours.cpuMs);
+if (ofxdump.isEmpty()) {
+    std::printf("\nofxdump not installed (Debian package `ofx`): comparison skipped.\n");
     return 0;
+}
+const Layout ofx = layouts()[2];
+const QString statement = fileName(dir, ofx, 10000);
+BankFileGenerator::write(statement, BankFileGenerator::ofx(10000));
+const Timing ours = timeProcess(extrato, {"inspect", "--layout", "ofx", statement}, runs);
+const Timing theirs = timeProcess(ofxdump, {statement}, std::min(runs, 3));
+std::printf("\nOFX statement of 10,000 transactions (%.1f MB), whole processes:\n\n"
+            "| Program | Wall | CPU |\n|---|---:|---:|\n"
+            "| `extrato inspect --layout ofx` | %.1f ms | %.1f ms |\n"
+            "| `ofxdump` (libofx) | %.0f ms | %.0f ms |\n\n"
+            "extrato is %.0f times faster (wall), %.0f times (CPU).\n",
+            QFileInfo(statement).size() / 1e6, ours.wallMs, ours.cpuMs, theirs.wallMs, theirs.cpuMs,
+            theirs.wallMs / ours.wallMs, theirs.cpuMs / ours.cpuMs);
+return 0;
 }
