@@ -155,6 +155,8 @@ void HostDatabase::prepare(QSqlDatabase& db, const ConnectionSettings& settings)
     const bool file = !settings.inMemory();
     exec(db, QStringLiteral("PRAGMA foreign_keys = ON"));
     exec(db, QStringLiteral("PRAGMA trusted_schema = ON"));
+    // LIKE tells upper from lower case, as on the host's other servers.
+    exec(db, QStringLiteral("PRAGMA case_sensitive_like = ON"));
     if (file) {
         exec(db, QStringLiteral("PRAGMA journal_mode = WAL"));
         exec(db, QStringLiteral("PRAGMA synchronous = NORMAL"));

@@ -481,6 +481,11 @@ void tst_HostSchema::dualAndSchemaNames() {
         scalar(QStringLiteral("SELECT %1 FROM DUAL").arg(routine("KORVA.SESSION_USER"))).toString();
     QVERIFY(!user.isEmpty());
     QCOMPARE(user, user.toUpper());
+    // LIKE tells upper from lower case on every backend.
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM DUAL WHERE 'Tarifa' LIKE 'TAR%'")).toInt(),
+             0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM DUAL WHERE 'TARIFA' LIKE 'TAR%'")).toInt(),
+             1);
     // National-language settings are a no-op where a backend has none, never an error.
     run(QStringLiteral("SELECT %1").arg(routine("KORVA.SET_NLS_PARAMETERS")));
 }
