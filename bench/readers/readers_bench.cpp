@@ -180,31 +180,32 @@ int main(int argc, char* argv[]) {
                         layout.name, sizes[s], QFileInfo(path).size() / 1e6, inProcess[s].wallMs,
                         inProcess[s].cpuMs, process[s].wallMs, process[s].cpuMs);
         }
-        growth.push_back(
-            {std::string(layout.name) + " in-process", inProcess[1].wallMs / inProcess[0].wallMs});
+        growth.emplace_back(std::string(layout.name) + " in-process",
+                            std::make_pair(inProcess[1].wallMs / inProcess[0].wallMs,
+                                           inProcess[1].cpuMs / inProcess[0].cpuMs));
         growth.emplace_back(std::string(layout.name) + " `extrato inspect`",
-                          process[1].wallMs / process[0].wallMs
-    });
-}
-std::printf("\nTen times the movements (1,000,000 against 100,000), time ratio:\n\n");
-for (const auto& [name, ratio] : growth)
-    std::printf("- %s: %.2f (wall), %.2f (CPU)\n", name.c_str(), ratio.first, ratio.second);
+                            std::make_pair(process[1].wallMs / process[0].wallMs,
+                                           process[1].cpuMs / process[0].cpuMs));
+    }
+    std::printf("\nTen times the movements (1,000,000 against 100,000), time ratio:\n\n");
+    for (const auto& [name, ratio] : growth)
+        std::printf("- %s: %.2f (wall), %.2f (CPU)\n", name.c_str(), ratio.first, ratio.second);
 
-if (ofxdump.isEmpty()) {
-    std::printf("\nofxdump not installed (Debian package `ofx`): comparison skipped.\n");
+    if (ofxdump.isEmpty()) {
+        std::printf("\nofxdump not installed (Debian package `ofx`): comparison skipped.\n");
+        return 0;
+    }
+    const Layout ofx = layouts()[2];
+    const QString statement = fileName(dir, ofx, 10000);
+    BankFileGenerator::write(statement, BankFileGenerator::ofx(10000));
+    const Timing ours = timeProcess(extrato, {"inspect", "--layout", "ofx", statement}, runs);
+    const Timing theirs = timeProcess(ofxdump, {statement}, std::min(runs, 3));
+    std::printf("\nOFX statement of 10,000 transactions (%.1f MB), whole processes:\n\n"
+                "| Program | Wall | CPU |\n|---|---:|---:|\n"
+                "| `extrato inspect --layout ofx` | %.1f ms | %.1f ms |\n"
+                "| `ofxdump` (libofx) | %.0f ms | %.0f ms |\n\n"
+                "extrato is %.0f times faster (wall), %.0f times (CPU).\n",
+                QFileInfo(statement).size() / 1e6, ours.wallMs, ours.cpuMs, theirs.wallMs,
+                theirs.cpuMs, theirs.wallMs / ours.wallMs, theirs.cpuMs / ours.cpuMs);
     return 0;
-}
-const Layout ofx = layouts()[2];
-const QString statement = fileName(dir, ofx, 10000);
-BankFileGenerator::write(statement, BankFileGenerator::ofx(10000));
-const Timing ours = timeProcess(extrato, {"inspect", "--layout", "ofx", statement}, runs);
-const Timing theirs = timeProcess(ofxdump, {statement}, std::min(runs, 3));
-std::printf("\nOFX statement of 10,000 transactions (%.1f MB), whole processes:\n\n"
-            "| Program | Wall | CPU |\n|---|---:|---:|\n"
-            "| `extrato inspect --layout ofx` | %.1f ms | %.1f ms |\n"
-            "| `ofxdump` (libofx) | %.0f ms | %.0f ms |\n\n"
-            "extrato is %.0f times faster (wall), %.0f times (CPU).\n",
-            QFileInfo(statement).size() / 1e6, ours.wallMs, ours.cpuMs, theirs.wallMs, theirs.cpuMs,
-            theirs.wallMs / ours.wallMs, theirs.cpuMs / ours.cpuMs);
-return 0;
 }
