@@ -193,7 +193,7 @@ void TF_EntryGrid5::MainTableAfterDelete() {
 }
 
 void TF_EntryGrid5::B_LocalizaClick() {
-    OnExit.RunExit(this);
+    OnExit.RunExit(this, false); // no control keeps the focus
 }
 
 // ------------------------------------------------------------------------- the filter

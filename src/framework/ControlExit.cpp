@@ -35,7 +35,7 @@ bool ControlExit::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void ControlExit::RunExit(QWidget* screen) {
+void ControlExit::RunExit(QWidget* screen, bool giveFocusBack) {
     QWidget* control = screen->focusWidget();
     if (QWidget* focused = QApplication::focusWidget(); focused && screen->isAncestorOf(focused))
         control = focused;
@@ -44,7 +44,7 @@ void ControlExit::RunExit(QWidget* screen) {
     suspended_ = handler ? control : nullptr;
     const auto restore = qScopeGuard([&] {
         suspended_ = nullptr;
-        if (active && active->isEnabled() && active->isVisible() &&
+        if (giveFocusBack && active && active->isEnabled() && active->isVisible() &&
             active->focusPolicy() != Qt::NoFocus)
             active->setFocus(Qt::OtherFocusReason);
     });

@@ -22,8 +22,9 @@ public:
 
     // Takes the focus away from the focused control of `screen`, then runs that control's
     // exit handler here, errors going to the caller. The handler does not run a second time
-    // on the focus loss. The control gets the focus back afterwards, also after a failure.
-    void RunExit(QWidget* screen);
+    // on the focus loss. With `giveFocusBack` the control gets the focus back afterwards,
+    // also after a failure.
+    void RunExit(QWidget* screen, bool giveFocusBack = true);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -31,6 +31,7 @@ public:
     QLineEdit* Edit_Codigo;
     QTableView* DBGrid1;
     int minimo = 0;
+    int searches = 0;
     QList<QPair<QTableView*, QString>> listings;
 
     TF_Bancos() {
@@ -60,6 +61,11 @@ public:
     void FormShow() override {
         MainTable.ParamByName("MINIMO").SetAsInteger(minimo);
         TF_EntryGrid5::FormShow();
+    }
+
+    void B_LocalizaClick() override {
+        TF_EntryGrid5::B_LocalizaClick();
+        ++searches;
     }
 
     QStringList column(const QString& name) {
@@ -335,6 +341,31 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Return); // from the last column to the first
         QCOMPARE(grid->currentIndex(), grid->model()->index(2, 0));
         QCOMPARE(QApplication::focusWidget(), grid);
+    }
+
+    // The search first lets the focused control check what was typed; a refusal stops it.
+    void localizaRunsThePendingExitCheckFirst() {
+        auto screen = shown();
+        QTRY_VERIFY(screen->isActiveWindow());
+        int checks = 0;
+        screen->OnExit.Set(screen->Edit_Nome, [&] {
+            ++checks;
+            if (screen->Edit_Nome->text() == "X")
+                throw Error("Conta não encontrada!");
+        });
+        screen->Edit_Nome->setFocus();
+        screen->Edit_Nome->setText("X");
+        dialogs->expect(Dialog::Kind::Error);
+        screen->B_Localiza->click();
+        QCOMPARE(dialogs->messageTexts(), QStringList{"Conta não encontrada!"});
+        QCOMPARE(screen->searches, 0);
+
+        screen->Edit_Nome->setText("237");
+        screen->Edit_Nome->setFocus();
+        screen->B_Localiza->click();
+        QCOMPARE(checks, 2);
+        QCOMPARE(screen->searches, 1);
+        QCOMPARE(QApplication::focusWidget(), nullptr);
     }
 
     void captionsAndPrintTitleFollowTheLanguage_data() {
