@@ -153,6 +153,10 @@ void HostDatabase::prepare(QSqlDatabase& db, const ConnectionSettings& settings)
     if (!handle)
         throw DatabaseError(QStringLiteral("The SQLite connection has no handle"));
     const bool file = !settings.inMemory();
+    // A double-quoted name is a name, never a text: an unknown column is an error, as
+    // on the host's other servers (screens sort and filter by quoted column names).
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     exec(db, QStringLiteral("PRAGMA foreign_keys = ON"));
     exec(db, QStringLiteral("PRAGMA trusted_schema = ON"));
     // LIKE tells upper from lower case, as on the host's other servers.

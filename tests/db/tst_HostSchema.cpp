@@ -481,6 +481,10 @@ void tst_HostSchema::dualAndSchemaNames() {
         scalar(QStringLiteral("SELECT %1 FROM DUAL").arg(routine("KORVA.SESSION_USER"))).toString();
     QVERIFY(!user.isEmpty());
     QCOMPARE(user, user.toUpper());
+    // A quoted name that names no column is an error, not a text.
+    QVERIFY(!runError(QStringLiteral("SELECT \"NAO_EXISTE\" FROM DUAL")).isEmpty());
+    QCOMPARE(scalar(QStringLiteral("SELECT \"dummy\" FROM (SELECT 'X' AS \"dummy\") T")).toString(),
+             QStringLiteral("X"));
     // LIKE tells upper from lower case on every backend.
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM DUAL WHERE 'Tarifa' LIKE 'TAR%'")).toInt(),
              0);
