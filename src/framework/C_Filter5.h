@@ -4,6 +4,7 @@
 // before its controls); in a data grid it moves to the next column instead.
 #include <QDialog>
 
+class ControlExit;
 class DialogToolBar;
 class QToolButton;
 class QVBoxLayout;
@@ -18,8 +19,11 @@ public:
     QToolButton* SpeedButton2; // "&OK"
     QToolButton* SpeedButton1; // "&Cancela"
 
-    // Takes the focus away from the current control (its exit checks run) and closes the
-    // dialog with OK / Cancel.
+    // Exit checks of the dialog's controls (a derived dialog registers its own).
+    ControlExit* Exits;
+
+    // Take the focus away from the current control (its exit check runs; a refusal keeps
+    // the dialog open) and close the dialog with OK / Cancel.
     virtual void SpeedButton2Click();
     virtual void SpeedButton1Click();
 
@@ -28,13 +32,6 @@ protected:
     QVBoxLayout* clientLayout() const { return client_; }
     DialogToolBar& toolBar() const { return *toolBar_; }
     TranslationTable& translations() const { return *translations_; }
-
-    // Enter as Tab; true when the key was used.
-    virtual bool FormKeyPress(QWidget* focused, int key);
-
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     DialogToolBar* toolBar_;

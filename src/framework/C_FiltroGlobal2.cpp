@@ -554,9 +554,8 @@ void TF_FiltroGlobal2::Filtro(Query& mainTable) {
             any = true;
         }
     } catch (const InvalidDate&) {
-        Dialog::messageDlg(translations_->text(0) + u'\n' + translations_->text(1),
-                           Dialog::Kind::Error, Dialog::OkOnly);
-        throw Abort();
+        Dialog::refuse(translations_->text(0) + u'\n' + translations_->text(1),
+                       Dialog::Kind::Error);
     } catch (const RefusedCriterion&) {
         Dialog::messageDlg(translations_->text(2), Dialog::Kind::Error, Dialog::OkOnly);
         return;
