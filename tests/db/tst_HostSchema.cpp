@@ -48,9 +48,7 @@ private:
 };
 
 void tst_HostSchema::init() {
-    // Files on SQLite, so that a second connection can be opened and WAL is exercised.
-    database_ = std::make_unique<TestDatabase>(TestDatabase::Content::Demo,
-                                               TestDatabase::Storage::TemporaryFolder);
+    database_ = std::make_unique<TestDatabase>();
 }
 
 void tst_HostSchema::cleanup() {
@@ -104,6 +102,10 @@ QDateTime tst_HostSchema::asDateTime(const QVariant& value) {
 }
 
 void tst_HostSchema::sessionCompanyIsPerConnection() {
+    // Files on SQLite, so that a second connection can be opened.
+    database_.reset();
+    database_ = std::make_unique<TestDatabase>(TestDatabase::Content::Demo,
+                                               TestDatabase::Storage::TemporaryFolder);
     const QString get =
         QStringLiteral("SELECT %1 FROM DUAL").arg(routine("KORVA.PKG_KORVA.GET_EMPRESA"));
     QCOMPARE(scalar(get).toInt(), 1);

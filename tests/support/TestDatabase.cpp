@@ -83,7 +83,9 @@ void TestDatabase::createPostgres(Content content) {
     postgresDatabase_ = QStringLiteral("extrato_test_%1_%2")
                             .arg(QCoreApplication::applicationPid())
                             .arg(uniqueSuffix().toLower());
-    onServer(postgresAdmin_, QStringLiteral("CREATE DATABASE %1").arg(postgresDatabase_));
+    // A small template copies faster file by file than through the write-ahead log.
+    onServer(postgresAdmin_,
+             QStringLiteral("CREATE DATABASE %1 STRATEGY = FILE_COPY").arg(postgresDatabase_));
     ConnectionSettings settings = ConnectionSettings::postgres(postgresAdmin_);
     settings.setDatabaseName(postgresDatabase_);
     QSqlDatabase db = HostDatabase::open(settings, connectionName_);
