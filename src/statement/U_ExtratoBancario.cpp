@@ -12,8 +12,6 @@
 #include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
-#include <tuple>
-#include <type_traits>
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/DialogToolBar.h"
@@ -28,10 +26,7 @@
 #include "statement/LookupComboBox.h"
 #include "statement/StatementQueries.h"
 
-#if __has_include("statement/U_ExtratoBancarioDetalhe.h")
 #include "statement/U_ExtratoBancarioDetalhe.h"
-#define EXTRATO_TEM_DETALHE 1
-#endif
 
 TF_ExtratoBancario* F_ExtratoBancario = nullptr;
 TF_ExtratoBancario::TelaExtrato TF_ExtratoBancario::Tela_ImportacaoExtrato;
@@ -44,76 +39,6 @@ const QString kDesfazerImportar = QStringLiteral("Desfazer I&mportar");
 const QString kAltera = QStringLiteral("&Altera");
 const QString kDetalhes = QStringLiteral("Det&alhes");
 const QString kSemValor = QStringLiteral("-");
-
-// The detail screen's entry operations (new, change, view, delete of the header record).
-namespace Detalhe {
-
-#ifdef EXTRATO_TEM_DETALHE
-template <typename Screen, typename Call> void entra(Screen* screen, Query& table, Call call) {
-    if (screen)
-        call(screen, table);
-}
-#endif
-
-void cria() {
-#ifdef EXTRATO_TEM_DETALHE
-    F_ExtratoBancarioDetalhe = ModuleApplication::instance().own(new TF_ExtratoBancarioDetalhe);
-#endif
-}
-
-void libera() {
-#ifdef EXTRATO_TEM_DETALHE
-    delete F_ExtratoBancarioDetalhe;
-    F_ExtratoBancarioDetalhe = nullptr;
-#endif
-}
-
-void novo([[maybe_unused]] Query& table) {
-#ifdef EXTRATO_TEM_DETALHE
-    entra(F_ExtratoBancarioDetalhe, table, [](auto* s, Query& t) { s->NovoRegistro(t); });
-#endif
-}
-
-void altera([[maybe_unused]] Query& table) {
-#ifdef EXTRATO_TEM_DETALHE
-    entra(F_ExtratoBancarioDetalhe, table, [](auto* s, Query& t) { s->AlteraRegistro(t); });
-#endif
-}
-
-void consulta([[maybe_unused]] Query& table) {
-#ifdef EXTRATO_TEM_DETALHE
-    entra(F_ExtratoBancarioDetalhe, table, [](auto* s, Query& t) { s->ConsultaRegistro(t); });
-#endif
-}
-
-void exclui([[maybe_unused]] Query& table) {
-#ifdef EXTRATO_TEM_DETALHE
-    entra(F_ExtratoBancarioDetalhe, table,
-          [](auto* s, Query& t) { s->ExcluiRegistro(t, true, 0); });
-#endif
-}
-
-} // namespace Detalhe
-
-// The module's search dialog in word-search style, no ordering column; null when the
-// user cancels.
-template <typename> struct Argumentos;
-template <typename C, typename R, typename... A> struct Argumentos<R (C::*)(A...)> {
-    using tipos = std::tuple<A...>;
-};
-
-template <typename Dialog>
-QVariant pesquisa(Dialog* dialog, const QString& sql, int resultField, int defaultField,
-                  int defaultOperator) {
-    if constexpr (requires { &Dialog::Open; }) {
-        using Estilo = std::remove_cvref_t<
-            std::tuple_element_t<4, typename Argumentos<decltype(&Dialog::Open)>::tipos>>;
-        return dialog->Open(sql, resultField, defaultField, defaultOperator, static_cast<Estilo>(1),
-                            QString());
-    } else {
-        return QVariant();
-    }
-}
 
 QLabel* rotuloNegrito(QWidget* parent, const QString& name) {
     auto* label = new QLabel(kSemValor, parent);
@@ -174,13 +99,14 @@ TF_ExtratoBancario::TF_ExtratoBancario(QWidget* owner)
     B_Pesquisa_Principal->setEnabled(false);
     Ativa_Desativa_Importar(false);
 
-    Detalhe::cria(); // FormCreate
+    F_ExtratoBancarioDetalhe = ModuleApplication::instance().own(new TF_ExtratoBancarioDetalhe);
 }
 
 TF_ExtratoBancario::~TF_ExtratoBancario() {
     MainTable.AfterScroll = nullptr;
     MainTable.AfterInsert = nullptr;
-    Detalhe::libera();
+    delete F_ExtratoBancarioDetalhe;
+    F_ExtratoBancarioDetalhe = nullptr;
     if (F_ExtratoBancario == this)
         F_ExtratoBancario = nullptr;
 }
@@ -402,8 +328,10 @@ void TF_ExtratoBancario::Edit_ContaExit() {
         // Whatever else went wrong (the server included) only forgets the account.
         esqueceConta();
     }
+    // The edit was just checked (and may hold the focus again after a refusal, with an
+    // empty text that is checked when the user leaves it): search without a second check.
     if (!Sequencial_Conta_Corrente.isNull())
-        B_Localiza->click();
+        Localiza();
 }
 
 void TF_ExtratoBancario::validaConta() {
@@ -460,7 +388,7 @@ void TF_ExtratoBancario::b_ContaClick() {
     const QString numero = Edit_Conta->text();
     const QString sql =
         StatementQueries::PesquisaContas(empresa, v_conta_duplicada ? &numero : nullptr);
-    const QVariant escolhida = pesquisa(F_PesquisaGlobal5, sql, 4, 1, 1);
+    const QVariant escolhida = F_PesquisaGlobal5->Open(sql, 4, 1, 1, pgWordSearch);
     if (escolhida.isNull()) {
         Edit_Conta->setText(QStringLiteral(" ")); // the next exit validates the blank
         limpaRotulos();
@@ -489,6 +417,10 @@ void TF_ExtratoBancario::B_LocalizaClick() {
     localizando_ = true;
     const auto done = qScopeGuard([this] { localizando_ = false; });
     TF_EntryGrid5::B_LocalizaClick();
+    Localiza();
+}
+
+void TF_ExtratoBancario::Localiza() {
     if (Sequencial_Conta_Corrente.isNull())
         return;
     MainTable.Close();
@@ -584,7 +516,7 @@ void TF_ExtratoBancario::B_NovoClick() {
     }
     if (!Edit_Conta->text().isEmpty()) {
         try {
-            Detalhe::novo(MainTable);
+            F_ExtratoBancarioDetalhe->NovoRegistro(MainTable);
         } catch (...) {
             B_Localiza->click();
             throw;
@@ -597,9 +529,9 @@ void TF_ExtratoBancario::B_AlteraClick() {
     TF_EntryGrid5::B_AlteraClick();
     try {
         if (B_Altera->text() != kAltera)
-            Detalhe::consulta(MainTable);
+            F_ExtratoBancarioDetalhe->ConsultaRegistro(MainTable);
         else
-            Detalhe::altera(MainTable);
+            F_ExtratoBancarioDetalhe->AlteraRegistro(MainTable);
     } catch (...) {
         B_Localiza->click();
         throw;
@@ -614,7 +546,7 @@ void TF_ExtratoBancario::DBGrid1DblClick() {
 
 void TF_ExtratoBancario::B_ExcluiClick() {
     TF_EntryGrid5::B_ExcluiClick();
-    Detalhe::exclui(MainTable);
+    F_ExtratoBancarioDetalhe->ExcluiRegistro(MainTable, true, 0);
 }
 
 // ------------------------------------------------------------- import and undo

@@ -75,6 +75,8 @@ public:
     void b_ContaClick();
     void AdrockDateTimeEdit2Exit();
     void B_LocalizaClick() override;
+    // The search itself, once pending input is checked.
+    void Localiza();
     void MainTableAfterOpen() override;
     void MainTableAfterScroll();
     void MainTableAfterInsert();

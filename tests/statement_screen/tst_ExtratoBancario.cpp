@@ -1,0 +1,546 @@
+// The statement screen over the demo database, on the embedded database and on
+// PostgreSQL: the account chosen by typing and by search, the list of a period with its
+// counts and totals, the buttons, captions and colours each statement gives, a new
+// statement's defaults, and the undo of an import and of a reconciliation.
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "ModalDriver.h"
+#include "ScriptedDialogs.h"
+#include "TestDatabase.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "platform/data/Dialect.h"
+#include "shell/U_Datamodule_Library.h"
+#include "statement/LookupComboBox.h"
+#include "statement/U_ExtratoBancario.h"
+#include "statement/U_ExtratoBancarioDetalhe.h"
+
+namespace {
+
+const QString kNotFound =
+    "Conta não encontrada ou não pertence a esta empresa! Por favor, verifique!";
+
+// The period of the demo statements of account 1 (ids 1 to 6).
+const QDate kFirstDay(2026, 11, 23);
+const QDate kLastDay(2026, 12, 1);
+
+} // namespace
+
+class TestExtratoBancario : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> server;
+    std::unique_ptr<TF_ExtratoBancario> screen;
+
+    void sql(const QString& statement) {
+        QSqlQuery q(server->database());
+        QVERIFY2(q.exec(statement), qPrintable(q.lastError().text()));
+    }
+
+    QVariant scalar(const QString& statement) {
+        QSqlQuery q(server->database());
+        if (!q.exec(statement) || !q.next())
+            return {};
+        return q.value(0);
+    }
+
+    // Types the account number and leaves the edit with Tab, as the user does.
+    void typeAccount(const QString& number) {
+        QVERIFY(ModalDriver::typeText(screen.get(), "Edit_Conta", number));
+        QTest::keyClick(screen->Edit_Conta, Qt::Key_Tab);
+    }
+
+    void listPeriod(const QDate& first, const QDate& last) {
+        screen->AdrockDateTimeEdit1->setDate(first);
+        screen->AdrockDateTimeEdit2->setDate(last);
+        QVERIFY(ModalDriver::click(screen.get(), "B_Localiza"));
+    }
+
+    void chooseCompany(int code) {
+        LookupComboBox* combo = screen->DBLookupComboBox1;
+        combo->SetKeyValue(code);
+        combo->hidePopup(); // the list closes on the choice
+        QCOMPARE(combo->KeyValue().toInt(), code);
+    }
+
+    // Chooses the account `id` in the account search when it opens, noting how many rows
+    // it offered.
+    static ModalDriver::Scheduled chooseInSearch(int id, int* rowsOffered = nullptr) {
+        return ModalDriver::whenModal([id, rowsOffered](QWidget* dialog) {
+            auto* grid = ModalDriver::find<QTableView>(dialog, "DBGrid1");
+            QVERIFY(grid);
+            const QAbstractItemModel* model = grid->model();
+            if (rowsOffered)
+                *rowsOffered = model->rowCount();
+            for (int row = 0; row < model->rowCount(); ++row)
+                if (model->index(row, 3).data().toInt() == id)
+                    grid->setCurrentIndex(model->index(row, 0));
+            ModalDriver::click(dialog, "B_OK");
+        });
+    }
+
+    bool goToStatement(int id) { return screen->MainTable.Locate("ID_EXTRATO_BANCARIO", id); }
+
+    QStringList labels() const {
+        return {screen->L_ContaCorrente->text(), screen->L_Banco->text(),
+                screen->L_BancoDescricao->text(), screen->L_Agencia->text(),
+                screen->L_AgenciaDescricao->text()};
+    }
+
+private slots:
+    void initTestCase() {
+        DataModule_Library = new TDataModule_Library;
+        F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
+    }
+    void cleanupTestCase() {
+        delete F_PesquisaGlobal5;
+        F_PesquisaGlobal5 = nullptr;
+        delete DataModule_Library;
+        DataModule_Library = nullptr;
+    }
+    void init() {
+        server = std::make_unique<TestDatabase>();
+        Data_Base().SetHandle(server->sessionHandle());
+        screen = std::make_unique<TF_ExtratoBancario>();
+        screen->show();
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    }
+    void cleanup() {
+        screen.reset();
+        Data_Base().SetHandle(nullptr);
+        server.reset();
+    }
+
+    // The session's company is chosen; nothing else is until an account is.
+    void opensWithTheSessionCompanyAndNoAccount() {
+        QCOMPARE(screen->DBLookupComboBox1->KeyValue().toInt(), 1);
+        QCOMPARE(screen->DBLookupComboBox1->currentText(),
+                 "( 01) Korva Demonstração Indústria e Comércio Ltda");
+        QCOMPARE(screen->DBLookupComboBox1->count(), 2);
+        QVERIFY(screen->Sequencial_Conta_Corrente.isNull());
+        QVERIFY(screen->MainTable.Active() && screen->MainTable.IsEmpty());
+        QVERIFY(!screen->B_Novo->isEnabled());
+        QVERIFY(!screen->B_Importar->isEnabled());
+        QVERIFY(!screen->B_DesfazerConciliacao->isEnabled());
+        const QDate today = DataServidor().date();
+        QCOMPARE(screen->AdrockDateTimeEdit1->date(), today.addDays(-1));
+        QCOMPARE(screen->AdrockDateTimeEdit2->date(), today);
+    }
+
+    // 12345 is account 1 (Bradesco) and account 3 (Banco do Brasil) of company 1: the
+    // search opens with those two only, and the one chosen there is the account.
+    void accountTypedTwiceOpensTheRestrictedSearch() {
+        ScriptedDialogs dialogs;
+        int rowsOffered = -1;
+        const auto search = chooseInSearch(3, &rowsOffered);
+        screen->AdrockDateTimeEdit1->setDate(QDate(2026, 11, 1));
+        screen->AdrockDateTimeEdit2->setDate(QDate(2026, 12, 31));
+        typeAccount("12345");
+
+        QVERIFY(search.ran());
+        QCOMPARE(rowsOffered, 2);
+        QVERIFY(dialogs.messages().isEmpty());
+        QCOMPARE(screen->Sequencial_Conta_Corrente.toInt(), 3);
+        QVERIFY(!screen->v_conta_duplicada);
+        QCOMPARE(screen->Edit_Conta->text(), "12345");
+        QCOMPARE(labels(), (QStringList{"BB PAGAMENTOS", "1", "BANCO DO BRASIL S.A.", "1607",
+                                        "BB CENTRO SÃO PAULO"}));
+        QVERIFY(screen->B_Novo->isEnabled());
+        // Leaving the edit searched: account 3 has one statement in November.
+        QCOMPARE(screen->MainTable.RecordCount(), 1);
+        QCOMPARE(screen->MainTable.FieldByName("ID_EXTRATO_BANCARIO").AsInteger(), 7);
+    }
+
+    // Cancelling the search leaves a blank and no labels; the blank forgets the account on
+    // the next exit.
+    void cancelledSearchClearsTheAccountText() {
+        ScriptedDialogs dialogs;
+        ModalDriver::whenModal([](QWidget* dialog) { ModalDriver::click(dialog, "B_Cancela"); });
+        typeAccount("12345");
+        QCOMPARE(screen->Edit_Conta->text(), " ");
+        QCOMPARE(labels(), QStringList(5, "-"));
+        QVERIFY(!screen->B_Novo->isEnabled());
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // A number of another company's account is refused and emptied; an account chosen
+    // before stays chosen.
+    void accountOfAnotherCompanyIsRefused_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QVariant>("account");
+        QTest::newRow("no account before") << QString() << QVariant();
+        QTest::newRow("account chosen before") << "987654" << QVariant(2);
+    }
+    void accountOfAnotherCompanyIsRefused() {
+        QFETCH(QString, before);
+        QFETCH(QVariant, account);
+        ScriptedDialogs dialogs;
+        if (!before.isEmpty())
+            typeAccount(before);
+        const QStringList labelsBefore = labels();
+        dialogs.expect(Dialog::Kind::Error);
+        typeAccount("77001"); // account 8, company 2
+
+        QCOMPARE(dialogs.messageTexts(), QStringList{kNotFound});
+        QCOMPARE(dialogs.messages().at(0).buttons, Dialog::OkOnly);
+        QCOMPARE(screen->Edit_Conta->text(), QString());
+        QCOMPARE(screen->Edit_Conta->hasFocus(), true);
+        // the earlier account is listed again, so Novo follows it
+        QCOMPARE(screen->B_Novo->isEnabled(), !account.isNull());
+        QCOMPARE(screen->Sequencial_Conta_Corrente.isNull(), account.isNull());
+        if (!account.isNull())
+            QCOMPARE(screen->Sequencial_Conta_Corrente.toInt(), account.toInt());
+        QCOMPARE(labels(), labelsBefore);
+        // leaving the empty edit forgets it
+        QTest::keyClick(screen->Edit_Conta, Qt::Key_Tab);
+        QVERIFY(screen->Sequencial_Conta_Corrente.isNull());
+        QCOMPARE(labels(), QStringList(5, "-"));
+        QCOMPARE(dialogs.messages().size(), 1);
+    }
+
+    // A text that is no account number, or that the server cannot compare, forgets the
+    // account without a word.
+    void unreadableAccountIsForgottenSilently() {
+        ScriptedDialogs dialogs;
+        typeAccount("987654");
+        QCOMPARE(screen->Sequencial_Conta_Corrente.toInt(), 2);
+        typeAccount("98x'7");
+        QVERIFY(dialogs.messages().isEmpty());
+        QVERIFY(screen->Sequencial_Conta_Corrente.isNull());
+        QCOMPARE(screen->Edit_Conta->text(), QString());
+        QCOMPARE(labels(), QStringList(5, "-"));
+        QVERIFY(!screen->B_Novo->isEnabled());
+    }
+
+    // The same number is checked again against the company chosen afterwards.
+    void companyChangeRevalidatesTheAccount() {
+        ScriptedDialogs dialogs;
+        typeAccount("987654"); // account 2, company 1
+        QCOMPARE(screen->Sequencial_Conta_Corrente.toInt(), 2);
+
+        chooseCompany(2);
+        QCOMPARE(screen->Q_Empresa.FieldByName("BLOQUEAR_ALTERACAO_EXTRATO_IMP").AsInteger(), 1);
+        dialogs.expect(Dialog::Kind::Error);
+        screen->Edit_Conta->setFocus();
+        QTest::keyClick(screen->Edit_Conta, Qt::Key_Tab);
+        QCOMPARE(dialogs.messageTexts(), QStringList{kNotFound});
+        QCOMPARE(screen->Edit_Conta->text(), QString());
+
+        typeAccount("77001");
+        QCOMPARE(screen->Sequencial_Conta_Corrente.toInt(), 8);
+        QCOMPARE(screen->L_ContaCorrente->text(), "BRADESCO FILIAL CAMPINAS");
+        QCOMPARE(dialogs.messages().size(), 1);
+    }
+
+    // No statement in the period: the list is empty, import is offered, Altera and
+    // Imprime are not; a reversed period lists nothing either.
+    void emptyPeriodOffersTheImport_data() {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::newRow("account without statements")
+            << "987654" << QDate(2026, 11, 1) << QDate(2026, 12, 31);
+        QTest::newRow("reversed period") << "12345x" << kLastDay << kFirstDay;
+    }
+    void emptyPeriodOffersTheImport() {
+        QFETCH(QString, account);
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        ScriptedDialogs dialogs;
+        if (account == "12345x") {
+            chooseInSearch(1); // account 1 among the two accounts 12345
+            account = "12345";
+        }
+        typeAccount(account);
+        listPeriod(first, last);
+
+        QVERIFY(screen->MainTable.Active());
+        QCOMPARE(screen->MainTable.RecordCount(), 0);
+        QCOMPARE(screen->B_Importar->text(), "I&mportar");
+        QVERIFY(screen->B_Importar->isEnabled());
+        QCOMPARE(screen->B_Importar->width(), 57);
+        QVERIFY(screen->B_Exclui->isEnabled());
+        QVERIFY(!screen->B_Altera->isEnabled());
+        QVERIFY(!screen->B_Print->isEnabled());
+        QVERIFY(screen->B_Novo->isEnabled());
+        QVERIFY(!screen->B_DesfazerConciliacao->isEnabled());
+    }
+
+    // Each statement of account 1 as the list shows it, and the buttons it gives.
+    void statementStatesGiveCaptionsColoursAndButtons_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("situacao");
+        QTest::addColumn<QString>("origem");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("debit");
+        QTest::addColumn<QString>("credit");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QString>("altera");
+        QTest::addColumn<bool>("exclui");
+        QTest::addColumn<bool>("desfazConciliacao");
+        QTest::addColumn<QString>("importar"); // caption; empty: disabled
+        QTest::newRow("reconciled")
+            << 1 << "Conciliado"
+            << "Manual" << 2 << "1.500,00"
+            << "2.300,50" << QColor(Qt::darkGreen) << "Det&alhes" << false << true << QString();
+        QTest::newRow("divergent, imported")
+            << 2 << "Divergente"
+            << "Automático" << 3 << "858,23"
+            << "1.200,00" << QColor(Qt::red) << "&Altera" << true << true << "Desfazer I&mportar";
+        QTest::newRow("open, imported")
+            << 3 << "Aberto"
+            << "Automático" << 3 << "434,50"
+            << "5.000,00" << QColor(Qt::blue) << "&Altera" << true << false << "Desfazer I&mportar";
+        QTest::newRow("open, origin null")
+            << 4 << "Aberto"
+            << "Manual" << 1 << "99,90"
+            << "0,00" << QColor(Qt::blue) << "&Altera" << true << false << "I&mportar";
+        // a line of an unknown kind counts as a line and adds to neither total
+        QTest::newRow("open, no known kind")
+            << 5 << "Aberto"
+            << "Manual" << 1 << "0,00"
+            << "0,00" << QColor(Qt::blue) << "&Altera" << true << false << "I&mportar";
+    }
+    void statementStatesGiveCaptionsColoursAndButtons() {
+        QFETCH(int, id);
+        QFETCH(QString, situacao);
+        QFETCH(QString, origem);
+        QFETCH(int, lines);
+        QFETCH(QString, debit);
+        QFETCH(QString, credit);
+        QFETCH(QColor, colour);
+        QFETCH(QString, altera);
+        QFETCH(bool, exclui);
+        QFETCH(bool, desfazConciliacao);
+        QFETCH(QString, importar);
+        sql("INSERT INTO KORVA_FIN.EXTRATO_BANCARIO_ITEM (ID_EXTRATO_BANCARIO_ITEM, "
+            "ID_EXTRATO_BANCARIO, CODIGO_HISTORICO_BANCARIO, VALOR, CODIGO_ESPECIE_MOVIMENTO) "
+            "VALUES (900, 5, 111, 77.00, 'XYZ')");
+        ScriptedDialogs dialogs;
+        chooseInSearch(1);
+        typeAccount("12345");
+        listPeriod(kFirstDay, kLastDay);
+        QCOMPARE(screen->MainTable.RecordCount(), 6);
+
+        QVERIFY(goToStatement(id));
+        const int row = screen->MainTable.RecNo() - 1;
+        const QAbstractItemModel* model = screen->DBGrid1->model();
+        const auto cell = [&](int column, int role = Qt::DisplayRole) {
+            return model->index(row, column).data(role);
+        };
+        QCOMPARE(cell(0).toString(), origem);
+        QCOMPARE(cell(2).toInt(), lines);
+        QCOMPARE(cell(3).toString(), debit);
+        QCOMPARE(cell(4).toString(), credit);
+        QCOMPARE(cell(5).toString(), situacao);
+        // the grid does not have the focus: every cell of the row takes the state's colour
+        screen->Edit_Conta->setFocus();
+        for (int column = 0; column < model->columnCount(); ++column)
+            QCOMPARE(cell(column, Qt::ForegroundRole).value<QColor>(), colour);
+
+        QCOMPARE(screen->B_Altera->text(), altera);
+        QCOMPARE(screen->B_Exclui->isEnabled(), exclui);
+        QCOMPARE(screen->Exclui1->isEnabled(), exclui);
+        QCOMPARE(screen->B_DesfazerConciliacao->isEnabled(), desfazConciliacao);
+        QCOMPARE(screen->B_Importar->isEnabled(), !importar.isEmpty());
+        if (!importar.isEmpty()) {
+            QCOMPARE(screen->B_Importar->text(), importar);
+            QCOMPARE(screen->B_Importar->width(), importar == "I&mportar" ? 57 : 110);
+        }
+    }
+
+    // The current cell of the focused grid is drawn in white, the others keep their colour.
+    void selectedCellOfTheFocusedGridIsWhite() {
+        ScriptedDialogs dialogs;
+        chooseCompany(2);
+        typeAccount("77001");
+        listPeriod(QDate(2026, 12, 1), QDate(2026, 12, 31));
+        QCOMPARE(screen->MainTable.RecordCount(), 1);
+        QTableView* grid = screen->DBGrid1;
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus());
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        QCOMPARE(grid->model()->index(0, 1).data(Qt::ForegroundRole).value<QColor>(),
+                 QColor(Qt::white));
+        QCOMPARE(grid->model()->index(0, 2).data(Qt::ForegroundRole).value<QColor>(),
+                 QColor(Qt::blue));
+    }
+
+    // "Novo" proposes yesterday on the server's clock (not the workstation's) and saving the
+    // header writes the day only.
+    void newStatementDefaultsToTheServersYesterday() {
+        server->setServerClockOffset(-5 * 24 * 3600);
+        const QDate serverYesterday = DataServidor().date().addDays(-1);
+        QVERIFY(serverYesterday != QDate::currentDate().addDays(-1));
+        ScriptedDialogs dialogs;
+        typeAccount("987654");
+
+        QVariantMap proposed;
+        const auto detail = ModalDriver::whenModal([&](QWidget* detailScreen) {
+            Query& header = screen->MainTable;
+            proposed["state"] = int(header.State());
+            for (const char* name :
+                 {"ID_EXTRATO_BANCARIO", "SEQUENCIAL_CONTA_CORRENTE", "DATA_MOVIMENTO", "SITUACAO",
+                  "ORIGEM", "NUMERO_CONTA", "NOME_CONTA", "CODIGO_BANCO", "NOME_AGENCIA"})
+                proposed[name] = header.FieldByName(name).Value();
+            ModalDriver::click(detailScreen, "B_Grava");
+        });
+        QVERIFY(ModalDriver::click(screen.get(), "B_Novo"));
+        QVERIFY(detail.ran());
+
+        QCOMPARE(proposed["state"].toInt(), int(DataSetState::Insert));
+        QCOMPARE(proposed["ID_EXTRATO_BANCARIO"].toInt(), 9);
+        QCOMPARE(proposed["SEQUENCIAL_CONTA_CORRENTE"].toInt(), 2);
+        QCOMPARE(proposed["DATA_MOVIMENTO"].toDate(), serverYesterday);
+        QCOMPARE(proposed["SITUACAO"].toString(), "A");
+        QCOMPARE(proposed["ORIGEM"].toString(), "M");
+        QCOMPARE(proposed["NUMERO_CONTA"].toString(), "987654");
+        QCOMPARE(proposed["NOME_CONTA"].toString(), "SOFISA CAPITAL DE GIRO");
+        QCOMPARE(proposed["CODIGO_BANCO"].toInt(), 637);
+        QCOMPARE(proposed["NOME_AGENCIA"].toString(), "SOFISA MATRIZ");
+
+        // The header is in the database, on that day and without a time of day.
+        Query saved(Data_Base());
+        saved.SQL().SetText("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO"
+                            " WHERE ID_EXTRATO_BANCARIO = 9 AND SITUACAO = 'A'"
+                            "   AND ORIGEM = 'M' AND DATA_MOVIMENTO = :DIA");
+        saved.ParamByName("DIA").SetAsDate(serverYesterday);
+        saved.Open();
+        QCOMPARE(saved.Fields(0).AsInteger(), 1);
+        QVERIFY(!Data_Base().InTransaction());
+    }
+
+    // A statement saved with a time of day keeps the day only.
+    void savedStatementKeepsOnlyTheDay() {
+        ScriptedDialogs dialogs;
+        typeAccount("987654");
+        Query& header = screen->MainTable;
+        header.Insert();
+        header.FieldByName("DATA_MOVIMENTO")
+            .SetValue(QDateTime(QDate(2026, 12, 10), QTime(15, 42)));
+        header.Post();
+        header.ApplyUpdates();
+        header.CommitUpdates();
+        listPeriod(QDate(2026, 12, 10), QDate(2026, 12, 10));
+        QCOMPARE(header.RecordCount(), 1);
+        QCOMPARE(header.FieldByName("DATA_MOVIMENTO").AsDateTime(),
+                 QDateTime(QDate(2026, 12, 10), QTime(0, 0)));
+        QCOMPARE(header.FieldByName("LANCAMENTO").AsInteger(), 0);
+        QCOMPARE(header.FieldByName("DESC_ORIGEM").AsString(), "Manual");
+    }
+
+    // Undo import removes the automatic statement and its lines after a Yes; No keeps it.
+    void undoImportRemovesTheStatement_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("remaining");
+        QTest::newRow("Yes") << int(Dialog::Yes) << 5;
+        QTest::newRow("No") << int(Dialog::No) << 6;
+    }
+    void undoImportRemovesTheStatement() {
+        QFETCH(int, answer);
+        QFETCH(int, remaining);
+        ScriptedDialogs dialogs;
+        chooseInSearch(1);
+        typeAccount("12345");
+        listPeriod(kFirstDay, kLastDay);
+        QVERIFY(goToStatement(3));
+        dialogs.expect(Dialog::Kind::Confirmation, Dialog::Button(answer));
+        if (answer == Dialog::Yes)
+            dialogs.expect(Dialog::Kind::Information);
+        QVERIFY(ModalDriver::click(screen.get(), "B_Importar"));
+
+        QStringList expected{"Deseja desfazer a importação do arquivo de extrato bancário do "
+                             "dia : 25/11/2026 ?"};
+        if (answer == Dialog::Yes)
+            expected << "Exclusão do extrato bancário concluído! ";
+        QCOMPARE(dialogs.messageTexts(), expected);
+        QCOMPARE(dialogs.messages().at(0).buttons, Dialog::YesNo);
+        QCOMPARE(screen->MainTable.RecordCount(), remaining);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM"
+                        " WHERE ID_EXTRATO_BANCARIO = 3")
+                     .toInt(),
+                 answer == Dialog::Yes ? 0 : 3);
+        QVERIFY(!Data_Base().InTransaction());
+    }
+
+    // Undo reconciliation commits on success and refreshes the list; a server error rolls
+    // the transaction back, reaches the error message and leaves the list as it was.
+    void undoReconciliation_data() {
+        QTest::addColumn<bool>("serverFails");
+        QTest::newRow("success") << false;
+        QTest::newRow("server error") << true;
+    }
+    void undoReconciliation() {
+        QFETCH(bool, serverFails);
+        if (serverFails) {
+            // The server refuses to change statement 1.
+            if (server->isPostgres()) {
+                sql("CREATE FUNCTION KORVA_FIN.TESTE_FALHA() RETURNS TRIGGER LANGUAGE plpgsql "
+                    "AS $$ BEGIN RAISE EXCEPTION 'falha no servidor'; END; $$");
+                sql("CREATE TRIGGER TESTE_FALHA BEFORE UPDATE ON KORVA_FIN.EXTRATO_BANCARIO "
+                    "FOR EACH ROW WHEN (OLD.ID_EXTRATO_BANCARIO = 1) "
+                    "EXECUTE FUNCTION KORVA_FIN.TESTE_FALHA()");
+            } else {
+                sql("CREATE TRIGGER KORVA_FIN.TESTE_FALHA BEFORE UPDATE ON EXTRATO_BANCARIO "
+                    "WHEN OLD.ID_EXTRATO_BANCARIO = 1 "
+                    "BEGIN SELECT RAISE(ABORT, 'falha no servidor'); END");
+            }
+        }
+        ScriptedDialogs dialogs;
+        chooseInSearch(1);
+        typeAccount("12345");
+        listPeriod(kFirstDay, kLastDay);
+        QVERIFY(goToStatement(1));
+        QVERIFY(screen->B_DesfazerConciliacao->isEnabled());
+        dialogs.expect(Dialog::Kind::Confirmation, Dialog::Yes);
+        if (serverFails)
+            dialogs.expect(Dialog::Kind::Error);
+        QVERIFY(ModalDriver::click(screen.get(), "B_DesfazerConciliacao"));
+
+        QCOMPARE(dialogs.messages().at(0).text, "Deseja desfazer a conciliação?");
+        QVERIFY(!Data_Base().InTransaction());
+        QCOMPARE(scalar("SELECT SITUACAO FROM KORVA_FIN.EXTRATO_BANCARIO"
+                        " WHERE ID_EXTRATO_BANCARIO = 1")
+                     .toString(),
+                 serverFails ? "C" : "A");
+        QVERIFY(goToStatement(1));
+        if (serverFails) {
+            QCOMPARE(dialogs.messages().size(), 2);
+            QVERIFY(dialogs.messages().at(1).text.contains("falha no servidor"));
+            QCOMPARE(screen->MainTable.FieldByName("SITUACAO").AsString(), "C");
+        } else {
+            QCOMPARE(dialogs.messages().size(), 1);
+            QCOMPARE(screen->MainTable.FieldByName("DESCRICAO_SITUACAO").AsString(), "Aberto");
+            QCOMPARE(screen->B_Altera->text(), "&Altera");
+        }
+        // the connection works on afterwards
+        QCOMPARE(scalar("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO").toInt(), 8);
+    }
+
+    // A title click sorts the list after the sub-select.
+    void titleClickSortsTheList() {
+        ScriptedDialogs dialogs;
+        chooseInSearch(1);
+        typeAccount("12345");
+        listPeriod(kFirstDay, kLastDay);
+        screen->CliqueTitulo(screen->DBGrid1, 3); // "Total Débito"
+        Query& list = screen->MainTable;
+        QVERIFY(list.Active());
+        QCOMPARE(list.SQL().Lines().last(), "ORDER BY \"VALOR_DEBITO\"");
+        QStringList debits;
+        for (list.First(); !list.Eof(); list.Next())
+            debits << list.FieldByName("VALOR_DEBITO").DisplayText();
+        QCOMPARE(debits, (QStringList{"0,00", "0,00", "99,90", "434,50", "858,23", "1.500,00"}));
+    }
+};
+
+QTEST_MAIN(TestExtratoBancario)
+#include "tst_ExtratoBancario.moc"
