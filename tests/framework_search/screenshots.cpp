@@ -1,0 +1,75 @@
+// Pictures of the filter dialog and of the search dialog over the demo database, for the
+// documentation:
+//   xvfb-run build/tests/framework_search/dialog_screenshots docs/screenshots
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTimer>
+
+#include "TestDatabase.h"
+#include "framework/C_FiltroGlobal2.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "shell/U_Datamodule_Library.h"
+
+namespace {
+
+void criterion(Query& criteria, const char* connector, const char* column, const char* op,
+               const char* value1, const char* value2 = "") {
+    criteria.Append();
+    criteria.FieldByName("CONECTOR").SetAsString(connector);
+    criteria.FieldByName("CAMPO").SetAsString(column);
+    criteria.FieldByName("OPERADOR").SetAsString(op);
+    criteria.FieldByName("VALOR1").SetAsString(value1);
+    criteria.FieldByName("VALOR2").SetAsString(value2);
+    criteria.Post();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QDir folder(argc > 1 ? argv[1] : ".");
+    TestDatabase server;
+    DataModule_Library = new TDataModule_Library;
+    Data_Base().SetHandle(server.sessionHandle());
+
+    {
+        Query statements(Data_Base());
+        statements.SQL().SetText(
+            "SELECT * FROM (SELECT E.DATA_MOVIMENTO AS \"DATA_MOVIMENTO\", "
+            "E.SITUACAO AS \"SITUACAO\", CASE WHEN E.ORIGEM = 'A' THEN 'Automático' ELSE "
+            "'Manual' END AS \"DESC_ORIGEM\" FROM KORVA_FIN.EXTRATO_BANCARIO E) X");
+        statements.AddField("DATA_MOVIMENTO", FieldType::Date);
+        statements.AddField("SITUACAO", FieldType::String);
+        statements.AddField("DESC_ORIGEM", FieldType::String);
+        statements.Open();
+        TF_FiltroGlobal2 filter;
+        criterion(filter.Q_Criterio, "E", "DATA_MOVIMENTO", "ENTRE", "23/11/2026", "30/11/2026");
+        criterion(filter.Q_Criterio, "E", "DESC_ORIGEM", "IGUAL", "Manual");
+        criterion(filter.Q_Criterio, "OU", "SITUACAO", "DENTRO", "A, D");
+        QTimer::singleShot(300, [&] {
+            filter.grab().save(folder.filePath("filter.png"));
+            filter.reject();
+        });
+        filter.Filtro(statements);
+    }
+    {
+        TF_PesquisaGlobal5 search;
+        QTimer::singleShot(300, [&] {
+            search.Word_Search->setText("bradesco");
+            search.DBGrid1->resizeColumnsToContents();
+            search.grab().save(folder.filePath("search.png"));
+            search.reject();
+        });
+        search.Open("SELECT C.NUMERO_CONTA AS \"Número Conta\", C.NOME AS \"Nome\", "
+                    "A.CODIGO_AGENCIA AS \"Agência\", C.SEQUENCIAL_CONTA_CORRENTE AS \"ID\" "
+                    "FROM KORVA_FIN.CONTA_CORRENTE C JOIN KORVA_FIN.AGENCIA A "
+                    "ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
+                    "WHERE C.ATIVA = 'S' AND C.CODIGO_EMPRESA = 1",
+                    4, 1, 1, pgWordSearch);
+    }
+    delete DataModule_Library;
+    return 0;
+}
