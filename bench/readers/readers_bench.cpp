@@ -3,6 +3,10 @@
 //
 //   readers_bench [--runs N] [--dir DIR]
 //
+// The in-process figures are the reader alone (load, read, free), each run timed inside
+// a fresh process; the `extrato inspect` figures are whole processes writing their JSON
+// to /dev/null.
+//
 // Generates the files (100,000 and 1,000,000 movements of each layout, a 10,000-
 // transaction OFX statement) in DIR (a temporary folder by default), times each case N
 // times (default 5; ofxdump 3 times) and prints the medians as Markdown.
@@ -45,7 +49,6 @@ double cpuMsOf(const rusage& usage) {
 }
 
 Timing timeInProcess(const std::function<void()>& work, int runs) {
-    work(); // warm-up: the file in the page cache, the heap grown
     std::vector<Timing> all;
     for (int i = 0; i < runs; ++i) {
         rusage before{}, after{};
@@ -122,6 +125,35 @@ std::vector<Layout> layouts() {
     };
 }
 
+// The in-process read of one file, timed in a fresh process of its own as the import
+// would meet it: a new heap, the file in the page cache. Prints "wall cpu count".
+int readOnce(const QString& layoutName, const QString& path) {
+    for (const Layout& layout : layouts()) {
+        if (layoutName != QLatin1StringView(layout.extension))
+            continue;
+        size_t count = 0;
+        const Timing timing = timeInProcess([&] { count = layout.read(path); }, 1);
+        std::printf("%f %f %zu\n", timing.wallMs, timing.cpuMs, count);
+        return 0;
+    }
+    return 2;
+}
+
+Timing timeReadInFreshProcess(const Layout& layout, const QString& path, int runs, size_t& count) {
+    QProcess process;
+    process.start(
+        QCoreApplication::applicationFilePath(),
+        {"--read", QLatin1StringView(layout.extension), path, "--runs", QString::number(runs)});
+    process.waitForFinished(-1);
+    const QList<QByteArray> fields = process.readAllStandardOutput().trimmed().split(' ');
+    if (process.exitCode() != 0 || fields.size() != 3) {
+        std::fprintf(stderr, "reading %s failed\n", qPrintable(path));
+        std::exit(1);
+    }
+    count = size_t(fields[2].toULongLong());
+    return {fields[0].toDouble(), fields[1].toDouble()};
+}
+
 QString fileName(const QString& dir, const Layout& layout, int movements) {
     return QStringLiteral("%1/bench_%2.%3")
         .arg(dir, QString::number(movements), QLatin1StringView(layout.extension));
@@ -140,6 +172,8 @@ int main(int argc, char* argv[]) {
         else if (arguments[i] == u"--dir")
             dir = arguments[i + 1];
     }
+    if (arguments.size() == 4 && arguments[1] == u"--read")
+        return readOnce(arguments[2], arguments[3]);
     QTemporaryDir temporary;
     if (dir.isEmpty())
         dir = temporary.path();
@@ -167,7 +201,7 @@ int main(int argc, char* argv[]) {
             if (!QFileInfo::exists(path))
                 BankFileGenerator::write(path, layout.generate(sizes[s]));
             size_t count = 0;
-            inProcess[s] = timeInProcess([&] { count = layout.read(path); }, runs);
+            inProcess[s] = timeReadInFreshProcess(layout, path, runs, count);
             if (count != size_t(sizes[s])) {
                 std::fprintf(stderr, "%s: read %zu of %d movements\n", layout.name, count,
                              sizes[s]);
