@@ -115,6 +115,12 @@ Qt::ItemFlags ModeloLancamentos::flags(const QModelIndex& index) const {
     return f;
 }
 
+bool ModeloLancamentos::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || index.row() >= query().RecordCount())
+        return false;
+    return DataSetModel::setData(index, value, role);
+}
+
 // ----------------------------------------------------------------------------- editors
 
 EditorLancamentos::EditorLancamentos(Pesquisa pesquisa, QObject* parent)
@@ -204,8 +210,7 @@ void GradeLancamentos::FocaColuna(ColunaItem coluna) {
     const bool antes = movendo_;
     movendo_ = true;
     setFocus(Qt::OtherFocusReason);
-    const int row = currentIndex().isValid() ? currentIndex().row()
-                                             : std::max(0, Modelo()->query().currentRow());
+    const int row = std::max(0, Modelo()->query().currentRow());
     setCurrentIndex(model()->index(row, int(coluna)));
     colunaEditada_ = -1;
     movendo_ = antes;
@@ -312,6 +317,9 @@ void GradeLancamentos::keyPressEvent(QKeyEvent* event) {
 }
 
 bool GradeLancamentos::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // a check that sent the focus back keeps the next cell's editor closed
+    if (index.isValid() && index != currentIndex())
+        return trigger == AllEditTriggers && !event; // (the view's own next-cell call: quietly)
     const bool antes = Editando();
     const bool resultado = QTableView::edit(index, trigger, event);
     if (resultado && !antes && Editando()) {

@@ -24,6 +24,9 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // An editor still open on a line the query has just dropped (a cancelled new line)
+    // writes nothing.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 private:
     std::array<bool, Colunas> somenteLeitura_{};
@@ -53,6 +56,7 @@ class GradeLancamentos : public QTableView {
 public:
     explicit GradeLancamentos(QWidget* parent = nullptr);
 
+    using QTableView::edit;
     ModeloLancamentos* Modelo() const;
     ColunaItem ColunaFocada() const;
     // Focuses the column in the current row (no leaving check runs for this move).

@@ -23,6 +23,8 @@
 #include "platform/ui/ExceptionGuard.h"
 #include "shell/U_Datamodule_Library.h"
 #include "statement/GradeLancamentos.h"
+#include "statement/LookupComboBox.h"
+#include "statement/U_ExtratoBancario.h"
 
 TF_ExtratoBancarioDetalhe* F_ExtratoBancarioDetalhe = nullptr;
 
@@ -339,12 +341,24 @@ QString TF_ExtratoBancarioDetalhe::SituacaoExtrato() const {
 }
 
 double TF_ExtratoBancarioDetalhe::CodigoEmpresaSelecionada() const {
-    return EmpresaSelecionada ? EmpresaSelecionada() : double(EmpresaAtual());
+    if (EmpresaSelecionada)
+        return EmpresaSelecionada();
+    if (F_ExtratoBancario) {
+        const QVariant empresa = F_ExtratoBancario->DBLookupComboBox1->KeyValue();
+        if (!empresa.isNull())
+            return Value::toFloat(empresa);
+    }
+    return double(EmpresaAtual());
 }
 
 bool TF_ExtratoBancarioDetalhe::BloqueioImportados() const {
     if (BloqueiaAlteracaoImportado)
         return BloqueiaAlteracaoImportado() == 1;
+    // the statement screen's company row carries the flag
+    if (F_ExtratoBancario && F_ExtratoBancario->Q_Empresa.Active() &&
+        !F_ExtratoBancario->Q_Empresa.IsEmpty())
+        return F_ExtratoBancario->Q_Empresa.FieldByName("BLOQUEAR_ALTERACAO_EXTRATO_IMP")
+                   .AsInteger() == 1;
     const QVariant bloqueio = BuscaValor(
         QStringLiteral("KORVA_FIN.PARAMETROS"), QStringLiteral("BLOQUEAR_ALTERACAO_EXTRATO_IMP"),
         QStringLiteral("CODIGO_EMPRESA"), numero(CodigoEmpresaSelecionada()));

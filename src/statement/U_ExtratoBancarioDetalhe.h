@@ -28,9 +28,10 @@ public:
     explicit TF_ExtratoBancarioDetalhe(QWidget* owner = nullptr);
     ~TF_ExtratoBancarioDetalhe() override;
 
-    // --- what the statement screen hands over besides its statement list: the company
-    // chosen in its company list, and that company's flag that locks imported lines. The
-    // flag is read from the company's parameters unless the statement screen gives it.
+    // --- what the screen reads from the statement screen besides its statement list: the
+    // company chosen in its company list and that company's flag that locks imported lines.
+    // Set, they replace what F_ExtratoBancario shows; without either, the session's company
+    // and its parameters are read.
     std::function<double()> EmpresaSelecionada;
     std::function<int()> BloqueiaAlteracaoImportado;
 

@@ -1,0 +1,589 @@
+// The statement detail screen over the demo database, opened modally through its entry
+// operations on the statement list of the statement screen: modes, line actions, the
+// history defaults and locks, the line checks and what reaches the database.
+#include <QApplication>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "ModalDriver.h"
+#include "ScriptedDialogs.h"
+#include "TestDatabase.h"
+#include "platform/Errors.h"
+#include "platform/data/Database.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Query.h"
+#include "platform/data/UpdateSql.h"
+#include "platform/data/Value.h"
+#include "shell/U_Datamodule_Library.h"
+#include "statement/GradeLancamentos.h"
+#include "statement/StatementQueries.h"
+#include "statement/U_ExtratoBancarioDetalhe.h"
+
+namespace {
+
+enum class Modo { Novo, Altera, Consulta };
+
+const QDate kDiaLivre(2026, 12, 10); // no statement of account 1 on that day
+
+// The statement list as the statement screen keeps it: account 1 (or another) from
+// November to December 2026, with the screen's defaults for a new statement.
+class ListaExtratos {
+public:
+    UpdateSql gravacao;
+    Query lista{Data_Base()};
+
+    explicit ListaExtratos(int conta) {
+        StatementQueries::DefineListaExtratos(lista);
+        StatementQueries::DefineGravacaoExtrato(gravacao);
+        lista.SetCachedUpdates(true);
+        lista.SetUpdateObject(&gravacao);
+        lista.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(conta);
+        lista.ParamByName("DATA_INICIAL").SetAsDate(QDate(2026, 11, 1));
+        lista.ParamByName("DATA_FINAL").SetAsDate(QDate(2026, 12, 31));
+        lista.AfterInsert = [conta](Query& q) {
+            q.FieldByName("ID_EXTRATO_BANCARIO")
+                .SetAsFloat(ProximoSequencial(QStringLiteral("KORVA_FIN.SQ_EXTRATO_BANCARIO")));
+            q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(conta);
+            q.FieldByName("NUMERO_CONTA").SetAsString(QStringLiteral("12345"));
+            q.FieldByName("NOME_CONTA").SetAsString(QStringLiteral("BRADESCO MOVIMENTO"));
+            q.FieldByName("CODIGO_BANCO").SetAsFloat(237);
+            q.FieldByName("NOME_BANCO").SetAsString(QStringLiteral("BANCO BRADESCO S.A."));
+            q.FieldByName("SITUACAO").SetAsString(QStringLiteral("A"));
+            q.FieldByName("ORIGEM").SetAsString(QStringLiteral("M"));
+            q.FieldByName("DATA_MOVIMENTO").SetAsDate(kDiaLivre.addDays(-1));
+        };
+        lista.Open();
+    }
+    Query& em(int idExtrato) {
+        if (idExtrato)
+            lista.Locate("ID_EXTRATO_BANCARIO", idExtrato);
+        return lista;
+    }
+};
+
+// One value of the database.
+QVariant consulta(const QString& sql) {
+    Query q(Data_Base());
+    q.SQL().SetText(sql);
+    q.Open();
+    return q.IsEmpty() ? QVariant() : q.Fields(0).Value();
+}
+
+int itensDoExtrato(double id) {
+    return int(Value::toInteger(
+        consulta(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM WHERE "
+                                "ID_EXTRATO_BANCARIO = %1")
+                     .arg(qint64(id)))));
+}
+
+bool posta(Query& q) {
+    try {
+        q.Post();
+        return true;
+    } catch (const Abort&) {
+        return false;
+    }
+}
+
+} // namespace
+
+class TestExtratoBancarioDetalhe : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> server;
+    std::unique_ptr<TF_ExtratoBancarioDetalhe> tela;
+    QStringList pesquisas; // the statements the searches were opened with
+    QVariant escolha;      // what the search dialog hands back
+
+    // Opens the screen in `modo` on `lista` and runs `acao` while it is shown; the screen
+    // is closed afterwards (ScriptedDialogs fails on a question nobody expected).
+    void abre(Query& lista, Modo modo, const std::function<void()>& acao) {
+        bool rodou = false;
+        ModalDriver::whenModal([&](QWidget*) {
+            rodou = true;
+            tela->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(tela.get()));
+            acao();
+            if (tela->isVisible())
+                tela->B_Sair->click();
+        });
+        switch (modo) {
+        case Modo::Novo:
+            tela->NovoRegistro(lista);
+            break;
+        case Modo::Altera:
+            tela->AlteraRegistro(lista);
+            break;
+        case Modo::Consulta:
+            tela->ConsultaRegistro(lista);
+            break;
+        }
+        QVERIFY(rodou);
+    }
+
+    // Types into a cell of the current line as a user does and leaves it with Tab.
+    void digita(ColunaItem coluna, const QString& texto) {
+        GradeLancamentos* grade = tela->grd_Item;
+        grade->FocaColuna(coluna);
+        grade->edit(grade->currentIndex());
+        QLineEdit* editor = nullptr;
+        for (auto* e : grade->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
+        QVERIFY2(editor, "no cell editor opened");
+        editor->selectAll();
+        QTest::keyClicks(editor, texto);
+        QTest::keyClick(editor, Qt::Key_Tab);
+    }
+
+    QString campo(const char* nome) const {
+        return tela->Q_Item.FieldByName(QString::fromLatin1(nome)).AsString();
+    }
+
+private slots:
+    void initTestCase() { DataModule_Library = new TDataModule_Library; }
+    void cleanupTestCase() {
+        delete DataModule_Library;
+        DataModule_Library = nullptr;
+    }
+    void init() {
+        server = std::make_unique<TestDatabase>();
+        Data_Base().SetHandle(server->sessionHandle());
+        tela = std::make_unique<TF_ExtratoBancarioDetalhe>();
+        pesquisas.clear();
+        escolha = QVariant();
+        tela->Pesquisa = [this](const QString& sql, int resultado, int coluna, int operador) {
+            pesquisas.append(
+                QStringLiteral("%1|%2|%3|%4").arg(sql).arg(resultado).arg(coluna).arg(operador));
+            return escolha;
+        };
+    }
+    void cleanup() {
+        tela.reset();
+        Data_Base().SetHandle(nullptr);
+        server.reset();
+    }
+
+    // ------------------------------------------------------------------ modes
+
+    void showsTheStatementInEachMode_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<int>("linhas");
+        QTest::addColumn<QString>("situacao");
+        QTest::addColumn<bool>("botoes");
+        QTest::newRow("open") << 6 << int(Modo::Altera) << 2 << "Aberto" << true;
+        QTest::newRow("divergent") << 2 << int(Modo::Altera) << 3 << "Divergente" << true;
+        QTest::newRow("reconciled, consulted")
+            << 1 << int(Modo::Consulta) << 2 << "Conciliado" << false;
+    }
+    void showsTheStatementInEachMode() {
+        QFETCH(int, id);
+        QFETCH(int, modo);
+        QFETCH(int, linhas);
+        QFETCH(QString, situacao);
+        QFETCH(bool, botoes);
+        ScriptedDialogs dialogs;
+        ListaExtratos lista(1);
+        abre(lista.em(id), Modo(modo), [&] {
+            QCOMPARE(tela->DBText1->text(), QStringLiteral("12345"));
+            QCOMPARE(tela->DBText3->text(), QStringLiteral("237"));
+            QCOMPARE(tela->DBText4->text(), QStringLiteral("BANCO BRADESCO S.A."));
+            QCOMPARE(tela->DBText6->text(), QStringLiteral("BRADESCO AV. PAULISTA"));
+            const auto radios = tela->AdrockDBRadioGroup1->findChildren<QRadioButton*>();
+            QStringList marcados;
+            for (QRadioButton* r : radios)
+                if (r->isChecked())
+                    marcados << r->text();
+            QCOMPARE(marcados, QStringList{situacao});
+            QVERIFY(!tela->AdrockDBRadioGroup1->isEnabled());
+            QVERIFY(tela->AdrockDBDateTimeEdit1->isReadOnly());
+            QCOMPARE(tela->DS_Item->rowCount(), linhas);
+            QCOMPARE(
+                tela->DS_Item->headerData(int(ColunaItem::Empenho), Qt::Horizontal, Qt::DisplayRole)
+                    .toString(),
+                QStringLiteral("Empenho"));
+            for (QToolButton* b : {tela->b_Adiciona, tela->b_Modifica, tela->b_Exclui})
+                QCOMPARE(b->isEnabled(), botoes);
+            for (QAction* a : {tela->Adiciona1, tela->Modifica1, tela->Exclui1})
+                QCOMPARE(a->isEnabled(), botoes);
+            QCOMPARE(tela->B_Grava->isEnabled(), Modo(modo) != Modo::Consulta);
+
+            // a history search opens on open and divergent statements only
+            tela->Q_Item.Edit();
+            tela->view_ItemCODIGO_HISTORICO_BANCARIOPropertiesButtonClick();
+            QCOMPARE(pesquisas.size(), botoes ? 1 : 0);
+            tela->Q_Item.Cancel();
+        });
+        QVERIFY(dialogs.messages().isEmpty());
+        if (!pesquisas.isEmpty())
+            QCOMPARE(pesquisas.first(),
+                     QStringLiteral("SELECT Codigo_Historico_Bancario AS \"Código\", Descricao AS "
+                                    "\"Descrição\" FROM KORVA_FIN.HISTORICO_BANCARIO|1|2|3"));
+    }
+
+    // ------------------------------------------------------------------ new statement
+
+    // The header is saved by the first line action, before its line; the line typed in the
+    // grid takes its history's defaults and reaches the database at once, value rounded.
+    void newStatementExistsBeforeItsFirstLine() {
+        ScriptedDialogs dialogs;
+        ListaExtratos lista(1);
+        double id = 0;
+        abre(lista.em(0), Modo::Novo, [&] {
+            id = lista.lista.FieldByName("ID_EXTRATO_BANCARIO").AsFloat();
+            QVERIFY(id > 0);
+            QDateEdit* data = tela->AdrockDBDateTimeEdit1;
+            QVERIFY(!data->isReadOnly());
+            QCOMPARE(data->date(), kDiaLivre.addDays(-1));
+            data->setDate(kDiaLivre);
+
+            tela->b_Adiciona->click();
+            QCOMPARE(
+                consulta(QStringLiteral("SELECT DATA_MOVIMENTO FROM KORVA_FIN.EXTRATO_BANCARIO "
+                                        "WHERE ID_EXTRATO_BANCARIO = %1")
+                             .arg(qint64(id)))
+                    .toString()
+                    .left(10),
+                kDiaLivre.toString(Qt::ISODate));
+            QCOMPARE(tela->Q_Item.State(), DataSetState::Insert);
+            QCOMPARE(tela->ColunaFocada(), ColunaItem::Historico);
+            QCOMPARE(campo("DESC_ORIGEM"), QStringLiteral("Manual"));
+
+            digita(ColunaItem::Historico, QStringLiteral("103"));
+            QCOMPARE(campo("DESCRICAO"), QStringLiteral("DEPÓSITO EM DINHEIRO"));
+            QCOMPARE(campo("CODIGO_ESPECIE_MOVIMENTO"), QStringLiteral("DEP"));
+            QCOMPARE(campo("DOCUMENTO"), QStringLiteral("."));
+            QCOMPARE(tela->ColunaFocada(), ColunaItem::Documento); // Descrição is skipped
+            digita(ColunaItem::Valor, QStringLiteral("1.010,125"));
+            QVERIFY(posta(tela->Q_Item));
+            QVERIFY(data->isReadOnly());
+            QCOMPARE(itensDoExtrato(id), 1);
+        });
+        QVERIFY(dialogs.messages().isEmpty());
+        Query linha(Data_Base());
+        linha.SQL().SetText(
+            QStringLiteral("SELECT VALOR, ORIGEM, CODIGO_HISTORICO_BANCARIO FROM "
+                           "KORVA_FIN.EXTRATO_BANCARIO_ITEM WHERE ID_EXTRATO_BANCARIO = %1")
+                .arg(qint64(id)));
+        linha.AddField("VALOR", FieldType::Float);
+        linha.AddField("ORIGEM", FieldType::String);
+        linha.AddField("CODIGO_HISTORICO_BANCARIO", FieldType::Float);
+        linha.Open();
+        QCOMPARE(linha.FieldByName("VALOR").AsFloat(), 1010.13);
+        QVERIFY(linha.FieldByName("ORIGEM").IsNull()); // typed lines read as manual
+        QCOMPARE(linha.FieldByName("CODIGO_HISTORICO_BANCARIO").AsInteger(), 103);
+    }
+
+    // Moving below the last line adds none until a line action opened the gate.
+    void gridAppendWaitsForALineAction() {
+        ScriptedDialogs dialogs;
+        ListaExtratos lista(1);
+        abre(lista.em(6), Modo::Altera, [&] {
+            GradeLancamentos* grade = tela->grd_Item;
+            grade->setFocus();
+            grade->setCurrentIndex(tela->DS_Item->index(1, int(ColunaItem::Historico)));
+            QTest::keyClick(grade, Qt::Key_Down);
+            QCOMPARE(tela->Q_Item.RecordCount(), 2);
+            QCOMPARE(tela->Q_Item.State(), DataSetState::Browse);
+
+            // Enter walks the cells, past the description
+            QTest::keyClick(grade, Qt::Key_Return);
+            QCOMPARE(tela->ColunaFocada(), ColunaItem::Documento);
+
+            tela->b_Modifica->click();
+            QTest::keyClick(grade, Qt::Key_Down);
+            QCOMPARE(tela->Q_Item.RecordCount(), 3);
+            QCOMPARE(tela->Q_Item.State(), DataSetState::Insert);
+        });
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // ------------------------------------------------------------------ history
+
+    void historyChosenFillsItsDefaults_data() {
+        QTest::addColumn<int>("historico");
+        QTest::addColumn<QString>("especie");      // typed before the history
+        QTest::addColumn<QVariant>("empenho");     // typed before the history
+        QTest::addColumn<QStringList>("esperado"); // kind, document, commitment, cost object
+        QTest::newRow("empty kind takes the history's")
+            << 101 << "" << QVariant() << QStringList{"PAY", ".", "3101", "10"};
+        QTest::newRow("kind kept, commitment replaced by a null")
+            << 103 << "DEB" << QVariant(3100) << QStringList{"DEB", "", "", ""};
+    }
+    void historyChosenFillsItsDefaults() {
+        QFETCH(int, historico);
+        QFETCH(QString, especie);
+        QFETCH(QVariant, empenho);
+        QFETCH(QStringList, esperado);
+        ScriptedDialogs dialogs;
+        ListaExtratos lista(1);
+        abre(lista.em(5), Modo::Altera, [&] {
+            tela->b_Adiciona->click();
+            Query& item = tela->Q_Item;
+            item.FieldByName("CODIGO_ESPECIE_MOVIMENTO").SetAsString(especie);
+            item.FieldByName("CODIGO_EMPENHO").SetValue(empenho);
+            item.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(empenho.isNull() ? QVariant() : 10);
+            escolha = historico;
+            tela->view_ItemCODIGO_HISTORICO_BANCARIOPropertiesButtonClick();
+            QCOMPARE((QStringList{campo("CODIGO_ESPECIE_MOVIMENTO"), campo("DOCUMENTO"),
+                                  campo("CODIGO_EMPENHO"), campo("CODIGO_OBJETO_CUSTO")}),
+                     esperado);
+            QCOMPARE(tela->ColunaFocada(), ColunaItem::Documento);
+            tela->Q_Item.Cancel();
+        });
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // A line keeps whether its history generates undefined credit.
+    void historySwapKeepsUndefinedCredit_data() {
+        QTest::addColumn<int>("linha"); // of statement 6; -1: a new line
+        QTest::addColumn<int>("novo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<int>("fica");
+        QTest::newRow("1 to 1") << 0 << 110 << "" << 110;
+        QTest::newRow("1 to 0") << 0 << 103 << MensagemLancamento::DeixaDeGerarCreditoIndefinido
+                                << 104;
+        QTest::newRow("0 to 1") << 1 << 104 << MensagemLancamento::PassaAGerarCreditoIndefinido
+                                << 106;
+        QTest::newRow("new line is compared with itself") << -1 << 104 << "" << 104;
+        QTest::newRow("unknown history")
+            << 1 << 999 << MensagemLancamento::HistoricoInexistente << 999;
+    }
+    void historySwapKeepsUndefinedCredit() {
+        QFETCH(int, linha);
+        QFETCH(int, novo);
+        QFETCH(QString, mensagem);
+        QFETCH(int, fica);
+        ScriptedDialogs dialogs;
+        if (!mensagem.isEmpty())
+            dialogs.expect(Dialog::Kind::Error);
+        ListaExtratos lista(1);
+        abre(lista.em(6), Modo::Altera, [&] {
+            if (linha < 0) {
+                tela->b_Adiciona->click();
+            } else {
+                tela->Q_Item.SetRecNo(linha + 1);
+                tela->b_Modifica->click();
+            }
+            digita(ColunaItem::Historico, QString::number(novo));
+            QCOMPARE(campo("CODIGO_HISTORICO_BANCARIO"), QString::number(fica));
+            QCOMPARE(tela->ColunaFocada(),
+                     mensagem.isEmpty() ? ColunaItem::Documento : ColunaItem::Historico);
+            tela->Q_Item.Cancel();
+        });
+        QCOMPARE(dialogs.messageTexts(),
+                 mensagem.isEmpty() ? QStringList{} : QStringList{mensagem});
+    }
+
+    // ------------------------------------------------------------------ imported lines
+
+    void importedLinesAreLocked_data() {
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<bool>("bloqueio");
+        QTest::newRow("company without block") << 1 << false;
+        QTest::newRow("company that blocks imported statements") << 2 << true;
+    }
+    void importedLinesAreLocked() {
+        QFETCH(int, empresa);
+        QFETCH(bool, bloqueio);
+        ScriptedDialogs dialogs;
+        dialogs.expect(Dialog::Kind::Error).expect(Dialog::Kind::Error);
+        tela->EmpresaSelecionada = [empresa] { return double(empresa); };
+        ListaExtratos lista(1);
+        abre(lista.em(3), Modo::Altera, [&] {
+            for (ColunaItem c : {ColunaItem::Documento, ColunaItem::Especie, ColunaItem::Valor})
+                QVERIFY(tela->ColunaSomenteLeitura(c));
+            QCOMPARE(tela->ColunaSomenteLeitura(ColunaItem::Historico), bloqueio);
+            QCOMPARE(tela->b_Adiciona->isEnabled(), !bloqueio);
+            QCOMPARE(tela->b_Exclui->isEnabled(), !bloqueio);
+            QCOMPARE(tela->Adiciona1->isEnabled(), !bloqueio);
+            QCOMPARE(tela->Exclui1->isEnabled(), !bloqueio);
+            QVERIFY(tela->b_Modifica->isEnabled());
+
+            // an imported line keeps the kind of its history: PAY for a CHE line is refused
+            Query& item = tela->Q_Item;
+            item.Edit();
+            item.FieldByName("CODIGO_HISTORICO_BANCARIO").SetAsInteger(101);
+            QVERIFY(!posta(item));
+            QCOMPARE(item.State(), DataSetState::Edit);
+            tela->b_Modifica->click();
+            item.Cancel();
+        });
+        QCOMPARE(dialogs.messageTexts(),
+                 (QStringList{MensagemLancamento::EspecieAutomaticoDiferente,
+                              MensagemLancamento::EspecieAutomaticoDiferente}));
+    }
+
+    // ------------------------------------------------------------------ line checks
+
+    void emptyValueIsRefusedOnValor() {
+        ScriptedDialogs dialogs;
+        dialogs.expect(Dialog::Kind::Error);
+        ListaExtratos lista(1);
+        abre(lista.em(5), Modo::Altera, [&] {
+            tela->b_Adiciona->click();
+            digita(ColunaItem::Historico, QStringLiteral("111"));
+            QVERIFY(!posta(tela->Q_Item));
+            QCOMPARE(tela->Q_Item.State(), DataSetState::Insert);
+            QCOMPARE(tela->ColunaFocada(), ColunaItem::Valor);
+            QVERIFY(tela->grd_Item->hasFocus());
+            tela->Q_Item.Cancel();
+        });
+        QCOMPARE(dialogs.messageTexts(), QStringList{MensagemLancamento::ValorInvalido});
+        QCOMPARE(itensDoExtrato(5), 0);
+    }
+
+    void leavingTheCommitmentChecksIt_data() {
+        QTest::addColumn<QString>("empenho");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("unknown") << "9999" << MensagemLancamento::EmpenhoNaoEncontrado;
+        QTest::newRow("inactive") << "3401" << MensagemLancamento::EmpenhoDesativado;
+        QTest::newRow("not financial") << "3501" << MensagemLancamento::EmpenhoNaoFinanceiro;
+        QTest::newRow("valid") << "3100"
+                               << "";
+    }
+    void leavingTheCommitmentChecksIt() {
+        QFETCH(QString, empenho);
+        QFETCH(QString, mensagem);
+        ScriptedDialogs dialogs;
+        if (!mensagem.isEmpty())
+            dialogs.expect(Dialog::Kind::Warning);
+        ListaExtratos lista(1);
+        abre(lista.em(5), Modo::Altera, [&] {
+            tela->b_Adiciona->click();
+            digita(ColunaItem::Historico, QStringLiteral("101")); // commitment may change
+            QVERIFY(!tela->ColunaSomenteLeitura(ColunaItem::Empenho));
+            digita(ColunaItem::Empenho, empenho);
+            QCOMPARE(tela->ColunaFocada(),
+                     mensagem.isEmpty() ? ColunaItem::ObjetoCusto : ColunaItem::Empenho);
+            tela->Q_Item.Cancel();
+        });
+        QCOMPARE(dialogs.messageTexts(),
+                 mensagem.isEmpty() ? QStringList{} : QStringList{mensagem});
+    }
+
+    // Posting checks the cost object against the commitment (separate charts) or the
+    // accounting account of the selected company (unified chart).
+    void postingChecksTheChartOfAccounts_data() {
+        QTest::addColumn<int>("plano");
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<int>("empenho");
+        QTest::addColumn<QVariant>("objeto");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QVariant>("gravado"); // cost object stored
+        QTest::newRow("separate: cost object linked")
+            << 0 << 1 << 3101 << QVariant(30) << "" << QVariant(30);
+        QTest::newRow("separate: inactive cost object")
+            << 0 << 1 << 3101 << QVariant(40) << MensagemLancamento::ObjetoCustoInativo
+            << QVariant();
+        QTest::newRow("separate: cost object of another commitment")
+            << 0 << 1 << 3201 << QVariant(10) << MensagemLancamento::ObjetoCustoForaDoEmpenho
+            << QVariant();
+        QTest::newRow("unified: branch uses its head company's account")
+            << 1 << 2 << 3101 << QVariant(10) << "" << QVariant(10);
+        QTest::newRow("unified: account with child accounts")
+            << 1 << 1 << 3100 << QVariant() << MensagemLancamento::ContaContabilInvalida
+            << QVariant();
+        QTest::newRow("unified: allocation table demands a cost object")
+            << 1 << 1 << 3101 << QVariant() << MensagemLancamento::ObjetoCustoForaDoRateio
+            << QVariant();
+        QTest::newRow("unified: no cost centre clears the cost object")
+            << 1 << 1 << 3201 << QVariant(20) << "" << QVariant();
+        QTest::newRow("unified: commitment not allowed to move the bank")
+            << 1 << 2 << 3301 << QVariant(10) << MensagemLancamento::EmpenhoNaoPermitido
+            << QVariant();
+    }
+    void postingChecksTheChartOfAccounts() {
+        QFETCH(int, plano);
+        QFETCH(int, empresa);
+        QFETCH(int, empenho);
+        QFETCH(QVariant, objeto);
+        QFETCH(QString, mensagem);
+        QFETCH(QVariant, gravado);
+        Data_Base().exec(
+            QStringLiteral("UPDATE KORVA.CONFIG_KORVA SET PLANO_CONTAS_UNIFICADO = %1").arg(plano));
+        ScriptedDialogs dialogs;
+        if (!mensagem.isEmpty())
+            dialogs.answer(Dialog::Ok);
+        tela->EmpresaSelecionada = [empresa] { return double(empresa); };
+        ListaExtratos lista(1);
+        double idItem = 0;
+        abre(lista.em(5), Modo::Altera, [&] {
+            QCOMPARE(
+                tela->DS_Item->headerData(int(ColunaItem::Empenho), Qt::Horizontal, Qt::DisplayRole)
+                    .toString(),
+                plano ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
+            tela->b_Adiciona->click();
+            Query& item = tela->Q_Item;
+            idItem = item.FieldByName("ID_EXTRATO_BANCARIO_ITEM").AsFloat();
+            item.FieldByName("CODIGO_HISTORICO_BANCARIO").SetAsInteger(111);
+            item.FieldByName("CODIGO_ESPECIE_MOVIMENTO").SetAsString(QStringLiteral("DEB"));
+            item.FieldByName("VALOR").SetAsFloat(50);
+            item.FieldByName("CODIGO_EMPENHO").SetAsInteger(empenho);
+            item.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(objeto);
+            QCOMPARE(posta(item), mensagem.isEmpty());
+            if (!mensagem.isEmpty())
+                item.Cancel();
+        });
+        QCOMPARE(dialogs.messageTexts(),
+                 mensagem.isEmpty() ? QStringList{} : QStringList{mensagem});
+        QCOMPARE(itensDoExtrato(5), mensagem.isEmpty() ? 1 : 0);
+        if (mensagem.isEmpty()) {
+            const QVariant armazenado = consulta(
+                QStringLiteral("SELECT CODIGO_OBJETO_CUSTO FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM "
+                               "WHERE ID_EXTRATO_BANCARIO_ITEM = %1")
+                    .arg(qint64(idItem)));
+            QCOMPARE(armazenado.isNull(), gravado.isNull());
+            if (!gravado.isNull())
+                QCOMPARE(Value::toInteger(armazenado), gravado.toLongLong());
+        }
+    }
+
+    // ------------------------------------------------------------------ deleting and saving
+
+    void deletingALineAsksNothingAndWritesAtOnce() {
+        ScriptedDialogs dialogs;
+        ListaExtratos lista(1);
+        abre(lista.em(6), Modo::Altera, [&] {
+            tela->b_Exclui->click();
+            QCOMPARE(itensDoExtrato(6), 1);
+            QCOMPARE(tela->DS_Item->rowCount(), 1);
+        });
+        QVERIFY(dialogs.messages().isEmpty());
+
+        dialogs.expect(Dialog::Kind::Warning);
+        abre(lista.em(5), Modo::Altera, [&] { tela->b_Exclui->click(); });
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(dialogs.messages().at(0).text,
+                 QStringLiteral("Não existe nenhum registro para ser excluído!"));
+        QCOMPARE(dialogs.messages().at(0).title, QStringLiteral(".:: Advertência ::."));
+    }
+
+    void savingDropsANewLineWithoutHistory() {
+        ScriptedDialogs dialogs;
+        ListaExtratos lista(1);
+        abre(lista.em(0), Modo::Novo, [&] {
+            tela->AdrockDBDateTimeEdit1->setDate(kDiaLivre);
+            tela->b_Adiciona->click();
+            QCOMPARE(tela->Q_Item.State(), DataSetState::Insert);
+            tela->B_Grava->click();
+            QVERIFY(!tela->isVisible());
+        });
+        QVERIFY(dialogs.messages().isEmpty());
+        const QVariant id = consulta(
+            QStringLiteral("SELECT ID_EXTRATO_BANCARIO FROM KORVA_FIN.EXTRATO_BANCARIO WHERE "
+                           "SEQUENCIAL_CONTA_CORRENTE = 1 AND DATA_MOVIMENTO = %1")
+                .arg(Data_Base().dialect().dateLiteral(kDiaLivre)));
+        QVERIFY(!id.isNull());
+        QCOMPARE(itensDoExtrato(Value::toFloat(id)), 0);
+    }
+};
+
+QTEST_MAIN(TestExtratoBancarioDetalhe)
+#include "tst_ExtratoBancarioDetalhe.moc"
