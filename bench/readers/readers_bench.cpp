@@ -140,18 +140,21 @@ int readOnce(const QString& layoutName, const QString& path) {
 }
 
 Timing timeReadInFreshProcess(const Layout& layout, const QString& path, int runs, size_t& count) {
-    QProcess process;
-    process.start(
-        QCoreApplication::applicationFilePath(),
-        {"--read", QLatin1StringView(layout.extension), path, "--runs", QString::number(runs)});
-    process.waitForFinished(-1);
-    const QList<QByteArray> fields = process.readAllStandardOutput().trimmed().split(' ');
-    if (process.exitCode() != 0 || fields.size() != 3) {
-        std::fprintf(stderr, "reading %s failed\n", qPrintable(path));
-        std::exit(1);
+    std::vector<Timing> all;
+    for (int i = 0; i < runs; ++i) {
+        QProcess process;
+        process.start(QCoreApplication::applicationFilePath(),
+                      {"--read", QLatin1StringView(layout.extension), path});
+        process.waitForFinished(-1);
+        const QList<QByteArray> fields = process.readAllStandardOutput().trimmed().split(' ');
+        if (process.exitCode() != 0 || fields.size() != 3) {
+            std::fprintf(stderr, "reading %s failed\n", qPrintable(path));
+            std::exit(1);
+        }
+        count = size_t(fields[2].toULongLong());
+        all.push_back({fields[0].toDouble(), fields[1].toDouble()});
     }
-    count = size_t(fields[2].toULongLong());
-    return {fields[0].toDouble(), fields[1].toDouble()};
+    return median(all);
 }
 
 QString fileName(const QString& dir, const Layout& layout, int movements) {
