@@ -16,6 +16,7 @@
 #include "framework/DialogToolBar.h"
 #include "platform/Errors.h"
 #include "platform/data/DataSetModel.h"
+#include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/Language.h"
@@ -38,11 +39,9 @@ bool isEnter(QEvent* event) {
 // ---------------------------------------------------------------------------------------
 // TF_PesquisaBase
 
-TF_PesquisaBase::TF_PesquisaBase(QWidget* owner) : QDialog(owner), Query(Data_Base()) {
+TF_PesquisaBase::TF_PesquisaBase(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("Pesquisa "));
     resize(540, 438);
-    Query.setObjectName(QStringLiteral("Query"));
-    Query.AfterOpen = [this](::Query&) { QueryAfterOpen(); };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -68,21 +67,6 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget* owner) : QDialog(owner), Query(Data_Ba
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DataSource1 = new DataSetModel(Query, DBGrid1);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    connect(&Query, &::Query::currentRowChanged, this, [this](int row) {
-        QAbstractItemModel* model = DBGrid1->model();
-        if (syncing_ || row < 0 || !model || row >= model->rowCount())
-            return;
-        syncing_ = true;
-        const QModelIndex current = DBGrid1->currentIndex();
-        const int column = current.isValid() ? current.column() : firstColumn_;
-        DBGrid1->selectionModel()->setCurrentIndex(model->index(row, column),
-                                                   QItemSelectionModel::ClearAndSelect |
-                                                       QItemSelectionModel::Rows);
-        syncing_ = false;
-    });
-    ligaGrade(DataSource1, 0);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
@@ -136,6 +120,47 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget* owner) : QDialog(owner), Query(Data_Ba
 
 TF_PesquisaBase::~TF_PesquisaBase() {
     delete toolBar_;
+    // a query whose connection went with the data module cannot be taken apart any more
+    if (query_ && !queryDatabase_)
+        (void)query_.release();
+}
+
+::Query& TF_PesquisaBase::Query() const {
+    if (query_ && queryDatabase_)
+        return *query_;
+    auto* self = const_cast<TF_PesquisaBase*>(this);
+    if (query_) // the data module that held its connection is gone (see the destructor)
+        (void)self->query_.release();
+    self->query_ = std::make_unique<::Query>(Data_Base());
+    self->queryDatabase_ = &Data_Base();
+    self->ligaQuery();
+    return *query_;
+}
+
+void TF_PesquisaBase::ligaQuery() {
+    ::Query& query = *query_;
+    query.setObjectName(QStringLiteral("Query"));
+    query.AfterOpen = [this](::Query&) { QueryAfterOpen(); };
+    delete DataSource1;
+    DataSource1 = new DataSetModel(query, this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    connect(&query, &::Query::currentRowChanged, this, [this](int row) {
+        QAbstractItemModel* model = DBGrid1->model();
+        if (syncing_ || row < 0 || !model || row >= model->rowCount())
+            return;
+        syncing_ = true;
+        const QModelIndex current = DBGrid1->currentIndex();
+        const int column = current.isValid() ? current.column() : firstColumn_;
+        DBGrid1->selectionModel()->setCurrentIndex(model->index(row, column),
+                                                   QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
+        syncing_ = false;
+    });
+    mostraNaGrade();
+}
+
+void TF_PesquisaBase::mostraNaGrade() {
+    ligaGrade(DataSource1, 0);
 }
 
 void TF_PesquisaBase::B_OKClick() {
@@ -173,16 +198,16 @@ void TF_PesquisaBase::ligaGrade(QAbstractItemModel* model, int firstColumn) {
     gridToQuery_ =
         connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& current) {
-                    if (syncing_ || !current.isValid() || current.row() == Query.currentRow())
+                    if (syncing_ || !current.isValid() || current.row() == Query().currentRow())
                         return;
                     syncing_ = true;
-                    runGuarded([&] { Query.SetRecNo(current.row() + 1); });
+                    runGuarded([&] { Query().SetRecNo(current.row() + 1); });
                     syncing_ = false;
                 });
 }
 
 Field* TF_PesquisaBase::campoDaColuna(int gridColumn) const {
-    return DataSource1->fieldAt(gridColumn - firstColumn_);
+    return DataSource1 ? DataSource1->fieldAt(gridColumn - firstColumn_) : nullptr;
 }
 
 void TF_PesquisaBase::DBGrid1TitleClick(int column) {
@@ -190,14 +215,14 @@ void TF_PesquisaBase::DBGrid1TitleClick(int column) {
     if (!field)
         return;
     WaitCursor wait;
-    Query.SQL().SetLines(comOrdem(Query.SQL().Lines(), field->FieldName()));
-    Query.Open();
+    Query().SQL().SetLines(comOrdem(Query().SQL().Lines(), field->FieldName()));
+    Query().Open();
 }
 
 QVariant TF_PesquisaBase::valorDaColuna(int index) const {
-    if (!Query.Active() || Query.IsEmpty() || index < 1 || index > Query.FieldCount())
+    if (!Query().Active() || Query().IsEmpty() || index < 1 || index > Query().FieldCount())
         return {};
-    return Query.Fields(index - 1).Value();
+    return Query().Fields(index - 1).Value();
 }
 
 QString TF_PesquisaBase::quoted(const QString& identifier) {
@@ -368,7 +393,7 @@ QString TF_PesquisaPorColuna::ValorPredicado(const QString& operador, const QStr
 
 bool TF_PesquisaPorColuna::abre(const QString& sql, int defaultField, int defaultOperator,
                                 pgStyle style, const QString& orderField) {
-    Query.Close();
+    Query().Close();
     predicado_.clear();
     valorPesquisa_.clear();
     // the caller's statement as a sub-select (named, as PostgreSQL wants), so that the
@@ -377,8 +402,8 @@ bool TF_PesquisaPorColuna::abre(const QString& sql, int defaultField, int defaul
                          kWhereMarker, kOrderMarker};
     if (!orderField.trimmed().isEmpty())
         lines.append(QStringLiteral("ORDER BY ") + quoted(orderField.trimmed()));
-    Query.SQL().SetLines(lines);
-    Query.Open();
+    Query().SQL().SetLines(lines);
+    Query().Open();
     // a condition of the variant's own may name the statement's columns: known from now on
     if (!condicaoAdicional().isEmpty())
         aplicaCondicao();
@@ -389,8 +414,8 @@ bool TF_PesquisaPorColuna::abre(const QString& sql, int defaultField, int defaul
     Pesquisar1->setEnabled(wordSearch);
     if (wordSearch) {
         ComboBox1->clear();
-        for (int i = 0; i < Query.FieldCount(); ++i)
-            ComboBox1->addItem(Query.Fields(i).FieldName());
+        for (int i = 0; i < Query().FieldCount(); ++i)
+            ComboBox1->addItem(Query().Fields(i).FieldName());
         ComboBox1->setCurrentIndex(defaultField - 1);
         if (variante_.escondeRowId) {
             for (int i = ComboBox1->count() - 1; i >= 0; --i) {
@@ -412,7 +437,7 @@ bool TF_PesquisaPorColuna::abre(const QString& sql, int defaultField, int defaul
 }
 
 void TF_PesquisaPorColuna::aplicaCondicao() {
-    QStringList lines = Query.SQL().Lines();
+    QStringList lines = Query().SQL().Lines();
     int where = ultimaLinha(lines, kWhereMarker);
     int order = ultimaLinha(lines, kOrderMarker);
     if (where < 0) {
@@ -430,16 +455,16 @@ void TF_PesquisaPorColuna::aplicaCondicao() {
     lines.insert(where, kWhereMarker);
     if (!parts.isEmpty())
         lines.insert(where + 1, QStringLiteral("WHERE ") + parts.join(QStringLiteral(" AND ")));
-    Query.Close();
-    Query.SQL().SetLines(lines);
+    Query().Close();
+    Query().SQL().SetLines(lines);
     if (!predicado_.isEmpty())
-        Query.ParamByName(kValorPesquisa).SetAsString(valorPesquisa_);
-    Query.Open();
+        Query().ParamByName(kValorPesquisa).SetAsString(valorPesquisa_);
+    Query().Open();
 }
 
 void TF_PesquisaPorColuna::Localiza() {
     WaitCursor wait;
-    const Field* column = Query.FindField(ComboBox1->currentText());
+    const Field* column = Query().FindField(ComboBox1->currentText());
     if (!column)
         throw Error(QStringLiteral("Escolha a coluna da pesquisa."));
     const QString operador = ComboBox2->currentText();
@@ -460,10 +485,10 @@ void TF_PesquisaPorColuna::Localiza() {
     valorPesquisa_ = ValorPredicado(operador, value);
     aplicaCondicao();
 
-    if (variante_.escolheLinhaUnica && Query.RecordCount() == 1)
+    if (variante_.escolheLinhaUnica && Query().RecordCount() == 1)
         B_OKClick();
-    else if (Query.RecordCount() > 1)
-        Query.First();
+    else if (Query().RecordCount() > 1)
+        Query().First();
 }
 
 void TF_PesquisaPorColuna::QueryAfterOpen() {

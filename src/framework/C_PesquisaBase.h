@@ -9,12 +9,15 @@
 // value and how letter case is treated, turned into a condition after the
 // "/* Clausula WHERE */" marker with the value as a bound parameter, never as SQL text.
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 #include "platform/data/Query.h"
 
 class DataSetModel;
+class Database;
 class Field;
 class QAbstractItemModel;
 class DialogToolBar;
@@ -37,7 +40,9 @@ public:
     explicit TF_PesquisaBase(QWidget* owner);
     ~TF_PesquisaBase() override;
 
-    ::Query Query;
+    // The dialog's query on the shared connection. Made on first use: the dialogs are
+    // created before the data module, and one of them outlives it.
+    ::Query& Query() const;
 
     QToolButton* B_OK;
     QToolButton* B_Cancela;
@@ -45,7 +50,7 @@ public:
     QToolButton* B_Tabela; // invisible
     QWidget* Panel1;       // the search panel
     QTableView* DBGrid1;
-    DataSetModel* DataSource1;
+    DataSetModel* DataSource1 = nullptr; // over Query(), made with it
     QMenu* PopupMenu1;
     QAction* Pesquisar1;
     QAction* OK1;
@@ -76,6 +81,8 @@ protected:
 
     QVBoxLayout* panelLayout() const { return panelLayout_; }
     TranslationTable& translations() const { return *translations_; }
+    // Puts the query's rows in the grid; a variant with columns of its own replaces it.
+    virtual void mostraNaGrade();
     // Shows `model` in the grid, the query's columns from `firstColumn` on; the grid's
     // current row and the query's record follow each other.
     void ligaGrade(QAbstractItemModel* model, int firstColumn);
@@ -91,6 +98,10 @@ protected:
     void setSearchBox(QLineEdit* box);
 
 private:
+    void ligaQuery();
+
+    std::unique_ptr<::Query> query_;
+    QPointer<Database> queryDatabase_;
     DialogToolBar* toolBar_;
     QVBoxLayout* panelLayout_;
     TranslationTable* translations_;

@@ -67,19 +67,19 @@ QVariant TF_PesquisaGlobal::Open() {
     B_Localiza->setVisible(WordSearch);
     Pesquisar1->setEnabled(WordSearch);
     setFocoInicial(WordSearch ? static_cast<QWidget*>(Word_Search) : DBGrid1);
-    if (!Query.Active()) {
-        if (Param* word = Query.Parameters().FindParam(kWordSearch); word && word->IsNull())
+    if (!Query().Active()) {
+        if (Param* word = Query().Parameters().FindParam(kWordSearch); word && word->IsNull())
             word->SetAsString(QStringLiteral("%"));
-        Query.Open();
+        Query().Open();
     }
     QVariant result;
-    if (exec() == QDialog::Accepted && !Query.IsEmpty()) {
+    if (exec() == QDialog::Accepted && !Query().IsEmpty()) {
         results_.clear();
-        for (int i = 0; i < Query.FieldCount(); ++i)
-            results_.append(Query.Fields(i).Value());
+        for (int i = 0; i < Query().FieldCount(); ++i)
+            results_.append(Query().Fields(i).Value());
         result = valorDaColuna(ResultField);
     }
-    Query.Close();
+    Query().Close();
     return result;
 }
 
@@ -100,9 +100,9 @@ void TF_PesquisaGlobal::Localiza() {
         pattern = u'%' + text + u'%';
     else if (RadioFinalizado->isChecked())
         pattern = u'%' + text;
-    Query.Close();
-    Query.ParamByName(kWordSearch).SetAsString(pattern);
-    Query.Open();
+    Query().Close();
+    Query().ParamByName(kWordSearch).SetAsString(pattern);
+    Query().Open();
 }
 
 // Ascending, or descending when the rows are already ascending by that column. A sort the
@@ -114,15 +114,15 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column) {
     WaitCursor wait;
     const QString name = field->FieldName();
     const bool ascending = !(sortField_ == name && sortAscending_);
-    const QStringList previous = Query.SQL().Lines();
-    Query.SQL().SetLines(
+    const QStringList previous = Query().SQL().Lines();
+    Query().SQL().SetLines(
         comOrdem(previous, name, ascending ? QStringLiteral("ASC") : QStringLiteral("DESC")));
     try {
-        Query.Open();
+        Query().Open();
     } catch (const Error&) {
         Dialog::messageDlg(translations().text(0), Dialog::Kind::Error, Dialog::OkOnly);
-        Query.SQL().SetLines(previous);
-        Query.Open();
+        Query().SQL().SetLines(previous);
+        Query().Open();
         return;
     }
     sortField_ = name;

@@ -16,6 +16,6 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
     QVariant result;
     if (abre(SQL, DefaultField, DefaultOperator, Style, {}))
         result = valorDaColuna(ResultField);
-    Query.Close();
+    Query().Close();
     return result;
 }

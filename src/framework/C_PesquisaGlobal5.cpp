@@ -16,6 +16,6 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
     QVariant result;
     if (abre(SQL, DefaultField, DefaultOperator, Style, OrderField))
         result = valorDaColuna(ResultField);
-    Query.Close();
+    Query().Close();
     return result;
 }

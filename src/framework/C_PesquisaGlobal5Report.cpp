@@ -90,11 +90,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
     B_Inverte = button("B_Inverte", "Inverter seleção");
     panelLayout()->addLayout(row);
 
-    selection_ = new SelectionModel(*this, *DataSource1);
-    ligaGrade(selection_, 1);
     auto forEachRow = [this](auto change) {
         return [this, change] {
-            for (int r = 0; r < Query.RecordCount(); ++r)
+            for (int r = 0; r < Query().RecordCount(); ++r)
                 marca(r, change(marcada(r)));
         };
     };
@@ -117,12 +115,20 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
     translations().apply();
 }
 
+// The selection column SEL in front of the query's columns.
+void TF_PesquisaGlobal5Report::mostraNaGrade() {
+    delete selection_;
+    selection_ = new SelectionModel(*this, *DataSource1);
+    ligaGrade(selection_, 1);
+}
+
 void TF_PesquisaGlobal5Report::marca(int row, bool marked) {
     if (marked)
         marcadas_.insert(row);
     else
         marcadas_.erase(row);
-    selection_->changed();
+    if (selection_)
+        selection_->changed();
 }
 
 QString TF_PesquisaGlobal5Report::campoAtivo() const {
@@ -131,9 +137,9 @@ QString TF_PesquisaGlobal5Report::campoAtivo() const {
     if (name.isEmpty() && p.Sql.toUpper().contains(QLatin1String("ATIVO")))
         name = QStringLiteral("ATIVO");
     // only a column of the statement itself may be named in the condition
-    if (name.isEmpty() || !Query.FindField(name))
+    if (name.isEmpty() || !Query().FindField(name))
         return {};
-    return Query.FindField(name)->FieldName();
+    return Query().FindField(name)->FieldName();
 }
 
 // Active rows hold 'S' in the activity column; both boxes (or the hidden boxes) show all.
@@ -158,8 +164,8 @@ void TF_PesquisaGlobal5Report::QueryAfterOpen() {
 
 QStringList TF_PesquisaGlobal5Report::colunasDaLinha(int row) const {
     QStringList values;
-    for (int i = 0; i < Query.FieldCount(); ++i)
-        values.append(Query.displayTextAt(row, i));
+    for (int i = 0; i < Query().FieldCount(); ++i)
+        values.append(Query().displayTextAt(row, i));
     return values;
 }
 
@@ -175,16 +181,16 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
     // the activity column is only known once the statement has run: open, then filter
     if (abre(p.Sql, p.DefaultField, p.DefaultOperator, p.Style, {})) {
         QStringList values;
-        if (!p.utilizaMultiplasSelecao || Query.RecordCount() == 1) {
-            if (!Query.IsEmpty())
-                values = colunasDaLinha(Query.currentRow());
+        if (!p.utilizaMultiplasSelecao || Query().RecordCount() == 1) {
+            if (!Query().IsEmpty())
+                values = colunasDaLinha(Query().currentRow());
         } else {
             for (int row : marcadas_)
-                if (p.ResultField >= 0 && p.ResultField < Query.FieldCount())
-                    values.append(Query.displayTextAt(row, p.ResultField));
+                if (p.ResultField >= 0 && p.ResultField < Query().FieldCount())
+                    values.append(Query().displayTextAt(row, p.ResultField));
         }
         result = values;
     }
-    Query.Close();
+    Query().Close();
     return result;
 }

@@ -43,6 +43,7 @@ public:
 
 protected:
     QString condicaoAdicional() const override;
+    void mostraNaGrade() override;
     void QueryAfterOpen() override;
 
 private:
@@ -50,7 +51,7 @@ private:
     QString campoAtivo() const;
     QStringList colunasDaLinha(int row) const;
 
-    SelectionModel* selection_;
+    SelectionModel* selection_ = nullptr;
     std::set<int> marcadas_;
 };
 

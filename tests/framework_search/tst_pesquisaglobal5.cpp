@@ -105,7 +105,7 @@ private slots:
             caseButton(f, mode)->setChecked(true);
             search(f, column, comparison, value);
             stayedOpen = f->isVisible();
-            rows = numbers(f->Query, "NUMERO");
+            rows = numbers(f->Query(), "NUMERO");
             if (stayedOpen) {
                 QCOMPARE(f->focusWidget(), f->DBGrid1); // Enter in the box goes on to the grid
                 f->reject();
@@ -132,10 +132,10 @@ private slots:
         QString firstName;
         ModalDriver::whenModal([&](QWidget*) {
             auto* f = dialog.get();
-            lines = f->Query.SQL().Lines();
+            lines = f->Query().SQL().Lines();
             for (int i = 0; i < f->ComboBox1->count(); ++i)
                 columns.append(f->ComboBox1->itemText(i));
-            firstName = f->Query.FieldByName("NOME").AsString();
+            firstName = f->Query().FieldByName("NOME").AsString();
             QCOMPARE(f->ComboBox1->currentText(), QString("NOME"));
             QCOMPARE(f->ComboBox2->currentText(), QString("Contendo"));
             QVERIFY(f->Panel1->isVisible());
@@ -147,7 +147,7 @@ private slots:
                               "/* Clausula ORDER BY */", "ORDER BY \"NOME\""}));
         QCOMPARE(columns, (QStringList{"CODIGO", "NOME"}));
         QCOMPARE(firstName, QString("BANCO BRADESCO S.A."));
-        QVERIFY(!dialog->Query.Active()); // closed between uses
+        QVERIFY(!dialog->Query().Active()); // closed between uses
     }
 
     // ROWID is neither shown nor offered, and still counts for the result column.
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(rowId.toInt(), 637);
 
         ModalDriver::whenModal([](QWidget* screen) {
-            static_cast<TF_PesquisaGlobal5*>(screen)->Query.Locate("NOME", "BANCO SOFISA S.A.");
+            static_cast<TF_PesquisaGlobal5*>(screen)->Query().Locate("NOME", "BANCO SOFISA S.A.");
             QVERIFY(ModalDriver::click(screen, "B_OK"));
         });
         QCOMPARE(dialog->Open(sql, 3, 2, 3, pgWordSearch).toInt(), 6370);
@@ -187,11 +187,11 @@ private slots:
             search(f, "NOME", "Iniciado", "banco c");
             search(f, "NOME", "Iniciado", "banco");
             f->DBGrid1->horizontalHeader()->sectionClicked(1); // title "NOME"
-            afterSort = tail(f->Query, 4);
-            sorted = numbers(f->Query, "CODIGO");
+            afterSort = tail(f->Query(), 4);
+            sorted = numbers(f->Query(), "CODIGO");
             search(f, "NOME", "Finalizado", "s.a.");
-            afterSecondSearch = tail(f->Query, 4);
-            searchedAgain = numbers(f->Query, "CODIGO");
+            afterSecondSearch = tail(f->Query(), 4);
+            searchedAgain = numbers(f->Query(), "CODIGO");
             f->reject();
         });
         dialog->Open(kBancos, 1, 2, 1, pgWordSearch);
@@ -228,7 +228,7 @@ private slots:
     void keepsSearchTextBetweenUses() {
         ModalDriver::whenModal([&](QWidget*) {
             search(dialog.get(), "NOME", "Contendo", "nenhum banco");
-            QCOMPARE(dialog->Query.RecordCount(), 0);
+            QCOMPARE(dialog->Query().RecordCount(), 0);
             QVERIFY(dialog->B_Localiza->isEnabled());
             dialog->reject();
         });
@@ -237,7 +237,7 @@ private slots:
             QCOMPARE(dialog->Word_Search->text(), QString("nenhum banco"));
             QCOMPARE(dialog->Word_Search->selectedText(), QString("nenhum banco"));
             QCOMPARE(dialog->focusWidget(), dialog->Word_Search);
-            QCOMPARE(dialog->Query.RecordCount(), 5);
+            QCOMPARE(dialog->Query().RecordCount(), 5);
             ModalDriver::typeText(dialog->Word_Search, "");
             QVERIFY(!dialog->B_Localiza->isEnabled());
             dialog->reject();
@@ -279,7 +279,7 @@ private slots:
             ModalDriver::typeText(f->Word_Search, "500");
             f->B_Localiza->setEnabled(false);
             ModalDriver::pressKey(f->Word_Search, Qt::Key_F3);
-            rows = numbers(f->Query, "CODIGO");
+            rows = numbers(f->Query(), "CODIGO");
             f->reject();
         });
         dialog->RadioIdentico->setChecked(true);
@@ -293,6 +293,28 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(
             DatabaseError, dialog->Open("SELECT NADA FROM KORVA_FIN.BANCO", 1, 1, 1, pgWordSearch));
         QVERIFY(!dialog->isVisible());
+    }
+
+    // The module creates its search dialogs before the data module, and frees the data
+    // module while one of them lives on.
+    void outlivesTheDataModule() {
+        TDataModule_Library* shared = DataModule_Library;
+        DataModule_Library = nullptr;
+        auto early = std::make_unique<TF_PesquisaGlobal5>();
+        auto module = std::make_unique<TDataModule_Library>();
+        DataModule_Library = module.get();
+        Data_Base().SetHandle(server->sessionHandle());
+        ModalDriver::whenModal([](QWidget* screen) { ModalDriver::click(screen, "B_OK"); });
+        QCOMPARE(early->Open(kBancos, 1, 1, 1, pgSingle, "CODIGO").toInt(), 1);
+
+        module.reset(); // freed by LibExit; the dialog stays
+        DataModule_Library = shared;
+        ModalDriver::whenModal([](QWidget* screen) { ModalDriver::click(screen, "B_OK"); });
+        QCOMPARE(early->Open(kBancos, 2, 1, 1, pgSingle, "CODIGO").toString(),
+                 QString("BANCO DO BRASIL S.A."));
+        DataModule_Library = nullptr;
+        early.reset();
+        DataModule_Library = shared;
     }
 
 private:

@@ -47,7 +47,7 @@ private slots:
             ModalDriver::typeText(dialog.Word_Search, "bradesco");
             ModalDriver::pressKey(dialog.Word_Search, Qt::Key_Return);
             stayedOpen = dialog.isVisible();
-            QCOMPARE(dialog.Query.RecordCount(), 1);
+            QCOMPARE(dialog.Query().RecordCount(), 1);
             ModalDriver::pressKey(dialog.DBGrid1, Qt::Key_Return);
         });
         QCOMPARE(dialog.Open(sql, 1, 2, 1, pgWordSearch).toInt(), 237);
@@ -75,19 +75,19 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QList<int>, found);
         TF_PesquisaGlobal dialog;
-        dialog.Query.SQL().SetText("SELECT CODIGO_BANCO AS \"CODIGO\", NOME AS \"NOME\" "
-                                   "FROM KORVA_FIN.BANCO WHERE UPPER(NOME) LIKE :WordSearch "
-                                   "ORDER BY CODIGO_BANCO");
+        dialog.Query().SQL().SetText("SELECT CODIGO_BANCO AS \"CODIGO\", NOME AS \"NOME\" "
+                                     "FROM KORVA_FIN.BANCO WHERE UPPER(NOME) LIKE :WordSearch "
+                                     "ORDER BY CODIGO_BANCO");
         dialog.ResultField = 2;
         QCOMPARE(dialog.Word_Search->text(), QString("%"));
         QList<int> rows;
         ModalDriver::whenModal([&](QWidget* screen) {
             QVERIFY(dialog.Word_Search->text().isEmpty()); // emptied when shown
-            QCOMPARE(dialog.Query.RecordCount(), 5);
+            QCOMPARE(dialog.Query().RecordCount(), 5);
             ModalDriver::find<QRadioButton>(screen, mode)->setChecked(true);
             ModalDriver::typeText(dialog.Word_Search, typed);
             ModalDriver::pressKey(dialog.Word_Search, Qt::Key_F3);
-            rows = numbers(dialog.Query, "CODIGO");
+            rows = numbers(dialog.Query(), "CODIGO");
             QVERIFY(ModalDriver::click(screen, "B_OK"));
         });
         const QVariant name = dialog.Open();
@@ -104,26 +104,26 @@ private slots:
         TF_PesquisaGlobal dialog;
         const QString sql = "SELECT CODIGO_BANCO AS \"CODIGO\", NOME AS \"NOME\" "
                             "FROM KORVA_FIN.BANCO WHERE NOME LIKE :WordSearch";
-        dialog.Query.SQL().SetText(sql);
+        dialog.Query().SQL().SetText(sql);
         QList<int> ascending, descending, third;
         QStringList restored;
         ModalDriver::whenModal([&](QWidget*) {
             QHeaderView* titles = dialog.DBGrid1->horizontalHeader();
             emit titles->sectionClicked(0);
-            ascending = numbers(dialog.Query, "CODIGO");
+            ascending = numbers(dialog.Query(), "CODIGO");
             emit titles->sectionClicked(0);
-            descending = numbers(dialog.Query, "CODIGO");
-            QCOMPARE(dialog.Query.SQL().Lines().last(), QString("ORDER BY \"CODIGO\" DESC"));
+            descending = numbers(dialog.Query(), "CODIGO");
+            QCOMPARE(dialog.Query().SQL().Lines().last(), QString("ORDER BY \"CODIGO\" DESC"));
             emit titles->sectionClicked(0);
-            third = numbers(dialog.Query, "CODIGO");
+            third = numbers(dialog.Query(), "CODIGO");
 
             // a statement that cannot take a sort after it
-            dialog.Query.Close();
-            dialog.Query.SQL().SetText(sql + " LIMIT 3");
-            dialog.Query.Open();
+            dialog.Query().Close();
+            dialog.Query().SQL().SetText(sql + " LIMIT 3");
+            dialog.Query().Open();
             emit titles->sectionClicked(1);
-            restored = dialog.Query.SQL().Lines();
-            QVERIFY(dialog.Query.Active());
+            restored = dialog.Query().SQL().Lines();
+            QVERIFY(dialog.Query().Active());
             dialog.reject();
         });
         dialog.Open();
@@ -155,10 +155,10 @@ private slots:
         dialog.parametrosPesquisa.nomeCampoAtivo = "ATIVA";
         QList<int> atOpen, rows;
         ModalDriver::whenModal([&](QWidget*) {
-            atOpen = numbers(dialog.Query, "ID");
+            atOpen = numbers(dialog.Query(), "ID");
             dialog.CheckInativos->setChecked(inativos);
             dialog.CheckAtivos->setChecked(ativos);
-            rows = numbers(dialog.Query, "ID");
+            rows = numbers(dialog.Query(), "ID");
             dialog.reject();
         });
         QVERIFY(!dialog.Open().has_value());
@@ -175,7 +175,7 @@ private slots:
         // one row chosen: all its columns
         ModalDriver::whenModal([&](QWidget*) {
             QVERIFY(dialog.DBGrid1->isColumnHidden(0)); // no selection column
-            dialog.Query.Locate("CODIGO", 341);
+            dialog.Query().Locate("CODIGO", 341);
             dialog.B_OK->click();
         });
         QCOMPARE(dialog.Open(), (std::optional<QStringList>{{"341", "ITAÚ UNIBANCO S.A."}}));
