@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
+#include <algorithm>
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/DialogToolBar.h"
@@ -69,7 +70,7 @@ TF_ExtratoBancario::TF_ExtratoBancario(QWidget* owner)
     setObjectName(QStringLiteral("F_ExtratoBancario"));
     setWindowTitle(QStringLiteral("Lançamento de Extrato Bancário"));
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    resize(960, 600);
+    resize(1180, 620);
 
     Q_Empresa.setObjectName(QStringLiteral("Q_Empresa"));
     Q_Conta.setObjectName(QStringLiteral("Q_Conta"));
@@ -92,7 +93,8 @@ TF_ExtratoBancario::TF_ExtratoBancario(QWidget* owner)
                                      QStringLiteral("Importar Extrato Bancário"));
     B_DesfazerConciliacao = ToolBar().addButton(QStringLiteral("B_DesfazerConciliacao"),
                                                 QStringLiteral("&Desfazer Conciliação"));
-    B_DesfazerConciliacao->setFixedWidth(140);
+    B_DesfazerConciliacao->setFixedWidth(std::max(
+        140, B_DesfazerConciliacao->fontMetrics().horizontalAdvance("Desfazer Conciliação") + 12));
     guardedConnect(B_Importar, &QToolButton::clicked, this, &TF_ExtratoBancario::B_ImportarClick);
     guardedConnect(B_DesfazerConciliacao, &QToolButton::clicked, this,
                    &TF_ExtratoBancario::B_DesfazerConciliacaoClick);
@@ -222,7 +224,7 @@ void TF_ExtratoBancario::buildGrid() {
         return CorDaCelula(row, DS_MainTable->columnOf(field.FieldName()));
     };
     DS_MainTable->attachView(DBGrid1);
-    const int widths[] = {80, 80, 80, 110, 110, 90, 130, 120, 130, 130};
+    const int widths[] = {85, 85, 100, 110, 110, 90, 150, 125, 150, 150};
     for (int c = 0; c < int(std::size(widths)); ++c)
         DBGrid1->setColumnWidth(c, widths[c]);
     OrdenaPorTitulo(DBGrid1);
@@ -472,7 +474,12 @@ void TF_ExtratoBancario::MainTableAfterScroll() {
 
 void TF_ExtratoBancario::Ativa_Desativa_Importar(bool enabled) {
     B_Importar->setEnabled(enabled);
-    B_Importar->setFixedWidth(B_Importar->text() == kDesfazerImportar ? 110 : 57);
+    // 110 for the long caption, 57 for the short one; wider only when the screen's font
+    // needs more room for the caption.
+    const int largura = B_Importar->text() == kDesfazerImportar ? 110 : 57;
+    const int texto =
+        B_Importar->fontMetrics().horizontalAdvance(QString(B_Importar->text()).remove(u'&')) + 12;
+    B_Importar->setFixedWidth(std::max(largura, texto));
 }
 
 void TF_ExtratoBancario::MainTableAfterInsert() {
@@ -528,7 +535,10 @@ void TF_ExtratoBancario::B_NovoClick() {
 void TF_ExtratoBancario::B_AlteraClick() {
     TF_EntryGrid5::B_AlteraClick();
     try {
-        if (B_Altera->text() != kAltera)
+        // A reconciled statement reads "Det&alhes" and is only viewed. (The caption is
+        // compared with that one: the translated captions of the change button all mean
+        // a change.)
+        if (B_Altera->text() == kDetalhes)
             F_ExtratoBancarioDetalhe->ConsultaRegistro(MainTable);
         else
             F_ExtratoBancarioDetalhe->AlteraRegistro(MainTable);

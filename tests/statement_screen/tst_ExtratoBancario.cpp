@@ -16,6 +16,7 @@
 #include "ModalDriver.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
+#include "framework/C_FiltroGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "platform/data/Dialect.h"
 #include "shell/U_Datamodule_Library.h"
@@ -84,6 +85,14 @@ class TestExtratoBancario : public QObject {
                     grid->setCurrentIndex(model->index(row, 0));
             ModalDriver::click(dialog, "B_OK");
         });
+    }
+
+    // The import button is as wide as its caption asks (57 for "I&mportar", 110 for
+    // "Desfazer I&mportar"), wider only when the font needs it to show the caption whole.
+    bool importFits(int designedWidth) const {
+        const QToolButton* button = screen->B_Importar;
+        const int text = button->fontMetrics().horizontalAdvance(button->text().remove('&'));
+        return button->width() == std::max(designedWidth, text + 12);
     }
 
     bool goToStatement(int id) { return screen->MainTable.Locate("ID_EXTRATO_BANCARIO", id); }
@@ -266,7 +275,7 @@ private slots:
         QCOMPARE(screen->MainTable.RecordCount(), 0);
         QCOMPARE(screen->B_Importar->text(), "I&mportar");
         QVERIFY(screen->B_Importar->isEnabled());
-        QCOMPARE(screen->B_Importar->width(), 57);
+        QVERIFY(importFits(57));
         QVERIFY(screen->B_Exclui->isEnabled());
         QVERIFY(!screen->B_Altera->isEnabled());
         QVERIFY(!screen->B_Print->isEnabled());
@@ -353,7 +362,7 @@ private slots:
         QCOMPARE(screen->B_Importar->isEnabled(), !importar.isEmpty());
         if (!importar.isEmpty()) {
             QCOMPARE(screen->B_Importar->text(), importar);
-            QCOMPARE(screen->B_Importar->width(), importar == "I&mportar" ? 57 : 110);
+            QVERIFY(importFits(importar == "I&mportar" ? 57 : 110));
         }
     }
 
@@ -525,20 +534,36 @@ private slots:
         QCOMPARE(scalar("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO").toInt(), 8);
     }
 
-    // A title click sorts the list after the sub-select.
-    void titleClickSortsTheList() {
+    // The filter's condition and a title click's sort both apply to the list, after its
+    // sub-select, and neither undoes the other.
+    void filterAndTitleSortApplyToTheList() {
         ScriptedDialogs dialogs;
         chooseInSearch(1);
         typeAccount("12345");
         listPeriod(kFirstDay, kLastDay);
-        screen->CliqueTitulo(screen->DBGrid1, 3); // "Total Débito"
         Query& list = screen->MainTable;
+
+        ModalDriver::whenModal([](QWidget* dialog) {
+            Query& criteria = qobject_cast<TF_FiltroGlobal2*>(dialog)->Q_Criterio;
+            criteria.Append();
+            criteria.FieldByName("CONECTOR").SetAsString("E");
+            criteria.FieldByName("CAMPO").SetAsString("DESC_ORIGEM");
+            criteria.FieldByName("OPERADOR").SetAsString("IGUAL");
+            criteria.FieldByName("VALOR1").SetAsString("Manual");
+            criteria.Post();
+            ModalDriver::click(dialog, "B_OK");
+        });
+        QVERIFY(ModalDriver::click(screen.get(), "B_Filtro"));
+        QCOMPARE(list.RecordCount(), 4); // statements 1, 4, 5 and 6
+
+        screen->CliqueTitulo(screen->DBGrid1, 3); // "Total Débito"
         QVERIFY(list.Active());
         QCOMPARE(list.SQL().Lines().last(), "ORDER BY \"VALOR_DEBITO\"");
         QStringList debits;
         for (list.First(); !list.Eof(); list.Next())
             debits << list.FieldByName("VALOR_DEBITO").DisplayText();
-        QCOMPARE(debits, (QStringList{"0,00", "0,00", "99,90", "434,50", "858,23", "1.500,00"}));
+        QCOMPARE(debits, (QStringList{"0,00", "0,00", "99,90", "1.500,00"}));
+        QVERIFY(dialogs.messages().isEmpty());
     }
 };
 
