@@ -446,6 +446,70 @@ private slots:
         QCOMPARE(header.FieldByName("DESC_ORIGEM").AsString(), "Manual");
     }
 
+    // "&Altera" opens the detail screen to change the statement, "Det&alhes" (reconciled)
+    // only to view it; a double click does the same; the list is searched again after.
+    void changeOrViewThroughTheDetailScreen_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("doubleClick");
+        QTest::addColumn<bool>("changes");
+        QTest::newRow("open statement") << 4 << false << true;
+        QTest::newRow("divergent, double click") << 2 << true << true;
+        QTest::newRow("reconciled") << 1 << false << false;
+    }
+    void changeOrViewThroughTheDetailScreen() {
+        QFETCH(int, id);
+        QFETCH(bool, doubleClick);
+        QFETCH(bool, changes);
+        ScriptedDialogs dialogs;
+        chooseInSearch(1);
+        typeAccount("12345");
+        listPeriod(kFirstDay, kLastDay);
+        QVERIFY(goToStatement(id));
+
+        DataSetState state = DataSetState::Inactive;
+        bool gravaEnabled = false;
+        const auto detail = ModalDriver::whenModal([&](QWidget* detailScreen) {
+            state = screen->MainTable.State();
+            gravaEnabled = ModalDriver::find<QToolButton>(detailScreen, "B_Grava")->isEnabled();
+            ModalDriver::click(detailScreen, "B_Sair");
+        });
+        if (doubleClick)
+            screen->DBGrid1DblClick();
+        else
+            QVERIFY(ModalDriver::click(screen.get(), "B_Altera"));
+        QVERIFY(detail.ran());
+        QCOMPARE(state, changes ? DataSetState::Edit : DataSetState::Browse);
+        QCOMPARE(gravaEnabled, changes);
+        QCOMPARE(screen->MainTable.State(), DataSetState::Browse);
+        QCOMPARE(screen->MainTable.RecordCount(), 6);
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // "&Exclui" deletes the statement after the question; No keeps it.
+    void deleteAsksFirst_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("remaining");
+        QTest::newRow("Yes") << int(Dialog::Yes) << 0;
+        QTest::newRow("No") << int(Dialog::No) << 1;
+    }
+    void deleteAsksFirst() {
+        QFETCH(int, answer);
+        QFETCH(int, remaining);
+        ScriptedDialogs dialogs;
+        chooseInSearch(1);
+        typeAccount("12345");
+        listPeriod(kFirstDay, kLastDay);
+        QVERIFY(goToStatement(5));
+        dialogs.expect(Dialog::Kind::Confirmation, Dialog::Button(answer));
+        QVERIFY(ModalDriver::click(screen.get(), "B_Exclui"));
+        QCOMPARE(dialogs.messageTexts(), QStringList{"Deseja excluir registro?"});
+        QCOMPARE(scalar("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO"
+                        " WHERE ID_EXTRATO_BANCARIO = 5")
+                     .toInt(),
+                 remaining);
+        QVERIFY(!Data_Base().InTransaction());
+    }
+
     // Undo import removes the automatic statement and its lines after a Yes; No keeps it.
     void undoImportRemovesTheStatement_data() {
         QTest::addColumn<int>("answer");
