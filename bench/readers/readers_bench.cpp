@@ -1,7 +1,7 @@
 // readers_bench: how fast the bank-file readers are, in-process and as `extrato inspect`
 // processes, and the OFX reader against libofx's ofxdump on the same statement.
 //
-//   readers_bench [--runs N] [--dir DIR]
+//   readers_bench [--runs N] [--dir DIR] [--ofxdump-only]
 //
 // The in-process figures are the reader alone (load, read, free), each run timed inside
 // a fresh process; the `extrato inspect` figures are whole processes writing their JSON
@@ -168,8 +168,9 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     int runs = 5;
     QString dir;
+    const bool ofxdumpOnly = QCoreApplication::arguments().contains(u"--ofxdump-only");
     const QStringList arguments = app.arguments();
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+    for (int i = 1; i + 1 < arguments.size(); ++i) {
         if (arguments[i] == u"--runs")
             runs = std::max(1, arguments[i + 1].toInt());
         else if (arguments[i] == u"--dir")
@@ -192,11 +193,14 @@ int main(int argc, char* argv[]) {
     std::printf("Machine: %ld cores, load average %.1f when started; %d runs per case, "
                 "medians (wall time; CPU time = user + system).\n\n",
                 sysconf(_SC_NPROCESSORS_ONLN), load[0], runs);
-    std::printf("| Layout | Movements | File | In-process read, wall | In-process read, CPU | "
-                "`extrato inspect`, wall | `extrato inspect`, CPU |\n"
-                "|---|---:|---:|---:|---:|---:|---:|\n");
+    if (!ofxdumpOnly)
+        std::printf("| Layout | Movements | File | In-process read, wall | In-process read, CPU | "
+                    "`extrato inspect`, wall | `extrato inspect`, CPU |\n"
+                    "|---|---:|---:|---:|---:|---:|---:|\n");
     std::vector<std::pair<std::string, std::pair<double, double>>> growth;
     for (const Layout& layout : layouts()) {
+        if (ofxdumpOnly)
+            break;
         Timing process[2];
         Timing inProcess[2];
         for (int s = 0; s < 2; ++s) {
@@ -224,7 +228,8 @@ int main(int argc, char* argv[]) {
                             std::make_pair(process[1].wallMs / process[0].wallMs,
                                            process[1].cpuMs / process[0].cpuMs));
     }
-    std::printf("\nTen times the movements (1,000,000 against 100,000), time ratio:\n\n");
+    if (!ofxdumpOnly)
+        std::printf("\nTen times the movements (1,000,000 against 100,000), time ratio:\n\n");
     for (const auto& [name, ratio] : growth)
         std::printf("- %s: %.2f (wall), %.2f (CPU)\n", name.c_str(), ratio.first, ratio.second);
 
