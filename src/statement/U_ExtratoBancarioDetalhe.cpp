@@ -210,7 +210,7 @@ void TF_ExtratoBancarioDetalhe::buildLines() {
             }
         },
         grd_Item));
-    const int larguras[] = {80, 70, 250, 100, 60, 110, 100, 75, 70};
+    const int larguras[] = {75, 70, 210, 95, 60, 105, 100, 75, 70};
     for (int i = 0; i < ModeloLancamentos::Colunas; ++i)
         grd_Item->setColumnWidth(i, larguras[i]);
     grd_Item->horizontalHeader()->setStretchLastSection(true);
