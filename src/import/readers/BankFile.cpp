@@ -26,9 +26,16 @@ template <typename View> qsizetype withoutEndOfFileMark(View all) {
     return size;
 }
 
-template <typename View> qsizetype countOf(View all, qsizetype size, char16_t c) {
-    const auto* data = all.data();
-    return std::count_if(data, data + size, [c](auto unitOfData) { return unit(unitOfData) == c; });
+// Line feeds and carriage returns, in one pass the compiler turns into vector code.
+template <typename Unit> void countBreaks(const Unit* data, qsizetype size, qsizetype& lineFeeds,
+                                          qsizetype& carriageReturns) {
+    qsizetype lf = 0, cr = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        lf += data[i] == Unit('\n');
+        cr += data[i] == Unit('\r');
+    }
+    lineFeeds = lf;
+    carriageReturns = cr;
 }
 
 // Cuts at LF, dropping the CR of CR LF; with `loneCr`, a CR alone ends a line too.
@@ -60,8 +67,8 @@ std::vector<View> cutAt(View all, qsizetype size, qsizetype breaks, bool loneCr,
 
 template <typename View> std::vector<View> cut(View all) {
     const qsizetype size = withoutEndOfFileMark(all);
-    const qsizetype lineFeeds = countOf(all, size, u'\n');
-    const qsizetype carriageReturns = countOf(all, size, u'\r');
+    qsizetype lineFeeds = 0, carriageReturns = 0;
+    countBreaks(all.data(), size, lineFeeds, carriageReturns);
     qsizetype crlf = 0;
     std::vector<View> lines = cutAt(all, size, lineFeeds, false, crlf);
     // Every CR ended a CR LF pair in nearly all files; otherwise cut again at lone CRs
