@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -285,6 +286,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner)
     DBCtrlGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBCtrlGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBCtrlGrid1->setFixedHeight(8 * 29 + 2);
+    DBCtrlGrid1->horizontalHeader()->setStretchLastSection(true);
     const int widths[] = {56, 170, 130, 105, 105};
     for (int c = 0; c < 5; ++c)
         DBCtrlGrid1->setColumnWidth(c, widths[c]);
@@ -303,6 +305,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner)
     connect(&Q_Criterio, &Query::rowRemoved, this, [this] { placeRowEditor(); });
     connect(DBCtrlGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { placeRowEditor(); });
+    DBCtrlGrid1->viewport()->installEventFilter(this);
 
     guardedConnect(B_OK, &QToolButton::clicked, this, &TF_FiltroGlobal2::B_OK1Click);
     guardedConnect(B_Cancela, &QToolButton::clicked, this, &TF_FiltroGlobal2::B_Cancela1Click);
@@ -388,6 +391,13 @@ QWidget* TF_FiltroGlobal2::buildRowEditor() {
                    [this](const QString& text) { storeField(QStringLiteral("VALOR2"), text); });
     editor->hide();
     return editor;
+}
+
+bool TF_FiltroGlobal2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == DBCtrlGrid1->viewport() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        QTimer::singleShot(0, this, [this] { placeRowEditor(); }); // once the rows are laid out
+    return QDialog::eventFilter(watched, event);
 }
 
 // The live controls sit over the current criterion's row.

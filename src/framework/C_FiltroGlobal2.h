@@ -70,6 +70,9 @@ public:
     void DBEdit1Click();
     void DBEdit2Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* buildRowEditor();
     void placeRowEditor();

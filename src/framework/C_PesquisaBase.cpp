@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -140,7 +142,12 @@ TF_PesquisaBase::~TF_PesquisaBase() {
 void TF_PesquisaBase::ligaQuery() {
     ::Query& query = *query_;
     query.setObjectName(QStringLiteral("Query"));
-    query.AfterOpen = [this](::Query&) { QueryAfterOpen(); };
+    query.AfterOpen = [this](::Query& opened) {
+        // the grid titles read as the caller wrote them
+        for (int i = 0; i < opened.FieldCount() && i < nomesReais_.size(); ++i)
+            opened.Fields(i).SetDisplayLabel(nomesReais_[i]);
+        QueryAfterOpen();
+    };
     delete DataSource1;
     DataSource1 = new DataSetModel(query, this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
@@ -215,7 +222,7 @@ void TF_PesquisaBase::DBGrid1TitleClick(int column) {
     if (!field)
         return;
     WaitCursor wait;
-    Query().SQL().SetLines(comOrdem(Query().SQL().Lines(), field->FieldName()));
+    Query().SQL().SetLines(comOrdem(Query().SQL().Lines(), nomeReal(*field)));
     Query().Open();
 }
 
@@ -223,6 +230,19 @@ QVariant TF_PesquisaBase::valorDaColuna(int index) const {
     if (!Query().Active() || Query().IsEmpty() || index < 1 || index > Query().FieldCount())
         return {};
     return Query().Fields(index - 1).Value();
+}
+
+QString TF_PesquisaBase::nomeReal(const Field& field) const {
+    const QString name = nomesReais_.value(field.Index());
+    return name.compare(field.FieldName(), Qt::CaseInsensitive) == 0 ? name : field.FieldName();
+}
+
+void TF_PesquisaBase::leNomesReais(const QString& statement) {
+    nomesReais_.clear();
+    QSqlQuery probe = Data_Base().exec(statement + QStringLiteral("\nWHERE 1 = 0"));
+    const QSqlRecord columns = probe.record();
+    for (int i = 0; i < columns.count(); ++i)
+        nomesReais_.append(columns.fieldName(i));
 }
 
 QString TF_PesquisaBase::quoted(const QString& identifier) {
@@ -402,6 +422,7 @@ bool TF_PesquisaPorColuna::abre(const QString& sql, int defaultField, int defaul
                          kWhereMarker, kOrderMarker};
     if (!orderField.trimmed().isEmpty())
         lines.append(QStringLiteral("ORDER BY ") + quoted(orderField.trimmed()));
+    leNomesReais(QStringList(lines.mid(0, 3)).join(u'\n'));
     Query().SQL().SetLines(lines);
     Query().Open();
     // a condition of the variant's own may name the statement's columns: known from now on
@@ -415,7 +436,7 @@ bool TF_PesquisaPorColuna::abre(const QString& sql, int defaultField, int defaul
     if (wordSearch) {
         ComboBox1->clear();
         for (int i = 0; i < Query().FieldCount(); ++i)
-            ComboBox1->addItem(Query().Fields(i).FieldName());
+            ComboBox1->addItem(nomeReal(Query().Fields(i)), i);
         ComboBox1->setCurrentIndex(defaultField - 1);
         if (variante_.escondeRowId) {
             for (int i = ComboBox1->count() - 1; i >= 0; --i) {
@@ -464,13 +485,14 @@ void TF_PesquisaPorColuna::aplicaCondicao() {
 
 void TF_PesquisaPorColuna::Localiza() {
     WaitCursor wait;
-    const Field* column = Query().FindField(ComboBox1->currentText());
-    if (!column)
+    const int index = ComboBox1->currentData().toInt();
+    if (ComboBox1->currentIndex() < 0 || index < 0 || index >= Query().FieldCount())
         throw Error(QStringLiteral("Escolha a coluna da pesquisa."));
+    const Field& column = Query().Fields(index);
     const QString operador = ComboBox2->currentText();
     QString value = Word_Search->text();
     // text functions need text: the column is read as text for them and for LIKE
-    QString expression = quoted(column->FieldName());
+    QString expression = quoted(nomeReal(column));
     const bool asText = !RadioIdentico->isChecked() || likeOf(operador) != Like::None;
     if (asText)
         expression = QStringLiteral("CAST(%1 AS VARCHAR(4000))").arg(expression);

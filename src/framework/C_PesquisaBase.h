@@ -77,6 +77,12 @@ protected:
     static QStringList comOrdem(const QStringList& lines, const QString& field,
                                 const QString& direction = {});
     static QString quoted(const QString& identifier);
+    // A column's name as the server spells it ("Número Conta"): what a condition or a sort
+    // must quote. Known for the statements the dialog wraps itself.
+    QString nomeReal(const Field& field) const;
+    // Learns the server's spelling of the columns of `statement` (run under a false
+    // condition, so no row comes back).
+    void leNomesReais(const QString& statement);
     static int ultimaLinha(const QStringList& lines, const QString& marker);
 
     QVBoxLayout* panelLayout() const { return panelLayout_; }
@@ -101,6 +107,7 @@ private:
     void ligaQuery();
 
     std::unique_ptr<::Query> query_;
+    QStringList nomesReais_;
     QPointer<Database> queryDatabase_;
     DialogToolBar* toolBar_;
     QVBoxLayout* panelLayout_;

@@ -112,7 +112,7 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column) {
     if (!field)
         return;
     WaitCursor wait;
-    const QString name = field->FieldName();
+    const QString name = nomeReal(*field);
     const bool ascending = !(sortField_ == name && sortAscending_);
     const QStringList previous = Query().SQL().Lines();
     Query().SQL().SetLines(

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
         statements.AddField("DESC_ORIGEM", FieldType::String);
         statements.Open();
         TF_FiltroGlobal2 filter;
+        filter.Q_Criterio.Open();
         criterion(filter.Q_Criterio, "E", "DATA_MOVIMENTO", "ENTRE", "23/11/2026", "30/11/2026");
         criterion(filter.Q_Criterio, "E", "DESC_ORIGEM", "IGUAL", "Manual");
         criterion(filter.Q_Criterio, "OU", "SITUACAO", "DENTRO", "A, D");

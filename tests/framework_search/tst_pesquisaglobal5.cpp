@@ -30,6 +30,13 @@ void search(TF_PesquisaGlobal5* f, const QString& column, const QString& compari
     ModalDriver::pressKey(f->Word_Search, Qt::Key_Return);
 }
 
+QStringList items(QComboBox* box) {
+    QStringList list;
+    for (int i = 0; i < box->count(); ++i)
+        list.append(box->itemText(i));
+    return list;
+}
+
 QStringList tail(const Query& q, int count) {
     return q.SQL().Lines().mid(q.SQL().Count() - count);
 }
@@ -148,6 +155,30 @@ private slots:
         QCOMPARE(columns, (QStringList{"CODIGO", "NOME"}));
         QCOMPARE(firstName, QString("BANCO BRADESCO S.A."));
         QVERIFY(!dialog->Query().Active()); // closed between uses
+    }
+
+    // Columns named as the caller wrote them ("Número Conta") are searched and sorted by
+    // that name, as the account search of the statement screen does.
+    void keepsTheCallersColumnNames() {
+        const QString sql = "SELECT C.NUMERO_CONTA AS \"Número Conta\", C.NOME AS \"Nome\", "
+                            "C.SEQUENCIAL_CONTA_CORRENTE AS \"ID\" FROM KORVA_FIN.CONTA_CORRENTE C "
+                            "WHERE C.CODIGO_EMPRESA = 1";
+        QStringList columns;
+        QString title;
+        QList<int> sorted;
+        ModalDriver::whenModal([&](QWidget*) {
+            auto* f = dialog.get();
+            columns = items(f->ComboBox1);
+            title = f->DBGrid1->model()->headerData(0, Qt::Horizontal).toString();
+            emit f->DBGrid1->horizontalHeader()->sectionClicked(1);
+            sorted = numbers(f->Query(), "ID");
+            ModalDriver::typeText(f->Word_Search, "2513");
+            ModalDriver::pressKey(f->Word_Search, Qt::Key_Return);
+        });
+        QCOMPARE(dialog->Open(sql, 3, 1, 1, pgWordSearch).toInt(), 5);
+        QCOMPARE(columns, (QStringList{"Número Conta", "Nome", "ID"}));
+        QCOMPARE(title, QString("Número Conta"));
+        QCOMPARE(sorted, (QList<int>{3, 6, 7, 1, 4, 5, 2}));
     }
 
     // ROWID is neither shown nor offered, and still counts for the result column.
