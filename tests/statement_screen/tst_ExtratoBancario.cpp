@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
@@ -425,6 +426,31 @@ private slots:
         saved.Open();
         QCOMPARE(saved.Fields(0).AsInteger(), 1);
         QVERIFY(!Data_Base().InTransaction());
+    }
+
+    // Without its sequence no statement is created: the sequence's error is shown and the
+    // detail screen does not open.
+    void newStatementWithoutSequenceIsRefused() {
+        if (server->isPostgres())
+            sql("DROP SEQUENCE KORVA_FIN.SQ_EXTRATO_BANCARIO");
+        else
+            sql("DELETE FROM KORVA_FIN.SEQUENCIA WHERE NOME = 'SQ_EXTRATO_BANCARIO'");
+        ScriptedDialogs dialogs;
+        typeAccount("987654");
+        dialogs.expect(Dialog::Kind::Error);
+        // a detail screen that opened anyway is noted and closed
+        bool detailOpened = false;
+        QObject watch;
+        QTimer::singleShot(200, &watch, [&] {
+            detailOpened = QApplication::activeModalWidget() != nullptr;
+            ModalDriver::closeModals();
+        });
+        QVERIFY(ModalDriver::click(screen.get(), "B_Novo"));
+        QVERIFY(!detailOpened);
+        QCOMPARE(dialogs.messageTexts(),
+                 QStringList{"Sequence KORVA_FIN.SQ_EXTRATO_BANCARIO não existe!"});
+        QCOMPARE(screen->MainTable.State(), DataSetState::Browse);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO").toInt(), 8);
     }
 
     // A statement saved with a time of day keeps the day only.
