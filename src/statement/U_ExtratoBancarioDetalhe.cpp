@@ -289,6 +289,10 @@ void TF_ExtratoBancarioDetalhe::bindQueries() {
         q.FieldByName("ORIGEM").SetAsString(QStringLiteral("M"));
         q.FieldByName("DESC_ORIGEM").SetAsString(QStringLiteral("Manual"));
         DefineSomenteLeitura(ColunaItem::Valor, false);
+        // A new line is typed by hand, so its history is open even after the reset that
+        // follows "&Novo" locked the column; a company's block of imported lines does not
+        // reach a manual line.
+        DefineSomenteLeitura(ColunaItem::Historico, false);
         FocaColuna(ColunaItem::Historico);
     };
     Q_Item.BeforePost = [this](Query&) { validacao_->ValidaLancamento(); };

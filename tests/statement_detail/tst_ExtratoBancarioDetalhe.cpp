@@ -267,6 +267,55 @@ private slots:
         QVERIFY(dialogs.messages().isEmpty());
     }
 
+    // "&Novo" saves this statement and starts the next one, whose lines are typed as the
+    // first statement's were.
+    void novoStartsTheNextStatement() {
+        ScriptedDialogs dialogs;
+        ListaExtratos lista(1);
+        abre(lista.em(6), Modo::Altera, [&] {
+            tela->B_Novo->click();
+            QCOMPARE(lista.lista.State(), DataSetState::Insert);
+            QVERIFY(!tela->AdrockDBDateTimeEdit1->isReadOnly());
+            QCOMPARE(tela->DS_Item->rowCount(), 0);
+            tela->AdrockDBDateTimeEdit1->setDate(kDiaLivre);
+            tela->b_Adiciona->click();
+            QVERIFY(!tela->ColunaSomenteLeitura(ColunaItem::Historico));
+            digita(ColunaItem::Historico, QStringLiteral("109"));
+            QCOMPARE(campo("DESCRICAO"), QStringLiteral("SAQUE"));
+            tela->Q_Item.Cancel();
+        });
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // F3 in a cell runs the search of its column, when the column may be changed.
+    void f3SearchesTheFocusedColumn() {
+        ScriptedDialogs dialogs;
+        ListaExtratos lista(1);
+        abre(lista.em(6), Modo::Altera, [&] {
+            tela->Q_Item.SetRecNo(2); // history 106: kind fixed
+            tela->b_Modifica->click();
+            GradeLancamentos* grade = tela->grd_Item;
+            grade->edit(grade->currentIndex());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+            QCOMPARE(pesquisas.size(), 1);
+            QVERIFY(pesquisas.last().contains("KORVA_FIN.HISTORICO_BANCARIO"));
+
+            // a manual line's kind is open to typing, yet its history forbids another kind:
+            // the search locks the column instead of opening
+            grade->FocaColuna(ColunaItem::Especie);
+            QVERIFY(!tela->ColunaSomenteLeitura(ColunaItem::Especie));
+            QTest::keyClick(grade, Qt::Key_F3);
+            QCOMPARE(pesquisas.size(), 1);
+            QVERIFY(tela->ColunaSomenteLeitura(ColunaItem::Especie));
+
+            grade->FocaColuna(ColunaItem::Cliente);
+            QTest::keyClick(grade, Qt::Key_F3);
+            QCOMPARE(pesquisas.size(), 1); // no undefined credit, no customer
+            tela->Q_Item.Cancel();
+        });
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
     // ------------------------------------------------------------------ history
 
     void historyChosenFillsItsDefaults_data() {
