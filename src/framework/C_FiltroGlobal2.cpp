@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "framework/DialogToolBar.h"
+#include "framework/TitleSort.h"
 #include "platform/Errors.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Database.h"
@@ -26,8 +27,8 @@
 
 namespace {
 
-const QString kWhereMarker = QStringLiteral("/* Clausula WHERE */");
-const QString kOrderMarker = QStringLiteral("/* Clausula ORDER BY */");
+const QString& kWhereMarker = TitleSort::WhereMarker;
+const QString& kOrderMarker = TitleSort::OrderByMarker;
 
 struct CriteriaColumn {
     const char* name;

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "framework/DialogToolBar.h"
+#include "framework/TitleSort.h"
 #include "platform/Errors.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Database.h"
@@ -26,8 +27,8 @@
 #include "shell/U_Datamodule_Library.h"
 
 namespace {
-const QString kWhereMarker = QStringLiteral("/* Clausula WHERE */");
-const QString kOrderMarker = QStringLiteral("/* Clausula ORDER BY */");
+const QString& kWhereMarker = TitleSort::WhereMarker;
+const QString& kOrderMarker = TitleSort::OrderByMarker;
 const QString kValorPesquisa = QStringLiteral("VALOR_PESQUISA");
 
 bool isEnter(QEvent* event) {
@@ -221,9 +222,7 @@ void TF_PesquisaBase::DBGrid1TitleClick(int column) {
     const Field* field = campoDaColuna(column);
     if (!field)
         return;
-    WaitCursor wait;
-    Query().SQL().SetLines(comOrdem(Query().SQL().Lines(), nomeReal(*field)));
-    Query().Open();
+    TitleSort::OrdenaPor(Query(), nomeReal(*field));
 }
 
 QVariant TF_PesquisaBase::valorDaColuna(int index) const {
@@ -256,21 +255,6 @@ int TF_PesquisaBase::ultimaLinha(const QStringList& lines, const QString& marker
         if (lines[i].contains(marker))
             return i;
     return -1;
-}
-
-QStringList TF_PesquisaBase::comOrdem(const QStringList& lines, const QString& field,
-                                      const QString& direction) {
-    QStringList sorted = lines;
-    const int order = ultimaLinha(sorted, kOrderMarker);
-    if (order > 0)
-        sorted.erase(sorted.begin() + order, sorted.end());
-    if (ultimaLinha(sorted, kWhereMarker) < 0)
-        sorted.append(kWhereMarker);
-    QString line = QStringLiteral("ORDER BY ") + quoted(field);
-    if (!direction.isEmpty())
-        line += u' ' + direction;
-    sorted << kOrderMarker << line;
-    return sorted;
 }
 
 void TF_PesquisaBase::setSearchBox(QLineEdit* box) {

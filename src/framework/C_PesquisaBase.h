@@ -73,9 +73,6 @@ protected:
     // The value of column `index` (from 1, in the statement's order) of the current row;
     // null when there is no row or no such column.
     QVariant valorDaColuna(int index) const;
-    // The statement's lines with the sort replaced by "ORDER BY" the quoted `field`.
-    static QStringList comOrdem(const QStringList& lines, const QString& field,
-                                const QString& direction = {});
     static QString quoted(const QString& identifier);
     // A column's name as the server spells it ("Número Conta"): what a condition or a sort
     // must quote. Known for the statements the dialog wraps itself.

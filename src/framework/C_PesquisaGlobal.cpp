@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "framework/TitleSort.h"
 #include "platform/Errors.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Field.h"
@@ -111,14 +112,12 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column) {
     const Field* field = campoDaColuna(column);
     if (!field)
         return;
-    WaitCursor wait;
     const QString name = nomeReal(*field);
     const bool ascending = !(sortField_ == name && sortAscending_);
     const QStringList previous = Query().SQL().Lines();
-    Query().SQL().SetLines(
-        comOrdem(previous, name, ascending ? QStringLiteral("ASC") : QStringLiteral("DESC")));
     try {
-        Query().Open();
+        TitleSort::OrdenaPor(Query(), name,
+                             ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
     } catch (const Error&) {
         Dialog::messageDlg(translations().text(0), Dialog::Kind::Error, Dialog::OkOnly);
         Query().SQL().SetLines(previous);
