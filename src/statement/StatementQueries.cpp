@@ -17,20 +17,6 @@ QString numberText(const QString& column) {
 
 } // namespace
 
-QString DescricaoSituacao(const QString& situacao) {
-    if (situacao == u"A")
-        return QStringLiteral("Aberto");
-    if (situacao == u"D")
-        return QStringLiteral("Divergente");
-    if (situacao == u"C")
-        return QStringLiteral("Conciliado");
-    return {};
-}
-
-QString DescricaoOrigem(const QString& origem) {
-    return origem == u"A" ? QStringLiteral("Automático") : QStringLiteral("Manual");
-}
-
 void DefineListaExtratos(Query& query) {
     // The columns that identify a statement, its account, branch and bank: grouped by in
     // both levels and handed through unchanged.

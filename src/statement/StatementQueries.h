@@ -14,10 +14,6 @@ class UpdateSql;
 
 namespace StatementQueries {
 
-// Statement states and origins as the screens show them.
-QString DescricaoSituacao(const QString& situacao); // "Aberto", "Divergente", "Conciliado"
-QString DescricaoOrigem(const QString& origem);     // 'A' "Automático", anything else "Manual"
-
 // MainTable of the statement screen: the statements of :SEQUENCIAL_CONTA_CORRENTE from
 // :DATA_INICIAL to :DATA_FINAL, one row per statement with its number of lines
 // (LANCAMENTO) and its debit and credit totals. Grouped first per statement and movement

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
@@ -26,7 +25,6 @@
 #include "shell/U_Datamodule_Library.h"
 #include "statement/LookupComboBox.h"
 #include "statement/StatementQueries.h"
-
 #include "statement/U_ExtratoBancarioDetalhe.h"
 
 TF_ExtratoBancario* F_ExtratoBancario = nullptr;
