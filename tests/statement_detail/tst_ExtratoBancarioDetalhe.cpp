@@ -23,7 +23,9 @@
 #include "platform/data/Value.h"
 #include "shell/U_Datamodule_Library.h"
 #include "statement/GradeLancamentos.h"
+#include "statement/LookupComboBox.h"
 #include "statement/StatementQueries.h"
+#include "statement/U_ExtratoBancario.h"
 #include "statement/U_ExtratoBancarioDetalhe.h"
 
 namespace {
@@ -555,6 +557,43 @@ private slots:
             if (!gravado.isNull())
                 QCOMPARE(Value::toInteger(armazenado), gravado.toLongLong());
         }
+    }
+
+    // ------------------------------------------------------------------ from the statement screen
+
+    // Opened by the statement screen, the screen reads that screen's company: company 2
+    // locks its imported lines although the session's company does not.
+    void readsTheStatementScreensCompany() {
+        Data_Base().exec(QStringLiteral("UPDATE KORVA_FIN.EXTRATO_BANCARIO_ITEM SET ORIGEM = 'A' "
+                                        "WHERE ID_EXTRATO_BANCARIO = 8"));
+        ScriptedDialogs dialogs;
+        TF_ExtratoBancario extratos;
+        extratos.show();
+        extratos.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&extratos));
+        extratos.DBLookupComboBox1->SetKeyValue(2);
+        extratos.DBLookupComboBox1->hidePopup();
+        QVERIFY(ModalDriver::typeText(&extratos, "Edit_Conta", "77001"));
+        QTest::keyClick(extratos.Edit_Conta, Qt::Key_Tab);
+        extratos.AdrockDateTimeEdit1->setDate(QDate(2026, 12, 1));
+        extratos.AdrockDateTimeEdit2->setDate(QDate(2026, 12, 3));
+        QVERIFY(ModalDriver::click(&extratos, "B_Localiza"));
+        QCOMPARE(extratos.MainTable.RecordCount(), 1);
+
+        bool mostrou = false;
+        ModalDriver::whenModal([&](QWidget* modal) {
+            TF_ExtratoBancarioDetalhe* detalhe = F_ExtratoBancarioDetalhe;
+            QCOMPARE(modal, static_cast<QWidget*>(detalhe));
+            mostrou = true;
+            QCOMPARE(detalhe->DBText2->text(), QStringLiteral("BRADESCO FILIAL CAMPINAS"));
+            QCOMPARE(detalhe->DS_Item->rowCount(), 1);
+            QVERIFY(!detalhe->b_Adiciona->isEnabled());
+            QVERIFY(detalhe->ColunaSomenteLeitura(ColunaItem::Historico));
+            detalhe->B_Sair->click();
+        });
+        QVERIFY(ModalDriver::click(&extratos, "B_Altera"));
+        QVERIFY(mostrou);
+        QVERIFY(dialogs.messages().isEmpty());
     }
 
     // ------------------------------------------------------------------ deleting and saving
