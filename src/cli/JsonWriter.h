@@ -43,7 +43,7 @@ private:
             flush();
     }
 
-    static constexpr size_t kChunk = 1 << 20;
+    static constexpr size_t kChunk = 64 << 10;
 
     FILE* out_;
     std::unique_ptr<char[]> buffer_; // not zero-filled: only written bytes are read

@@ -27,8 +27,9 @@ template <typename View> qsizetype withoutEndOfFileMark(View all) {
 }
 
 // Line feeds and carriage returns, in one pass the compiler turns into vector code.
-template <typename Unit> void countBreaks(const Unit* data, qsizetype size, qsizetype& lineFeeds,
-                                          qsizetype& carriageReturns) {
+template <typename Unit>
+void countBreaks(const Unit* data, qsizetype size, qsizetype& lineFeeds,
+                 qsizetype& carriageReturns) {
     qsizetype lf = 0, cr = 0;
     for (qsizetype i = 0; i < size; ++i) {
         lf += data[i] == Unit('\n');
@@ -103,9 +104,9 @@ BankFile BankFile::load(const QString& path) {
     if (!file->open(QIODevice::ReadOnly))
         throw FileReadError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")
                                 .arg(path, file->errorString()));
-    // Large files are mapped rather than copied; the mapping lives as long as the
-    // BankFile.
-    constexpr qint64 kMapFrom = 4 << 20;
+    // Files beyond a few pages are mapped rather than copied (fewer page faults); the
+    // mapping lives as long as the BankFile.
+    constexpr qint64 kMapFrom = 64 << 10;
     if (file->size() >= kMapFrom) {
         if (uchar* mapped = file->map(0, file->size(), QFileDevice::MapPrivateOption)) {
             BankFile loaded = fromBytes(
