@@ -30,10 +30,6 @@ MemberColumns columnsOf(FebrabanMember member) {
     return {181, 201, 202, 240, false, true};
 }
 
-QChar recordType(QStringView line) {
-    return line[7];
-}
-
 double fromHundredths(qint64 cents) {
     return double(cents) / 100.0;
 }
