@@ -453,17 +453,34 @@ private slots:
         QCOMPARE(itensDoExtrato(5), 0);
     }
 
-    void leavingTheCommitmentChecksIt_data() {
-        QTest::addColumn<QString>("empenho");
+    // Leaving a register column checks what was typed there; a refusal keeps the focus in it.
+    void leavingAColumnChecksIt_data() {
+        QTest::addColumn<int>("historico");
+        QTest::addColumn<int>("coluna");
+        QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("unknown") << "9999" << MensagemLancamento::EmpenhoNaoEncontrado;
-        QTest::newRow("inactive") << "3401" << MensagemLancamento::EmpenhoDesativado;
-        QTest::newRow("not financial") << "3501" << MensagemLancamento::EmpenhoNaoFinanceiro;
-        QTest::newRow("valid") << "3100"
-                               << "";
+        const int empenho = int(ColunaItem::Empenho);
+        const int objeto = int(ColunaItem::ObjetoCusto);
+        const int cliente = int(ColunaItem::Cliente);
+        QTest::newRow("unknown commitment")
+            << 101 << empenho << "9999" << MensagemLancamento::EmpenhoNaoEncontrado;
+        QTest::newRow("inactive commitment")
+            << 101 << empenho << "3401" << MensagemLancamento::EmpenhoDesativado;
+        QTest::newRow("commitment not for finance")
+            << 101 << empenho << "3501" << MensagemLancamento::EmpenhoNaoFinanceiro;
+        QTest::newRow("valid commitment") << 101 << empenho << "3100"
+                                          << "";
+        QTest::newRow("inactive cost object")
+            << 101 << objeto << "40" << MensagemLancamento::ObjetoCustoInativo;
+        QTest::newRow("cost object of another commitment")
+            << 101 << objeto << "20" << MensagemLancamento::ObjetoCustoForaDaConta;
+        QTest::newRow("unknown customer")
+            << 104 << cliente << "99" << MensagemLancamento::ClienteNaoEncontrado;
     }
-    void leavingTheCommitmentChecksIt() {
-        QFETCH(QString, empenho);
+    void leavingAColumnChecksIt() {
+        QFETCH(int, historico);
+        QFETCH(int, coluna);
+        QFETCH(QString, texto);
         QFETCH(QString, mensagem);
         ScriptedDialogs dialogs;
         if (!mensagem.isEmpty())
@@ -471,11 +488,13 @@ private slots:
         ListaExtratos lista(1);
         abre(lista.em(5), Modo::Altera, [&] {
             tela->b_Adiciona->click();
-            digita(ColunaItem::Historico, QStringLiteral("101")); // commitment may change
-            QVERIFY(!tela->ColunaSomenteLeitura(ColunaItem::Empenho));
-            digita(ColunaItem::Empenho, empenho);
-            QCOMPARE(tela->ColunaFocada(),
-                     mensagem.isEmpty() ? ColunaItem::ObjetoCusto : ColunaItem::Empenho);
+            digita(ColunaItem::Historico, QString::number(historico));
+            QVERIFY(!tela->ColunaSomenteLeitura(ColunaItem(coluna)));
+            digita(ColunaItem(coluna), texto);
+            if (!mensagem.isEmpty())
+                QCOMPARE(tela->ColunaFocada(), ColunaItem(coluna));
+            else
+                QCOMPARE(tela->ColunaFocada(), ColunaItem(coluna + 1));
             tela->Q_Item.Cancel();
         });
         QCOMPARE(dialogs.messageTexts(),
