@@ -3,13 +3,11 @@
 #include <charconv>
 #include <cstring>
 
-char* JsonWriter::reserve(size_t bytes) {
-    if (used_ + bytes > capacity_) {
-        flush();
-        if (bytes > capacity_) {
-            buffer_.reset(new char[bytes]);
-            capacity_ = bytes;
-        }
+char* JsonWriter::makeRoom(size_t bytes) {
+    flush();
+    if (bytes > capacity_) {
+        buffer_.reset(new char[bytes]);
+        capacity_ = bytes;
     }
     return buffer_.get() + used_;
 }
@@ -38,9 +36,13 @@ void JsonWriter::separate() {
 
 void JsonWriter::key(const char* name) {
     separate();
-    append('"');
-    append(name, std::strlen(name));
-    append("\":", 2);
+    const size_t length = std::strlen(name);
+    char* out = reserve(length + 3);
+    *out++ = '"';
+    std::memcpy(out, name, length);
+    out[length] = '"';
+    out[length + 1] = ':';
+    used_ += length + 3;
     needComma_ = false;
 }
 
@@ -133,10 +135,22 @@ void JsonWriter::value(QDate date) {
         return;
     }
     separate();
-    char text[16];
-    const int length = std::snprintf(text, sizeof text, "\"%04d-%02d-%02d\"", date.year(),
-                                     date.month(), date.day());
-    append(text, size_t(length));
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    char* out = reserve(12);
+    const auto digits = [&out](int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            out[i] = char('0' + value % 10);
+        out += width;
+    };
+    *out++ = '"';
+    digits(year, 4);
+    *out++ = '-';
+    digits(month, 2);
+    *out++ = '-';
+    digits(day, 2);
+    *out++ = '"';
+    used_ += 12;
     needComma_ = true;
 }
 

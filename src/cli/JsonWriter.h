@@ -35,7 +35,10 @@ private:
     void separate();
     // Room for `bytes` more at the end of the buffer, flushing (and growing for a very
     // long value) when needed.
-    char* reserve(size_t bytes);
+    char* reserve(size_t bytes) {
+        return used_ + bytes <= capacity_ ? buffer_.get() + used_ : makeRoom(bytes);
+    }
+    char* makeRoom(size_t bytes);
     void append(const char* text, size_t length);
     void append(char c) { *reserve(1) = c, ++used_; }
     void maybeFlush() {

@@ -23,11 +23,20 @@ using FixedColumns::unit;
 
 // --- Text operations of the host platform's string library, 1-based --------------
 
-qsizetype find(QStringView text, QLatin1StringView needle) {
-    return text.indexOf(needle);
-}
-qsizetype find(QByteArrayView text, QLatin1StringView needle) {
-    return text.indexOf(QByteArrayView(needle.data(), needle.size()));
+// Tags are short and lines too: a plain scan beats the library's general search.
+template <typename View> qsizetype find(View text, QLatin1StringView needle) {
+    const qsizetype n = needle.size();
+    const char16_t first = char16_t(needle[0].unicode());
+    for (qsizetype i = 0, last = text.size() - n; i <= last; ++i) {
+        if (unit(text[i]) != first)
+            continue;
+        qsizetype k = 1;
+        while (k < n && unit(text[i + k]) == needle[k].unicode())
+            ++k;
+        if (k == n)
+            return i;
+    }
+    return -1;
 }
 
 // Position of `needle` in `text`, case-sensitive; 0 when absent.
