@@ -45,23 +45,23 @@ std::vector<View> cutAt(View all, qsizetype size, qsizetype breaks, bool loneCr,
     std::vector<View> lines;
     lines.reserve(size_t(breaks + 1));
     crlf = 0;
+    const auto* data = all.data();
     qsizetype start = 0;
-    while (start < size) {
-        qsizetype end = all.indexOf('\n', start);
-        if (end < 0 || end > size)
-            end = size;
-        View line = all.sliced(start, end - start);
-        qsizetype next = end + 1;
-        const qsizetype cr = loneCr ? line.indexOf('\r') : -1;
-        if (cr >= 0 && cr + 1 < line.size()) {
-            line = line.first(cr);
-            next = start + cr + 1;
-        } else if (!line.isEmpty() && unit(line.back()) == u'\r') {
+    for (qsizetype i = 0; i <= size; ++i) {
+        const bool lineFeed = i < size && unit(data[i]) == u'\n';
+        const bool loneCarriageReturn = loneCr && i < size && unit(data[i]) == u'\r' &&
+                                        (i + 1 == size || unit(data[i + 1]) != u'\n');
+        if (!lineFeed && !loneCarriageReturn && i < size)
+            continue;
+        if (i == size && start == size)
+            break;
+        View line = all.sliced(start, i - start);
+        if (lineFeed && !line.isEmpty() && unit(line.back()) == u'\r') {
             line.chop(1);
             ++crlf;
         }
         lines.push_back(line);
-        start = next;
+        start = i + 1;
     }
     return lines;
 }

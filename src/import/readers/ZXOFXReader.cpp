@@ -39,6 +39,13 @@ template <typename View> qsizetype find(View text, QLatin1StringView needle) {
     return -1;
 }
 
+template <typename View> qsizetype indexOfUnit(View text, char16_t c, qsizetype from = 0) {
+    for (qsizetype i = from; i < text.size(); ++i)
+        if (unit(text[i]) == c)
+            return i;
+    return -1;
+}
+
 // Position of `needle` in `text`, case-sensitive; 0 when absent.
 template <typename View> qsizetype pos(QLatin1StringView needle, View text) {
     return find(text, needle) + 1;
@@ -157,7 +164,7 @@ OFX_TAG(MEMO);
 // The line trimmed, then the text after its first ">"; empty without one.
 template <typename View> View sliceAfterTag(View line) {
     const View trimmedLine = trimControls(line);
-    const qsizetype gt = trimmedLine.indexOf('>');
+    const qsizetype gt = indexOfUnit(trimmedLine, u'>');
     return gt < 0 ? View() : trimmedLine.sliced(gt + 1);
 }
 
@@ -231,7 +238,7 @@ template <typename View> QDate toPostingDate(View value, qsizetype lineNumber) {
 // --- Statements written with several tags on one line ------------------------------
 
 template <typename View> View tagNameAt(View line, qsizetype lt) {
-    const qsizetype gt = line.indexOf('>', lt);
+    const qsizetype gt = indexOfUnit(line, u'>', lt);
     return line.sliced(lt + 1, (gt < 0 ? line.size() : gt) - lt - 1);
 }
 
@@ -239,14 +246,14 @@ template <typename View> View tagNameAt(View line, qsizetype lt) {
 // A closing tag stays with the element it closes ("<CODE>0</CODE>" is one tag).
 template <typename View> std::vector<qsizetype> cutsOf(View line) {
     std::vector<qsizetype> cuts;
-    qsizetype lt = line.indexOf('<');
-    if (lt < 0 || line.indexOf('<', lt + 1) < 0)
+    qsizetype lt = indexOfUnit(line, u'<');
+    if (lt < 0 || indexOfUnit(line, u'<', lt + 1) < 0)
         return cuts;
     if (!trimControls(line.first(lt)).isEmpty())
         cuts.push_back(lt);
     View open = tagNameAt(line, lt);
     bool closed = false;
-    while ((lt = line.indexOf('<', lt + 1)) >= 0) {
+    while ((lt = indexOfUnit(line, u'<', lt + 1)) >= 0) {
         const View name = tagNameAt(line, lt);
         if (!closed && !name.isEmpty() && unit(name[0]) == u'/' &&
             equalsIgnoringCase(name.sliced(1), open)) {
