@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -26,17 +27,18 @@ template <typename View> qsizetype withoutEndOfFileMark(View all) {
     return size;
 }
 
-// Line feeds and carriage returns, in one pass the compiler turns into vector code.
-template <typename Unit>
-void countBreaks(const Unit* data, qsizetype size, qsizetype& lineFeeds,
-                 qsizetype& carriageReturns) {
-    qsizetype lf = 0, cr = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        lf += data[i] == Unit('\n');
-        cr += data[i] == Unit('\r');
-    }
-    lineFeeds = lf;
-    carriageReturns = cr;
+// How many times `c` occurs: memchr for bytes, a plain loop for decoded text.
+qsizetype countOf(QByteArrayView all, qsizetype size, char c) {
+    qsizetype count = 0;
+    const char* end = all.data() + size;
+    for (const char* p = all.data(); (p = static_cast<const char*>(std::memchr(p, c, end - p)));
+         ++p)
+        ++count;
+    return count;
+}
+
+qsizetype countOf(QStringView all, qsizetype size, char c) {
+    return std::count(all.data(), all.data() + size, QChar(c));
 }
 
 // Cuts at LF, dropping the CR of CR LF; with `loneCr`, a CR alone ends a line too.
@@ -45,31 +47,31 @@ std::vector<View> cutAt(View all, qsizetype size, qsizetype breaks, bool loneCr,
     std::vector<View> lines;
     lines.reserve(size_t(breaks + 1));
     crlf = 0;
-    const auto* data = all.data();
     qsizetype start = 0;
-    for (qsizetype i = 0; i <= size; ++i) {
-        const bool lineFeed = i < size && unit(data[i]) == u'\n';
-        const bool loneCarriageReturn = loneCr && i < size && unit(data[i]) == u'\r' &&
-                                        (i + 1 == size || unit(data[i + 1]) != u'\n');
-        if (!lineFeed && !loneCarriageReturn && i < size)
-            continue;
-        if (i == size && start == size)
-            break;
-        View line = all.sliced(start, i - start);
-        if (lineFeed && !line.isEmpty() && unit(line.back()) == u'\r') {
+    while (start < size) {
+        qsizetype end = all.indexOf('\n', start);
+        if (end < 0 || end > size)
+            end = size;
+        View line = all.sliced(start, end - start);
+        qsizetype next = end + 1;
+        const qsizetype cr = loneCr ? line.indexOf('\r') : -1;
+        if (cr >= 0 && cr + 1 < line.size()) {
+            line = line.first(cr);
+            next = start + cr + 1;
+        } else if (!line.isEmpty() && unit(line.back()) == u'\r') {
             line.chop(1);
             ++crlf;
         }
         lines.push_back(line);
-        start = i + 1;
+        start = next;
     }
     return lines;
 }
 
 template <typename View> std::vector<View> cut(View all) {
     const qsizetype size = withoutEndOfFileMark(all);
-    qsizetype lineFeeds = 0, carriageReturns = 0;
-    countBreaks(all.data(), size, lineFeeds, carriageReturns);
+    const qsizetype lineFeeds = countOf(all, size, '\n');
+    const qsizetype carriageReturns = countOf(all, size, '\r');
     qsizetype crlf = 0;
     std::vector<View> lines = cutAt(all, size, lineFeeds, false, crlf);
     // Every CR ended a CR LF pair in nearly all files; otherwise cut again at lone CRs

@@ -238,7 +238,7 @@ template <typename View> QDate toPostingDate(View value, qsizetype lineNumber) {
 // --- Statements written with several tags on one line ------------------------------
 
 template <typename View> View tagNameAt(View line, qsizetype lt) {
-    const qsizetype gt = indexOfUnit(line, u'>', lt);
+    const qsizetype gt = line.indexOf('>', lt);
     return line.sliced(lt + 1, (gt < 0 ? line.size() : gt) - lt - 1);
 }
 
@@ -246,14 +246,14 @@ template <typename View> View tagNameAt(View line, qsizetype lt) {
 // A closing tag stays with the element it closes ("<CODE>0</CODE>" is one tag).
 template <typename View> std::vector<qsizetype> cutsOf(View line) {
     std::vector<qsizetype> cuts;
-    qsizetype lt = indexOfUnit(line, u'<');
-    if (lt < 0 || indexOfUnit(line, u'<', lt + 1) < 0)
+    qsizetype lt = line.indexOf('<');
+    if (lt < 0 || line.indexOf('<', lt + 1) < 0)
         return cuts;
     if (!trimControls(line.first(lt)).isEmpty())
         cuts.push_back(lt);
     View open = tagNameAt(line, lt);
     bool closed = false;
-    while ((lt = indexOfUnit(line, u'<', lt + 1)) >= 0) {
+    while ((lt = line.indexOf('<', lt + 1)) >= 0) {
         const View name = tagNameAt(line, lt);
         if (!closed && !name.isEmpty() && unit(name[0]) == u'/' &&
             equalsIgnoringCase(name.sliced(1), open)) {
