@@ -26,7 +26,16 @@ ModuleApplication::~ModuleApplication() {
         QPointer<QObject> object = owned_.takeLast();
         delete object.data();
     }
+    while (!retired_.isEmpty()) {
+        QPointer<QObject> object = retired_.takeLast();
+        delete object.data();
+    }
     delete mainWindow_.data();
+}
+
+void ModuleApplication::retire(QObject* object) {
+    owned_.removeAll(QPointer<QObject>(object));
+    retired_.append(QPointer<QObject>(object));
 }
 
 QList<QObject*> ModuleApplication::ownedObjects() const {

@@ -23,7 +23,10 @@ public:
         owned_.append(QPointer<QObject>(object));
         return object;
     }
-    // The objects still owned, oldest first.
+    // Keeps `object` (already owned or not) until everything else this object owns is
+    // gone: objects still alive may hold on to it until then.
+    void retire(QObject* object);
+    // The objects still owned, oldest first (retired ones not included).
     QList<QObject*> ownedObjects() const;
 
     // The hidden application window, made on first need.
@@ -34,5 +37,6 @@ public:
 private:
     ModuleApplication();
     QList<QPointer<QObject>> owned_;
+    QList<QPointer<QObject>> retired_;
     QPointer<QWidget> mainWindow_;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <memory>
+#include <utility>
 
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
@@ -114,7 +115,16 @@ void LibExit() {
     freeReference(F_PesquisaGlobal2);
     freeReference(F_PesquisaGlobal5);
     freeReference(F_Erro);
-    freeReference(DataModule_Library);
+    // The data module goes last. The screens LibExit leaves alive (the report search
+    // dialog, modeless statement screens) still hold queries built on its connection, so
+    // the object itself is kept until the application object has freed them; what LibExit
+    // ends is the reference and the session: the host's handle is dropped here.
+    if (TDataModule_Library* dataModule = std::exchange(DataModule_Library, nullptr)) {
+        dataModule->Database1.CloseDataSets();
+        dataModule->Database1.SetHandle(nullptr);
+        dataModule->Database1.Close();
+        ModuleApplication::instance().retire(dataModule);
+    }
 }
 
 void Unload() {

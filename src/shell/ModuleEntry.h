@@ -23,7 +23,8 @@ void DBSync(const ExtratoSessionHandle* handle);
 void Ex_F_ExtratoBancario(bool modal);
 
 // Frees the load-time objects, except F_PesquisaGlobal5Report; calling it again frees
-// nothing twice.
+// nothing twice. The data module drops the host's session and loses its reference; the
+// object itself waits for the unload, after the screens still alive that use it.
 void LibExit();
 
 // At library unload: frees the application object with what it still owns, while the

@@ -216,10 +216,15 @@ private slots:
         const QPointer<QObject> report = F_PesquisaGlobal5Report;
         const QPointer<QObject> modeless = F_ExtratoBancario;
         const QList<QPointer<QObject>> freed{F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5,
-                                             F_Erro, DataModule_Library};
+                                             F_Erro};
+        const QPointer<TDataModule_Library> dataModule = DataModule_Library;
         ModuleEntry::LibExit();
         for (const QPointer<QObject>& object : freed)
             QVERIFY(object.isNull());
+        // the session is the host's again; the object waits for the screens still alive
+        QVERIFY(dataModule && !dataModule->Database1.Connected() &&
+                !dataModule->Database1.Handle());
+        QVERIFY(!ModuleApplication::instance().ownedObjects().contains(dataModule.data()));
         QVERIFY(!F_PesquisaGlobal && !F_PesquisaGlobal2 && !F_PesquisaGlobal5 && !F_Erro &&
                 !DataModule_Library);
         QVERIFY(report && F_PesquisaGlobal5Report == report.data());
