@@ -274,6 +274,8 @@ void GradeLancamentos::currentChanged(const QModelIndex& current, const QModelIn
         setCurrentIndex(model()->index(current.row(), coluna));
         movendo_ = false;
     }
+    if (current.isValid() && previous.isValid() && current.row() != previous.row())
+        QMetaObject::invokeMethod(this, &GradeLancamentos::AlinhaComALinha, Qt::QueuedConnection);
     const QModelIndex agora = currentIndex();
     if (!previous.isValid() || !agora.isValid() || previous.column() == agora.column())
         return;
@@ -286,6 +288,18 @@ void GradeLancamentos::currentChanged(const QModelIndex& current, const QModelIn
         });
         movendo_ = false;
     }
+}
+
+void GradeLancamentos::AlinhaComALinha() {
+    // a line whose post was refused keeps the cursor: the grid goes back to it
+    const int linha = model() ? Modelo()->query().currentRow() : -1;
+    const QModelIndex atual = currentIndex();
+    if (linha < 0 || !atual.isValid() || atual.row() == linha)
+        return;
+    const bool antes = movendo_;
+    movendo_ = true;
+    setCurrentIndex(model()->index(linha, atual.column()));
+    movendo_ = antes;
 }
 
 QModelIndex GradeLancamentos::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

@@ -86,6 +86,8 @@ protected:
 
 private:
     static bool Focavel(int coluna);
+    // Puts the grid's cursor back on the query's line when a move to another was refused.
+    void AlinhaComALinha();
     QWidget* editorAberto() const;
     bool movendo_ = false;
     int colunaEditada_ = -1; // the column whose editor opened last

@@ -454,6 +454,29 @@ private slots:
     }
 
     // Leaving a register column checks what was typed there; a refusal keeps the focus in it.
+    // A click on another line posts the one being changed; refused, the grid stays on it.
+    void refusedPostKeepsTheGridOnTheLine() {
+        ScriptedDialogs dialogs;
+        dialogs.expect(Dialog::Kind::Error);
+        ListaExtratos lista(1);
+        abre(lista.em(3), Modo::Altera, [&] {
+            Query& item = tela->Q_Item;
+            item.Edit();
+            item.FieldByName("CODIGO_HISTORICO_BANCARIO").SetAsInteger(101); // PAY on a CHE line
+            GradeLancamentos* grade = tela->grd_Item;
+            const QModelIndex outra = tela->DS_Item->index(1, int(ColunaItem::Documento));
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                              grade->visualRect(outra).center());
+            QCoreApplication::processEvents();
+            QCOMPARE(item.RecNo(), 1);
+            QCOMPARE(item.State(), DataSetState::Edit);
+            QCOMPARE(grade->currentIndex().row(), 0);
+            item.Cancel();
+        });
+        QCOMPARE(dialogs.messageTexts(),
+                 QStringList{MensagemLancamento::EspecieAutomaticoDiferente});
+    }
+
     void leavingAColumnChecksIt_data() {
         QTest::addColumn<int>("historico");
         QTest::addColumn<int>("coluna");
