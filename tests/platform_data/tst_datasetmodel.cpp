@@ -85,8 +85,12 @@ private slots:
         q.Post();
         q.Append();
         QCOMPARE(model.rowCount(), 3);
+        const QModelIndex dropped = model.index(2, 0);
         q.Cancel();
         QCOMPARE(model.rowCount(), 2);
+        // an editor left open on the cancelled line writes nothing
+        QVERIFY(!model.setData(dropped, "perdido", Qt::EditRole));
+        QCOMPARE(q.State(), DataSetState::Browse);
     }
 };
 

@@ -132,6 +132,9 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     Field* field = fieldAt(index.column());
     if (role != Qt::EditRole || !field)
         return false;
+    // an editor can outlive its row (a cancelled insert drops it): write nothing then
+    if (!index.isValid() || !query_.Active() || index.row() >= query_.RecordCount())
+        return false;
     bool done = false;
     runGuarded([&] {
         if (query_.currentRow() != index.row())
