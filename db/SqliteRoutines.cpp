@@ -135,6 +135,12 @@ void setNlsParameters(sqlite3_context* context, int, sqlite3_value**) {
     sqlite3_result_null(context);
 }
 
+void habilitaRole(sqlite3_context* context, int, sqlite3_value**) {
+    // The embedded server has no roles: enabling the module's role after an own login
+    // succeeds and changes nothing.
+    sqlite3_result_null(context);
+}
+
 void sessionUser(sqlite3_context* context, int, sqlite3_value**) {
     const QByteArray& user = sessionOf(context).user;
     sqlite3_result_text(context, user.constData(), int(user.size()), SQLITE_TRANSIENT);
@@ -330,6 +336,7 @@ const Routine routines[] = {
     {"KORVA_PKG_KORVA_GET_NO_DELETE", 0, userRestriction<noDelete>},
     {"KORVA_PERMISSAO_EMPRESA", 1, permissaoEmpresa},
     {"KORVA_SET_NLS_PARAMETERS", 0, setNlsParameters},
+    {"KORVA_HABILITA_ROLE", 2, habilitaRole},
     {"KORVA_SESSION_USER", 0, sessionUser},
     {"KORVA_SYSDATE", 0, sysdate},
     {"KORVA_NEXTVAL", 1, nextval},

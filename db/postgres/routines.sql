@@ -52,6 +52,20 @@ LANGUAGE sql AS $$
     SELECT NULL::VOID
 $$;
 
+-- Enables the module's database role after an own login. PostgreSQL roles have no
+-- password of their own (the login authenticates the session), so the installation's
+-- role password is accepted and not checked here; the role is set when it exists and
+-- the session may take it, and nothing happens otherwise.
+CREATE FUNCTION KORVA.HABILITA_ROLE(p_role TEXT, p_senha TEXT) RETURNS VOID
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = lower(p_role))
+       AND pg_has_role(session_user, lower(p_role), 'MEMBER') THEN
+        EXECUTE format('SET ROLE %I', lower(p_role));
+    END IF;
+END
+$$;
+
 -- The server's clock, moved by the offset of KORVA.RELOGIO_SERVIDOR. Like Oracle's
 -- SYSDATE it is the clock at the call, not at the start of the transaction, and it
 -- drops the fraction of a second (never rounds up into the next second).

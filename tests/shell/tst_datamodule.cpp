@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QTableView>
@@ -340,15 +341,19 @@ private slots:
     void ownLoginRunsTheAfterConnectWork_data() {
         QTest::addColumn<QString>("defaultCompany");
         QTest::addColumn<int>("company");
-        QTest::newRow("given") << "2" << 2;
-        QTest::newRow("missing") << "" << 1;
-        QTest::newRow("not a number") << "dois" << 1;
+        QTest::addColumn<QByteArray>("rolePassword");
+        QTest::newRow("given") << "2" << 2 << QByteArray();
+        QTest::newRow("missing") << "" << 1 << QByteArray();
+        QTest::newRow("not a number") << "dois" << 1 << QByteArray();
+        QTest::newRow("with the role's password") << "2" << 2 << QByteArray("segredo");
     }
     void ownLoginRunsTheAfterConnectWork() {
         QFETCH(QString, defaultCompany);
         QFETCH(int, company);
-        if (!qEnvironmentVariableIsEmpty("EXTRATO_ROLE_PASSWORD"))
-            QSKIP("the role's routine is not part of the test database");
+        QFETCH(QByteArray, rolePassword);
+        const QByteArray savedPassword = qgetenv("EXTRATO_ROLE_PASSWORD");
+        qputenv("EXTRATO_ROLE_PASSWORD", rolePassword);
+        const auto restore = qScopeGuard([&] { qputenv("EXTRATO_ROLE_PASSWORD", savedPassword); });
         // A second data module logs in by itself with the host's parameters: the same
         // database, not the same session.
         const QSqlDatabase db = server->database();
