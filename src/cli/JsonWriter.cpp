@@ -1,6 +1,7 @@
 #include "JsonWriter.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 char* JsonWriter::makeRoom(size_t bytes) {
@@ -100,11 +101,33 @@ void JsonWriter::value(const std::optional<QString>& text) {
 
 void JsonWriter::value(double number) {
     separate();
-    char digits[64];
+    char* out = reserve(64);
+    // Money has at most two decimals: written from its cents, which gives the same text
+    // as the general conversion below (the shortest that reads back the same value).
+    const double cents = number * 100.0;
+    if (std::abs(cents) < 1e15) {
+        const long long whole = std::llround(cents);
+        if (double(whole) / 100.0 == number && !(whole == 0 && std::signbit(number))) {
+            char* p = out;
+            unsigned long long magnitude = whole < 0 ? 0ULL - whole : whole;
+            if (whole < 0)
+                *p++ = '-';
+            p = std::to_chars(p, p + 24, magnitude / 100).ptr;
+            const unsigned fraction = unsigned(magnitude % 100);
+            if (fraction != 0) {
+                *p++ = '.';
+                *p++ = char('0' + fraction / 10);
+                if (fraction % 10 != 0)
+                    *p++ = char('0' + fraction % 10);
+            }
+            used_ += size_t(p - out);
+            needComma_ = true;
+            return;
+        }
+    }
     // Fixed notation with the fewest digits that read back the same value.
-    const auto result =
-        std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed);
-    append(digits, size_t(result.ptr - digits));
+    const auto result = std::to_chars(out, out + 64, number, std::chars_format::fixed);
+    used_ += size_t(result.ptr - out);
     needComma_ = true;
 }
 
