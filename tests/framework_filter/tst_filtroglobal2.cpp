@@ -229,12 +229,6 @@ private slots:
             aborted = true;
         }
         QCOMPARE(aborted, aborts);
-        if (server->backend() == "sqlite" &&
-            QByteArray(QTest::currentDataTag()) == "server refuses the condition") {
-            dialogs.clear(); // the error was never asked for
-            QEXPECT_FAIL("", "SQLite reads a quoted name it does not know as a text literal",
-                         Abort);
-        }
         QCOMPARE(dialogs.messageTexts(), QStringList{message});
         QCOMPARE(dialogs.messages().at(0).kind, Dialog::Kind::Error);
         QVERIFY(!dialog.OK);

@@ -121,9 +121,6 @@ private slots:
         const QVariant result = dialog->Open(kTextos, 1, 1, 1, pgWordSearch, "NUMERO");
         RadioMaiusculaBack();
 
-        if (server->backend() == "sqlite" &&
-            QByteArray(QTest::currentDataTag()) == "exact, starts with")
-            QEXPECT_FAIL("", "SQLite compares LIKE patterns without regard to case", Abort);
         QCOMPARE(rows, found);
         QCOMPARE(stayedOpen, found.size() != 1);
         if (found.size() == 1)
