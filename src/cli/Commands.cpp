@@ -1,13 +1,13 @@
 #include "Commands.h"
 
-#include "InspectCommand.h"
+#include "BankFileCommand.h"
 
 namespace {
 
 // New subcommands add one line here.
 constexpr Command kCommands[] = {
     {"inspect", "show what a bank statement file holds, as the import will read it",
-     runInspectCommand},
+     runBankFileCommand},
 };
 
 } // namespace

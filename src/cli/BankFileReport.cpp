@@ -1,4 +1,4 @@
-#include "InspectReport.h"
+#include "BankFileReport.h"
 
 #include "JsonWriter.h"
 #include "import/readers/StagingLine.h"

@@ -29,7 +29,7 @@ Run inspect(const QStringList& arguments) {
 
 } // namespace
 
-class TestInspectCommand : public QObject {
+class TestBankFileCommand : public QObject {
     Q_OBJECT
 private slots:
     void exitStatus_data();
@@ -42,7 +42,7 @@ private slots:
     void helpDocumentsTheCommand();
 };
 
-void TestInspectCommand::exitStatus_data() {
+void TestBankFileCommand::exitStatus_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message"); // start of standard error; empty: none
@@ -86,7 +86,7 @@ void TestInspectCommand::exitStatus_data() {
     QTest::newRow("no file") << QStringList{"--layout", "txt"} << 2 << "extrato inspect: give";
 }
 
-void TestInspectCommand::exitStatus() {
+void TestBankFileCommand::exitStatus() {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
@@ -101,7 +101,7 @@ void TestInspectCommand::exitStatus() {
     }
 }
 
-void TestInspectCommand::statementJson() {
+void TestBankFileCommand::statementJson() {
     const Run run = inspect({"--layout", "txt", "--from", "01/03/2024", "--to", "31/03/2024",
                              fixture("layout200.txt")});
     QCOMPARE(run.exitCode, 0);
@@ -132,7 +132,7 @@ void TestInspectCommand::statementJson() {
     QVERIFY(april["numero_documento"].isNull());
 }
 
-void TestInspectCommand::bankCodePicksTheMember_data() {
+void TestBankFileCommand::bankCodePicksTheMember_data() {
     QTest::addColumn<QString>("bank");
     QTest::addColumn<QString>("document");
     QTest::addColumn<QJsonValue>("agencyDigit"); // of the second line
@@ -144,7 +144,7 @@ void TestInspectCommand::bankCodePicksTheMember_data() {
                                         << "00000047110000000815" << QJsonValue(QJsonValue::Null);
 }
 
-void TestInspectCommand::bankCodePicksTheMember() {
+void TestBankFileCommand::bankCodePicksTheMember() {
     QFETCH(QString, bank);
     QFETCH(QString, document);
     QFETCH(QJsonValue, agencyDigit);
@@ -156,7 +156,7 @@ void TestInspectCommand::bankCodePicksTheMember() {
     QCOMPARE(lines[1].toObject()["digito_agencia"], agencyDigit);
 }
 
-void TestInspectCommand::ofxJson() {
+void TestBankFileCommand::ofxJson() {
     const Run run = inspect({"--layout", "ofx", "--account-format", "CCCCCCD", "--memo-end", "21",
                              fixture("ofx_memo_end.ofx")});
     QCOMPARE(run.exitCode, 0);
@@ -179,7 +179,7 @@ void TestInspectCommand::ofxJson() {
     QCOMPARE(noOfx["items"].toArray().size(), 0);
 }
 
-void TestInspectCommand::tableFormat() {
+void TestBankFileCommand::tableFormat() {
     const Run run = inspect({"--layout", "febraban", "--bank", "237", "--format", "table",
                              fixture("febraban_two_lots.ret")});
     QCOMPARE(run.exitCode, 0);
@@ -189,7 +189,7 @@ void TestInspectCommand::tableFormat() {
     QCOMPARE(text.count(u"/2024"), 4);
 }
 
-void TestInspectCommand::helpDocumentsTheCommand() {
+void TestBankFileCommand::helpDocumentsTheCommand() {
     const Run run = inspect({"--help"});
     QCOMPARE(run.exitCode, 0);
     const QString text = QString::fromUtf8(run.out);
@@ -198,5 +198,5 @@ void TestInspectCommand::helpDocumentsTheCommand() {
         QVERIFY2(text.contains(QLatin1StringView(part)), part);
 }
 
-QTEST_GUILESS_MAIN(TestInspectCommand)
-#include "tst_inspectcommand.moc"
+QTEST_GUILESS_MAIN(TestBankFileCommand)
+#include "tst_bankfilecommand.moc"

@@ -1,6 +1,6 @@
-#include "InspectCommand.h"
+#include "BankFileCommand.h"
 
-#include "InspectReport.h"
+#include "BankFileReport.h"
 #include "import/readers/BankFile.h"
 #include "import/readers/FebrabanReader.h"
 #include "import/readers/PeriodWindow.h"
@@ -178,7 +178,7 @@ int inspectOfx(const InspectOptions& options) {
 
 } // namespace
 
-int runInspectCommand(const QStringList& arguments) {
+int runBankFileCommand(const QStringList& arguments) {
     QCommandLineParser parser;
     InspectOptions options;
     try {
