@@ -30,10 +30,6 @@ MemberColumns columnsOf(FebrabanMember member) {
     return {181, 201, 202, 240, false, true};
 }
 
-double fromHundredths(qint64 cents) {
-    return double(cents) / 100.0;
-}
-
 } // namespace
 
 FebrabanMember febrabanMemberForBank(QStringView bankCode) {
@@ -71,11 +67,8 @@ StatementFile FebrabanReader::readLines(const Lines& lines, const PeriodWindow& 
         }
     }
 
-    StatementFile result;
-    result.lines.reserve(lines.size());
-    result.saldo_inicial = fromHundredths(openingCents);
-    result.total_debito = fromHundredths(debitCents);
-    result.total_credito = fromHundredths(creditCents);
+    StatementFile result =
+        StatementFile::fromCents(openingCents, debitCents, creditCents, lines.size());
 
     // Second pass: the details inside the window become staging lines.
     for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
@@ -94,7 +87,7 @@ StatementFile FebrabanReader::readLines(const Lines& lines, const PeriodWindow& 
         staged.conta = number(line, 59, 70, lineNumber);
         staged.digito_conta = FixedColumns::text(slice(line, 71, 71));
         staged.data_lancamento = date;
-        staged.valor = fromHundredths(number(line, 151, 168, lineNumber));
+        staged.valor = StatementFile::fromHundredths(number(line, 151, 168, lineNumber));
         staged.tipo = FixedColumns::text(slice(line, 169, 169));
         staged.historico = FixedColumns::trimmed(
             FixedColumns::text(slice(line, columns.historyFirst, columns.historyLast)).toUpper());

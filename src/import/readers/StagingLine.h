@@ -30,4 +30,17 @@ struct StatementFile {
     double total_debito = 0;
     double total_credito = 0;
     std::vector<StagingLine> lines;
+
+    // The header of a file whose amounts are written in hundredths (cents), with room
+    // for `lineCount` staging lines.
+    static StatementFile fromCents(qint64 openingCents, qint64 debitCents, qint64 creditCents,
+                                   size_t lineCount) {
+        StatementFile file;
+        file.lines.reserve(lineCount);
+        file.saldo_inicial = fromHundredths(openingCents);
+        file.total_debito = fromHundredths(debitCents);
+        file.total_credito = fromHundredths(creditCents);
+        return file;
+    }
+    static double fromHundredths(qint64 cents) { return double(cents) / 100.0; }
 };

@@ -12,10 +12,6 @@ namespace {
 constexpr qsizetype kLineLength = 200;
 constexpr qint64 kFirstCreditCode = 200;
 
-double fromHundredths(qint64 cents) {
-    return double(cents) / 100.0;
-}
-
 } // namespace
 
 StatementFile TextLayoutReader::read(const BankFile& file, const PeriodWindow& window) const {
@@ -43,11 +39,8 @@ StatementFile TextLayoutReader::readLines(const Lines& lines, const PeriodWindow
         }
     }
 
-    StatementFile result;
-    result.lines.reserve(lines.size());
-    result.saldo_inicial = fromHundredths(openingCents);
-    result.total_debito = fromHundredths(debitCents);
-    result.total_credito = fromHundredths(creditCents);
+    StatementFile result =
+        StatementFile::fromCents(openingCents, debitCents, creditCents, lines.size());
 
     for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
         const auto line = lines[size_t(i)];
@@ -69,7 +62,7 @@ StatementFile TextLayoutReader::readLines(const Lines& lines, const PeriodWindow
         staged.numero_documento = FixedColumns::withoutLeadingZeros(
             FixedColumns::equals(document, "000000") ? slice(line, 195, 200) : document);
         staged.data_lancamento = date;
-        staged.valor = fromHundredths(number(line, 87, 104, lineNumber));
+        staged.valor = StatementFile::fromHundredths(number(line, 87, 104, lineNumber));
         staged.banco = number(line, 192, 194, lineNumber);
         staged.saldo_inicial = result.saldo_inicial;
         staged.total_debito = result.total_debito;
