@@ -9,7 +9,8 @@
 //
 // Generates the files (100,000 and 1,000,000 movements of each layout, a 10,000-
 // transaction OFX statement) in DIR (a temporary folder by default), times each case N
-// times (default 5; ofxdump 3 times) and prints the medians as Markdown.
+// times (default 5) and prints the medians as Markdown. ofxdump runs at most 5 times,
+// taking turns with N runs of extrato on the same statement.
 #include "BankFileGenerator.h"
 #include "import/readers/BankFile.h"
 #include "import/readers/FebrabanReader.h"
@@ -27,7 +28,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -63,26 +67,53 @@ Timing timeInProcess(const std::function<void()>& work, int runs) {
     return median(all);
 }
 
-Timing timeProcess(const QString& program, const QStringList& arguments, int runs) {
-    std::vector<Timing> all;
-    for (int i = 0; i < runs; ++i) {
-        rusage before{}, after{};
-        getrusage(RUSAGE_CHILDREN, &before);
-        QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
+// Runs a program to its end with posix_spawn (no copy of this process's memory, unlike
+// a fork), its output thrown away, and takes its own times from wait4.
+class ProcessTimer {
+public:
+    ProcessTimer(const QString& program, const QStringList& arguments) {
+        words_.push_back(QFile::encodeName(program));
+        for (const QString& argument : arguments)
+            words_.push_back(QFile::encodeName(argument));
+        for (QByteArray& word : words_)
+            argv_.push_back(word.data());
+        argv_.push_back(nullptr);
+        posix_spawn_file_actions_init(&actions_);
+        posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0);
+    }
+    ~ProcessTimer() { posix_spawn_file_actions_destroy(&actions_); }
+    ProcessTimer(const ProcessTimer&) = delete;
+    ProcessTimer& operator=(const ProcessTimer&) = delete;
+
+    Timing runOnce() {
         QElapsedTimer timer;
         timer.start();
-        process.start(program, arguments);
-        process.waitForFinished(-1);
+        pid_t child = 0;
+        int status = 0;
+        rusage usage{};
+        const bool ran =
+            posix_spawn(&child, argv_[0], &actions_, nullptr, argv_.data(), environ) == 0 &&
+            wait4(child, &status, 0, &usage) == child;
         const double wall = timer.nsecsElapsed() / 1e6;
-        getrusage(RUSAGE_CHILDREN, &after);
-        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            std::fprintf(stderr, "%s failed\n", qPrintable(program));
+        if (!ran || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "%s failed\n", argv_[0]);
             std::exit(1);
         }
-        all.push_back({wall, cpuMsOf(after) - cpuMsOf(before)});
+        return {wall, cpuMsOf(usage)};
     }
+
+private:
+    std::vector<QByteArray> words_;
+    std::vector<char*> argv_;
+    posix_spawn_file_actions_t actions_;
+};
+
+Timing timeProcess(const QString& program, const QStringList& arguments, int runs) {
+    ProcessTimer timer(program, arguments);
+    std::vector<Timing> all;
+    for (int i = 0; i < runs; ++i)
+        all.push_back(timer.runOnce());
     return median(all);
 }
 
@@ -240,8 +271,18 @@ int main(int argc, char* argv[]) {
     const Layout ofx = layouts()[2];
     const QString statement = fileName(dir, ofx, 10000);
     BankFileGenerator::write(statement, BankFileGenerator::ofx(10000));
-    const Timing ours = timeProcess(extrato, {"inspect", "--layout", "ofx", statement}, runs);
-    const Timing theirs = timeProcess(ofxdump, {statement}, std::min(runs, 3));
+    // The two programs take turns, so that both meet the same load on a shared machine:
+    // a run of ofxdump, then as many runs of extrato.
+    ProcessTimer oursTimer(extrato, {"inspect", "--layout", "ofx", statement});
+    ProcessTimer theirsTimer(ofxdump, {statement});
+    std::vector<Timing> oursRuns, theirsRuns;
+    for (int turn = 0; turn < std::min(runs, 5); ++turn) {
+        theirsRuns.push_back(theirsTimer.runOnce());
+        for (int i = 0; i < runs; ++i)
+            oursRuns.push_back(oursTimer.runOnce());
+    }
+    const Timing ours = median(oursRuns);
+    const Timing theirs = median(theirsRuns);
     std::printf("\nOFX statement of 10,000 transactions (%.1f MB), whole processes:\n\n"
                 "| Program | Wall | CPU |\n|---|---:|---:|\n"
                 "| `extrato inspect --layout ofx` | %.1f ms | %.1f ms |\n"

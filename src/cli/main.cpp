@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "ProcessHeap.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -16,6 +17,7 @@ void printUsage(FILE* out) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    growHeapInLargeSteps();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("extrato"));
     const QStringList arguments = QCoreApplication::arguments();

@@ -1,4 +1,5 @@
 #include "ReaderFixtures.h"
+#include "import/readers/FixedColumns.h"
 #include "import/readers/ReaderErrors.h"
 
 #include <QTest>
@@ -54,16 +55,32 @@ void TestBankFile::cutsLines_data() {
     QTest::newRow("empty file") << QByteArray() << QStringList{};
     QTest::newRow("trailing blanks belong to the line")
         << QByteArray("A1  \n") << QStringList{"A1  "};
+    // The search for a CR alone goes eight bytes at a time: CRs on either side of those
+    // boundaries.
+    QTest::newRow("CR LF across an eight-byte boundary")
+        << QByteArray("ABCDEFG\r\nHIJKLM\r\n") << QStringList{"ABCDEFG", "HIJKLM"};
+    QTest::newRow("CR alone as the ninth byte")
+        << QByteArray("ABCDEFGH\rIJ\r\nKL") << QStringList{"ABCDEFGH", "IJ", "KL"};
+    QTest::newRow("CR alone deep in a long CR LF file")
+        << QByteArray("ABCDEFGHIJKLMNO\r\nABCDEFGHIJKLMNOPQ\rX\r\n")
+        << QStringList{"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNOPQ", "X"};
 }
 
 void TestBankFile::cutsLines() {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, lines);
     const BankFile file = BankFile::fromBytes(bytes);
-    QStringList actual;
+    QStringList decoded;
     for (QStringView line : file.lines())
-        actual << line.toString();
-    QCOMPARE(actual, lines);
+        decoded << line.toString();
+    QCOMPARE(decoded, lines);
+    // The readers walk the bytes themselves, without decoding.
+    QStringList walked;
+    file.withLineCursor([&](auto cursor) {
+        for (typename decltype(cursor)::View line; cursor.next(line);)
+            walked << FixedColumns::text(line);
+    });
+    QCOMPARE(walked, lines);
 }
 
 void TestBankFile::missingFileIsAReadError() {

@@ -28,56 +28,25 @@ template <typename View> qsizetype withoutEndOfFileMark(View all) {
 }
 
 // How many times `c` occurs: memchr for bytes, a plain loop for decoded text.
-qsizetype countOf(QByteArrayView all, qsizetype size, char c) {
+qsizetype countOf(QByteArrayView all, char c) {
     qsizetype count = 0;
-    const char* end = all.data() + size;
+    const char* end = all.data() + all.size();
     for (const char* p = all.data(); (p = static_cast<const char*>(std::memchr(p, c, end - p)));
          ++p)
         ++count;
     return count;
 }
 
-qsizetype countOf(QStringView all, qsizetype size, char c) {
-    return std::count(all.data(), all.data() + size, QChar(c));
+qsizetype countOf(QStringView all, char c) {
+    return std::count(all.begin(), all.end(), QChar(c));
 }
 
-// Cuts at LF, dropping the CR of CR LF; with `loneCr`, a CR alone ends a line too.
-template <typename View>
-std::vector<View> cutAt(View all, qsizetype size, qsizetype breaks, bool loneCr, qsizetype& crlf) {
+template <typename View> std::vector<View> cut(View text) {
     std::vector<View> lines;
-    lines.reserve(size_t(breaks + 1));
-    crlf = 0;
-    qsizetype start = 0;
-    while (start < size) {
-        qsizetype end = all.indexOf('\n', start);
-        if (end < 0 || end > size)
-            end = size;
-        View line = all.sliced(start, end - start);
-        qsizetype next = end + 1;
-        const qsizetype cr = loneCr ? line.indexOf('\r') : -1;
-        if (cr >= 0 && cr + 1 < line.size()) {
-            line = line.first(cr);
-            next = start + cr + 1;
-        } else if (!line.isEmpty() && unit(line.back()) == u'\r') {
-            line.chop(1);
-            ++crlf;
-        }
+    lines.reserve(size_t(countOf(text, '\n') + 1));
+    LineCursor<View> cursor(text);
+    for (View line; cursor.next(line);)
         lines.push_back(line);
-        start = next;
-    }
-    return lines;
-}
-
-template <typename View> std::vector<View> cut(View all) {
-    const qsizetype size = withoutEndOfFileMark(all);
-    const qsizetype lineFeeds = countOf(all, size, '\n');
-    const qsizetype carriageReturns = countOf(all, size, '\r');
-    qsizetype crlf = 0;
-    std::vector<View> lines = cutAt(all, size, lineFeeds, false, crlf);
-    // Every CR ended a CR LF pair in nearly all files; otherwise cut again at lone CRs
-    // (old Mac files).
-    if (crlf != carriageReturns)
-        lines = cutAt(all, size, lineFeeds + carriageReturns, true, crlf);
     return lines;
 }
 
@@ -95,6 +64,36 @@ bool hasByteOrderMark(QByteArrayView bytes) {
 }
 
 } // namespace
+
+bool hasLoneCarriageReturn(QByteArrayView text) {
+    // Eight bytes at a time (a file of megabytes is looked through in a fraction of a
+    // millisecond): the high bit of each byte of zeroBytes(w) tells whether that byte of
+    // w is zero, exactly, without carries between bytes.
+    constexpr quint64 kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr quint64 kEach = 0x0101010101010101ULL;
+    const auto zeroBytes = [](quint64 w) { return ~(((w & kLow7) + kLow7) | w | kLow7); };
+    const char* bytes = text.data();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    for (; i + 9 <= size; i += 8) {
+        quint64 here, after;
+        std::memcpy(&here, bytes + i, 8);
+        std::memcpy(&after, bytes + i + 1, 8);
+        if (zeroBytes(here ^ ('\r' * kEach)) & ~zeroBytes(after ^ ('\n' * kEach)))
+            return true;
+    }
+    for (; i + 1 < size; ++i)
+        if (bytes[i] == '\r' && bytes[i + 1] != '\n')
+            return true;
+    return false;
+}
+
+bool hasLoneCarriageReturn(QStringView text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == u'\r' && text[i + 1] != u'\n')
+            return true;
+    return false;
+}
 
 BankFile::BankFile() = default;
 BankFile::BankFile(BankFile&&) noexcept = default;
@@ -130,14 +129,12 @@ BankFile BankFile::fromBytes(QByteArray bytes) {
     BankFile file;
     file.bytes_ = std::move(bytes);
     file.singleByte_ = true;
-    file.byteLines_ = cut(QByteArrayView(file.bytes_));
     return file;
 }
 
 BankFile BankFile::fromText(QString text) {
     BankFile file;
     file.text_ = std::move(text);
-    file.lines_ = cut(QStringView(file.text_));
     file.decoded_ = true;
     return file;
 }
@@ -145,13 +142,31 @@ BankFile BankFile::fromText(QString text) {
 const QString& BankFile::text() const {
     if (!decoded_) {
         text_ = Windows1252::decode(bytes_);
-        lines_ = cut(QStringView(text_));
         decoded_ = true;
     }
     return text_;
 }
 
 const std::vector<QStringView>& BankFile::lines() const {
-    text();
+    if (!linesCut_) {
+        lines_ = cut(content(QStringView(text())));
+        linesCut_ = true;
+    }
     return lines_;
+}
+
+const std::vector<QByteArrayView>& BankFile::byteLines() const {
+    if (!byteLinesCut_) {
+        byteLines_ = cut(content(QByteArrayView(bytes_)));
+        byteLinesCut_ = true;
+    }
+    return byteLines_;
+}
+
+QByteArrayView BankFile::content(QByteArrayView all) {
+    return all.first(withoutEndOfFileMark(all));
+}
+
+QStringView BankFile::content(QStringView all) {
+    return all.first(withoutEndOfFileMark(all));
 }

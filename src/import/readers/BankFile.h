@@ -11,12 +11,66 @@
 // one, so "A\n" holds one line and "A\n\n" two (the second empty). An MS-DOS
 // end-of-file mark (Ctrl-Z) after the last line break is dropped.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 class QFile;
+
+// Whether a CR stands anywhere but before an LF or at the very end (old Mac files, whose
+// lines end at a CR alone).
+bool hasLoneCarriageReturn(QByteArrayView text);
+bool hasLoneCarriageReturn(QStringView text);
+
+// Walks the lines of a text (Windows-1252 bytes or decoded text) one after the other
+// without holding them: a line ends at CR LF, LF or a CR alone.
+template <typename Text> class LineCursor {
+public:
+    using View = Text;
+
+    explicit LineCursor(View text)
+        : text_(text), loneCarriageReturns_(hasLoneCarriageReturn(text)) {}
+
+    // The length of the whole text.
+    qsizetype textSize() const { return text_.size(); }
+
+    // The next line in `line`; false after the last one.
+    bool next(View& line) {
+        const qsizetype size = text_.size();
+        if (start_ >= size)
+            return false;
+        qsizetype end = lineFeedFrom(text_, start_);
+        line = text_.sliced(start_, end - start_);
+        const qsizetype cr = loneCarriageReturns_ ? line.indexOf('\r') : line.size() - 1;
+        if (cr >= 0 && cr + 1 < line.size()) {
+            line = line.first(cr);
+            start_ += cr + 1;
+        } else {
+            if (!line.isEmpty() && line.back() == '\r')
+                line.chop(1);
+            start_ = end + 1;
+        }
+        return true;
+    }
+
+private:
+    // Where the next LF is at or after `from`; the end of the text when there is none.
+    static qsizetype lineFeedFrom(QByteArrayView text, qsizetype from) {
+        const void* found = std::memchr(text.data() + from, '\n', size_t(text.size() - from));
+        return found ? static_cast<const char*>(found) - text.data() : text.size();
+    }
+    static qsizetype lineFeedFrom(QStringView text, qsizetype from) {
+        const qsizetype found = text.indexOf(u'\n', from);
+        return found < 0 ? text.size() : found;
+    }
+
+    View text_;
+    qsizetype start_ = 0;
+    bool loneCarriageReturns_;
+};
 
 class BankFile {
 public:
@@ -38,18 +92,34 @@ public:
     // Windows-1252 bytes, or std::vector<QStringView> of decoded text.
     template <typename Reader> decltype(auto) withLines(Reader&& read) const {
         if (singleByte_)
-            return read(byteLines_);
+            return read(byteLines());
         return read(lines());
+    }
+
+    // Calls `read` with a LineCursor over the text as it is held (QByteArrayView of
+    // Windows-1252 bytes or QStringView of decoded text): for readers that go through
+    // the file once, line after line, without the list of lines.
+    template <typename Reader> decltype(auto) withLineCursor(Reader&& read) const {
+        if (singleByte_)
+            return read(LineCursor<QByteArrayView>(content(QByteArrayView(bytes_))));
+        return read(LineCursor<QStringView>(content(QStringView(text()))));
     }
 
 private:
     BankFile();
+    // The text without an end-of-file mark after its last line break.
+    static QByteArrayView content(QByteArrayView all);
+    static QStringView content(QStringView all);
+    const std::vector<QByteArrayView>& byteLines() const;
 
     std::unique_ptr<QFile> mapped_; // declared first: released after the views on it
     QByteArray bytes_;
-    std::vector<QByteArrayView> byteLines_;
     bool singleByte_ = false;
+    // Decoded text and the lists of lines are made the first time they are asked for.
+    mutable std::vector<QByteArrayView> byteLines_;
+    mutable bool byteLinesCut_ = false;
     mutable QString text_;
-    mutable std::vector<QStringView> lines_;
     mutable bool decoded_ = false;
+    mutable std::vector<QStringView> lines_;
+    mutable bool linesCut_ = false;
 };

@@ -96,6 +96,15 @@ template <typename View> bool contains(View line, QLatin1StringView needle) {
     return false;
 }
 
+template <typename View> bool equals(View a, const QString& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (unit(a[i]) != b[i].unicode())
+            return false;
+    return true;
+}
+
 template <typename View> bool equalsIgnoringCase(View a, View b) {
     if (a.size() != b.size())
         return false;
@@ -238,7 +247,7 @@ template <typename View> QDate toPostingDate(View value, qsizetype lineNumber) {
 // --- Statements written with several tags on one line ------------------------------
 
 template <typename View> View tagNameAt(View line, qsizetype lt) {
-    const qsizetype gt = line.indexOf('>', lt);
+    const qsizetype gt = indexOfUnit(line, u'>', lt);
     return line.sliced(lt + 1, (gt < 0 ? line.size() : gt) - lt - 1);
 }
 
@@ -246,14 +255,14 @@ template <typename View> View tagNameAt(View line, qsizetype lt) {
 // A closing tag stays with the element it closes ("<CODE>0</CODE>" is one tag).
 template <typename View> std::vector<qsizetype> cutsOf(View line) {
     std::vector<qsizetype> cuts;
-    qsizetype lt = line.indexOf('<');
-    if (lt < 0 || line.indexOf('<', lt + 1) < 0)
+    qsizetype lt = indexOfUnit(line, u'<');
+    if (lt < 0 || indexOfUnit(line, u'<', lt + 1) < 0)
         return cuts;
     if (!trimControls(line.first(lt)).isEmpty())
         cuts.push_back(lt);
     View open = tagNameAt(line, lt);
     bool closed = false;
-    while ((lt = line.indexOf('<', lt + 1)) >= 0) {
+    while ((lt = indexOfUnit(line, u'<', lt + 1)) >= 0) {
         const View name = tagNameAt(line, lt);
         if (!closed && !name.isEmpty() && unit(name[0]) == u'/' &&
             equalsIgnoringCase(name.sliced(1), open)) {
@@ -268,18 +277,23 @@ template <typename View> std::vector<qsizetype> cutsOf(View line) {
 }
 
 // The statement with one tag per line, or nothing when it already is.
-template <typename Lines> std::optional<QString> oneTagPerLine(const Lines& lines) {
+template <typename View> std::optional<QString> oneTagPerLine(LineCursor<View> cursor) {
+    const LineCursor<View> fromStart = cursor;
     QString rebuilt;
     bool changed = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const auto line = lines[i];
+    qsizetype unchangedLines = 0;
+    for (View line; cursor.next(line);) {
         const std::vector<qsizetype> cuts = cutsOf(line);
-        if (!changed && cuts.empty())
+        if (!changed && cuts.empty()) {
+            ++unchangedLines;
             continue;
+        }
         if (!changed) {
             changed = true;
-            for (size_t before = 0; before < i; ++before)
-                rebuilt.append(text(lines[before])).append(QChar('\n'));
+            LineCursor<View> before = fromStart;
+            View earlier;
+            for (qsizetype i = 0; i < unchangedLines && before.next(earlier); ++i)
+                rebuilt.append(text(earlier)).append(QChar('\n'));
         }
         qsizetype start = 0;
         for (const qsizetype cut : cuts) {
@@ -295,11 +309,9 @@ template <typename Lines> std::optional<QString> oneTagPerLine(const Lines& line
 
 // --- The reading -------------------------------------------------------------------
 
-template <typename Lines> class StatementScan {
-    using View = typename Lines::value_type;
-
+template <typename View> class StatementScan {
 public:
-    StatementScan(TZXOFXReader& reader, std::vector<TOFXItem>& items, const Lines& lines,
+    StatementScan(TZXOFXReader& reader, std::vector<TOFXItem>& items, LineCursor<View> lines,
                   const QString& formato, int posFinalMemo)
         : reader_(reader), items_(items), lines_(lines), formato_(formato),
           posFinalMemo_(posFinalMemo) {}
@@ -307,40 +319,53 @@ public:
     bool run();
 
 private:
-    View at(qsizetype i) const {
-        if (i >= qsizetype(lines_.size()))
+    // The line after the current one, inside a transaction block.
+    View nextLine() {
+        View line;
+        if (!lines_.next(line))
             throw FileStructureError(
                 QStringLiteral("O arquivo OFX termina no meio de uma transação (linha %1).")
-                    .arg(lines_.size()));
-        return lines_[size_t(i)];
+                    .arg(lineNumber_));
+        ++lineNumber_;
+        return line;
     }
-    qsizetype lineNumber() const { return i_ + 1; }
+    // Passes over the line after the current one.
+    void skipLine() {
+        View line;
+        if (lines_.next(line))
+            ++lineNumber_;
+    }
+    qsizetype lineNumber() const { return lineNumber_; }
 
     void readEncoding(View line);
     void readAccount(View line);
     void readLedger(View line);
     void readPositional();
-    void readTagLoop();
+    void readTagLoop(View start);
     void readTagLoopLedger();
     void takeAmount(TOFXItem& item, View line);
     QString fitid(View line) const;
     QString memo(View line, bool decodeUtf8) const;
+    QString movementType(View line);
     bool usesTagLoop() const { return reader_.BankID == 21 || reader_.BankID == 707; }
 
     TZXOFXReader& reader_;
     std::vector<TOFXItem>& items_;
-    const Lines& lines_;
+    LineCursor<View> lines_;
     const QString& formato_;
     const int posFinalMemo_;
-    qsizetype i_ = 0;
+    qsizetype lineNumber_ = 0;
     double transactionSum_ = 0;
+    QString lastMovementType_;
 };
 
-template <typename Lines> bool StatementScan<Lines>::run() {
-    items_.reserve(lines_.size() / 8);
+template <typename View> bool StatementScan<View>::run() {
+    // A transaction block takes a hundred characters or more; room reserved and not
+    // used costs nothing.
+    items_.reserve(size_t(lines_.textSize() / 64));
     bool ofx = false;
-    for (i_ = 0; i_ < qsizetype(lines_.size()); ++i_) {
-        const View line = lines_[size_t(i_)];
+    for (View line; lines_.next(line);) {
+        ++lineNumber_;
         readEncoding(line);
         if (contains(line, QLatin1StringView("<OFX>")))
             ofx = true;
@@ -355,7 +380,7 @@ template <typename Lines> bool StatementScan<Lines>::run() {
         if (contains(line, LEDGER.open))
             readLedger(line);
         if (usesTagLoop())
-            readTagLoop();
+            readTagLoop(line);
         else if (contains(line, STMTTRN.open))
             readPositional();
     }
@@ -363,7 +388,7 @@ template <typename Lines> bool StatementScan<Lines>::run() {
     return ofx;
 }
 
-template <typename Lines> void StatementScan<Lines>::readEncoding(View line) {
+template <typename View> void StatementScan<View>::readEncoding(View line) {
     if (!contains(line, QLatin1StringView("ENCODING")))
         return;
     // From the ninth character after the word written in upper case, short of the last
@@ -372,7 +397,7 @@ template <typename Lines> void StatementScan<Lines>::readEncoding(View line) {
     reader_.FormatLing = copy(line, start, line.size() - start);
 }
 
-template <typename Lines> void StatementScan<Lines>::readAccount(View line) {
+template <typename View> void StatementScan<View>::readAccount(View line) {
     const bool closing = hasClosing(line, ACCTID);
     const qsizetype afterTag = pos(ACCTID.open, line) + ACCTID.open.size();
     QString value = closing ? between(line, ACCTID) : copy(line, afterTag, kToEnd);
@@ -389,19 +414,27 @@ template <typename Lines> void StatementScan<Lines>::readAccount(View line) {
     reader_.AccountID = value;
 }
 
-template <typename Lines> void StatementScan<Lines>::readLedger(View line) {
+template <typename View> void StatementScan<View>::readLedger(View line) {
     if (hasClosing(line, LEDGER))
         reader_.FinalBalance = toIntOr(sliceBetween(line, LEDGER), 0);
     else
         reader_.FinalBalance = toDecimal(sliceAfterTag(line), lineNumber());
 }
 
-template <typename Lines> void StatementScan<Lines>::takeAmount(TOFXItem& item, View line) {
+template <typename View> void StatementScan<View>::takeAmount(TOFXItem& item, View line) {
     item.Value = toDecimal(sliceOf(line, TRNAMT), lineNumber());
     transactionSum_ -= item.Value;
 }
 
-template <typename Lines> QString StatementScan<Lines>::fitid(View line) const {
+// A statement has a handful of movement types: equal ones share one text.
+template <typename View> QString StatementScan<View>::movementType(View line) {
+    const View value = sliceOf(line, TRNTYPE);
+    if (!equals(value, lastMovementType_))
+        lastMovementType_ = text(value);
+    return lastMovementType_;
+}
+
+template <typename View> QString StatementScan<View>::fitid(View line) const {
     if (!hasClosing(line, FITID))
         return valueAfterTag(line);
     QString id = trimControls(QStringView(between(line, FITID))).toString();
@@ -410,7 +443,7 @@ template <typename Lines> QString StatementScan<Lines>::fitid(View line) const {
     return id;
 }
 
-template <typename Lines> QString StatementScan<Lines>::memo(View line, bool decodeUtf8) const {
+template <typename View> QString StatementScan<View>::memo(View line, bool decodeUtf8) const {
     QString value;
     if (hasClosing(line, MEMO)) {
         value = between(line, MEMO);
@@ -425,43 +458,42 @@ template <typename Lines> QString StatementScan<Lines>::memo(View line, bool dec
 
 // Every bank but 21 and 707: the block's tags in a fixed order, one line each. A tag
 // that is not at its place leaves its field empty and its line is passed over.
-template <typename Lines> void StatementScan<Lines>::readPositional() {
+template <typename View> void StatementScan<View>::readPositional() {
     TOFXItem& item = items_.emplace_back();
-    View line = at(++i_);
+    View line = nextLine();
     if (contains(line, TRNTYPE.open))
-        item.MovType = valueOf(line, TRNTYPE);
-    line = at(++i_);
+        item.MovType = movementType(line);
+    line = nextLine();
     if (contains(line, DTPOSTED.open))
         item.MovDate = toPostingDate(sliceOf(line, DTPOSTED), lineNumber());
-    line = at(++i_);
+    line = nextLine();
     if (contains(line, DTUSER.open))
-        line = at(++i_);
+        line = nextLine();
     if (contains(line, TRNAMT.open))
         takeAmount(item, line);
-    line = at(++i_);
+    line = nextLine();
     if (contains(line, FITID.open))
         item.ID = fitid(line);
-    line = at(++i_);
+    line = nextLine();
     if (contains(line, CHECKNUM.open)) {
         item.Document = valueOf(line, CHECKNUM);
-        line = at(++i_);
+        line = nextLine();
     }
     if (contains(line, REFNUM.open)) {
         item.Document = valueOf(line, REFNUM);
-        line = at(++i_);
+        line = nextLine();
     }
     if (contains(line, NAME.open))
-        line = at(++i_);
+        line = nextLine();
     if (contains(line, PAYEEID.open))
-        line = at(++i_);
+        line = nextLine();
     if (contains(line, MEMO.open))
         item.Desc = memo(line, false);
 }
 
 // Banks 21 and 707: the block's tags in any order, at most eight lines of it; the line
 // after DTUSER, NAME and PAYEEID is not looked at.
-template <typename Lines> void StatementScan<Lines>::readTagLoop() {
-    const View start = lines_[size_t(i_)];
+template <typename View> void StatementScan<View>::readTagLoop(View start) {
     if (!contains(start, STMTTRN.open)) {
         if (contains(start, LEDGERBAL.open))
             readTagLoopLedger();
@@ -469,13 +501,13 @@ template <typename Lines> void StatementScan<Lines>::readTagLoop() {
     }
     TOFXItem& item = items_.emplace_back();
     for (int step = 0; step < 8; ++step) {
-        const View line = at(++i_);
+        const View line = nextLine();
         if (contains(line, TRNTYPE.open))
-            item.MovType = valueOf(line, TRNTYPE);
+            item.MovType = movementType(line);
         else if (contains(line, DTPOSTED.open))
             item.MovDate = toPostingDate(sliceOf(line, DTPOSTED), lineNumber());
         else if (contains(line, DTUSER.open))
-            ++i_;
+            skipLine();
         else if (contains(line, TRNAMT.open))
             takeAmount(item, line);
         else if (contains(line, FITID.open))
@@ -485,9 +517,9 @@ template <typename Lines> void StatementScan<Lines>::readTagLoop() {
         else if (contains(line, REFNUM.open))
             item.Document = valueOf(line, REFNUM);
         else if (contains(line, NAME.open))
-            ++i_;
+            skipLine();
         else if (contains(line, PAYEEID.open))
-            ++i_;
+            skipLine();
         else if (contains(line, MEMO.open))
             item.Desc = memo(line, true);
         else if (contains(line, STMTTRN.close))
@@ -495,17 +527,17 @@ template <typename Lines> void StatementScan<Lines>::readTagLoop() {
     }
 }
 
-template <typename Lines> void StatementScan<Lines>::readTagLoopLedger() {
-    View line = at(++i_);
+template <typename View> void StatementScan<View>::readTagLoopLedger() {
+    View line = nextLine();
     if (contains(line, BALAMT.open)) {
         if (hasClosing(line, BALAMT))
             reader_.FinalBalance = toIntOr(sliceBetween(line, BALAMT), 0);
         else
             reader_.FinalBalance = toDecimal(sliceAfterTag(line), lineNumber());
     }
-    line = at(++i_);
+    line = nextLine();
     if (contains(line, DTASOF.open))
-        ++i_;
+        skipLine();
 }
 
 } // namespace
@@ -525,15 +557,16 @@ bool TZXOFXReader::Process(const BankFile& file, const QString& Formato, int Pos
     FormatLing.clear();
     InitialBalance = 0;
     FinalBalance = 0;
-    const auto scan = [&](const auto& lines) {
-        using Lines = std::decay_t<decltype(lines)>;
-        return StatementScan<Lines>(*this, items_, lines, Formato, PosFinalMemo).run();
+    const auto scan = [&](auto lines) {
+        using View = typename decltype(lines)::View;
+        return StatementScan<View>(*this, items_, lines, Formato, PosFinalMemo).run();
     };
-    std::optional<QString> rebuilt =
-        file.withLines([](const auto& lines) { return oneTagPerLine(lines); });
-    if (rebuilt)
-        return BankFile::fromText(std::move(*rebuilt)).withLines(scan);
-    return file.withLines(scan);
+    return file.withLineCursor([&](auto lines) {
+        std::optional<QString> rebuilt = oneTagPerLine(lines);
+        if (rebuilt)
+            return BankFile::fromText(std::move(*rebuilt)).withLineCursor(scan);
+        return scan(lines);
+    });
 }
 
 int TZXOFXReader::StrPos(const QString& iString, const QString& fString, int nOcorr) {
