@@ -260,38 +260,41 @@ void TestZXOFXReader::realStatements_data() {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("document");
     QTest::addColumn<QString>("desc");
+    // Minus the sum of every amount (the ledger balance is 0 without a LEDGER line), to
+    // the cent: a plain sum of the amounts drifts in the last binary digits.
+    QTest::addColumn<double>("initialBalance");
     QTest::newRow("Banco do Brasil, Windows-1252, trailing blanks")
         << "real/bb_fnando_bb.ofx" << 1 << "12345-6 " << 1 << QDate(2010, 10, 1) << -18.34
         << "2010100111834"
         << "147021"
-        << "COMPRA COM CARTÃO";
+        << "COMPRA COM CARTÃO" << -6592.75;
     QTest::newRow("Bradesco, decimal comma") << "real/bradesco_fnando_comma.ofx" << 237 << "34545"
                                              << 0 << QDate(2015, 7, 30) << -530.86 << "5649673"
                                              << "5649673"
-                                             << "PAGTO ELETRONICO TRIBUTO";
+                                             << "PAGTO ELETRONICO TRIBUTO" << 2166.81;
     QTest::newRow("Caixa, closed tags, mixed line ends")
         << "real/caixa_adelarcubs_caixa_julho.ofx" << 104 << "000104450" << 1 << QDate(2015, 7, 1)
         << -2.09 << "0"
         << "0"
-        << "DEB.IOF";
+        << "DEB.IOF" << 301.52;
     QTest::newRow("Itaú, blank lines, empty BALAMT")
         << "real/itau_asgrim_empty_balamt.ofx" << 341 << "3037198326" << 2 << QDate(2019, 9, 19)
         << 300.0 << "20190919002"
         << "20190919002"
-        << "TBI 1430.35708-5HUGO";
+        << "TBI 1430.35708-5HUGO" << -585.0;
     QTest::newRow("Sicredi, REFNUM between tags untrimmed")
         << "real/sicredi_ismaelstrey_real.ofx" << 748 << "1090000000025136" << 1
         << QDate(2024, 1, 2) << -6.0 << "COB000003 -2"
         << "COB000003 "
-        << "TARIFA COM R LIQUIDACAO";
+        << "TARIFA COM R LIQUIDACAO" << -20274.61;
     QTest::newRow("Nubank, FITID with inner dashes")
         << "real/nubank_finantza_conta.ofx" << 260 << "9939387-4" << 0 << QDate(2022, 5, 5)
         << 1000.0 << "62736684-643b-4066-acdc-b9c293388aac"
-        << "" << QString();
+        << "" << QString() << -1.23;
     QTest::newRow("OFX 2 XML") << "real/us_asgrim_xml200.ofx" << 987654321 << "098-121" << 2
                                << QDate(2007, 7, 9) << -100.0 << "980309001"
                                << "1025"
-                               << "";
+                               << "" << -250.0;
 }
 
 // Every transaction block of a real statement becomes an item with its date and id.
@@ -305,10 +308,14 @@ void TestZXOFXReader::realStatements() {
     QFETCH(QString, id);
     QFETCH(QString, document);
     QFETCH(QString, desc);
+    QFETCH(double, initialBalance);
     const Read read = readFixture(file);
     QVERIFY(read.ofx);
     QCOMPARE(read.reader->BankID, bankId);
     QCOMPARE(read.reader->AccountID, accountId);
+    // Exactly, not QCOMPARE's fuzzy comparison of doubles.
+    QVERIFY2(read.reader->InitialBalance == initialBalance,
+             qPrintable(QString::number(read.reader->InitialBalance, 'g', 17)));
     const qsizetype blocks = QString::fromLatin1(fixtureBytes(file)).count(u"<STMTTRN>");
     QCOMPARE(read.reader->Count(), int(blocks));
     for (int i = 0; i < read.reader->Count(); ++i) {

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -244,6 +245,42 @@ template <typename View> QDate toPostingDate(View value, qsizetype lineNumber) {
     return date;
 }
 
+// The most decimal places among the amounts and balances read. Their sum can have no
+// more, so the opening balance is rounded to them: a sum of thousands of amounts in
+// binary floating point drifts (-20274.610000000004 for amounts that add up to
+// -20274.61). An amount with an exponent leaves the sum as it is.
+class DecimalPlaces {
+public:
+    template <typename View> void note(View value) {
+        const View number = trimControls(value);
+        qsizetype separator = -1;
+        for (qsizetype i = 0; i < number.size(); ++i) {
+            const char16_t c = unit(number[i]);
+            if (c == u'e' || c == u'E')
+                exact_ = false;
+            else if (c == u'.' || c == u',')
+                separator = i;
+        }
+        if (separator >= 0)
+            places_ = std::max(places_, int(number.size() - separator - 1));
+    }
+
+    double round(double value) const {
+        if (!exact_ || places_ > 9)
+            return value;
+        const double scale = std::pow(10.0, places_);
+        const double scaled = value * scale;
+        // Beyond 2^52 a double has no fraction left to round.
+        if (!(std::abs(scaled) < 4503599627370496.0))
+            return value;
+        return std::round(scaled) / scale + 0.0; // + 0.0: never "-0"
+    }
+
+private:
+    int places_ = 0;
+    bool exact_ = true;
+};
+
 // --- Statements written with several tags on one line ------------------------------
 
 template <typename View> View tagNameAt(View line, qsizetype lt) {
@@ -344,6 +381,7 @@ private:
     void readTagLoop(View start);
     void readTagLoopLedger();
     void takeAmount(TOFXItem& item, View line);
+    void readDecimalBalance(View value);
     QString fitid(View line) const;
     QString memo(View line, bool decodeUtf8) const;
     QString movementType(View line);
@@ -356,6 +394,7 @@ private:
     const int posFinalMemo_;
     qsizetype lineNumber_ = 0;
     double transactionSum_ = 0;
+    DecimalPlaces places_;
     QString lastMovementType_;
 };
 
@@ -384,7 +423,7 @@ template <typename View> bool StatementScan<View>::run() {
         else if (contains(line, STMTTRN.open))
             readPositional();
     }
-    reader_.InitialBalance = reader_.FinalBalance + transactionSum_;
+    reader_.InitialBalance = places_.round(reader_.FinalBalance + transactionSum_);
     return ofx;
 }
 
@@ -418,11 +457,18 @@ template <typename View> void StatementScan<View>::readLedger(View line) {
     if (hasClosing(line, LEDGER))
         reader_.FinalBalance = toIntOr(sliceBetween(line, LEDGER), 0);
     else
-        reader_.FinalBalance = toDecimal(sliceAfterTag(line), lineNumber());
+        readDecimalBalance(sliceAfterTag(line));
+}
+
+template <typename View> void StatementScan<View>::readDecimalBalance(View value) {
+    reader_.FinalBalance = toDecimal(value, lineNumber());
+    places_.note(value);
 }
 
 template <typename View> void StatementScan<View>::takeAmount(TOFXItem& item, View line) {
-    item.Value = toDecimal(sliceOf(line, TRNAMT), lineNumber());
+    const View amount = sliceOf(line, TRNAMT);
+    item.Value = toDecimal(amount, lineNumber());
+    places_.note(amount);
     transactionSum_ -= item.Value;
 }
 
@@ -533,7 +579,7 @@ template <typename View> void StatementScan<View>::readTagLoopLedger() {
         if (hasClosing(line, BALAMT))
             reader_.FinalBalance = toIntOr(sliceBetween(line, BALAMT), 0);
         else
-            reader_.FinalBalance = toDecimal(sliceAfterTag(line), lineNumber());
+            readDecimalBalance(sliceAfterTag(line));
     }
     line = nextLine();
     if (contains(line, DTASOF.open))
