@@ -83,6 +83,21 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Error, q.ParamByName("NAO_EXISTE"));
     }
 
+    // Inside a transaction every statement runs under its own savepoint on PostgreSQL;
+    // a query's rows must all arrive although the savepoint is released right after it.
+    void queryInsideATransactionReadsEveryRow() {
+        fill({{1, "um"}, {2, "dois"}, {3, "três"}});
+        db->StartTransaction();
+        Query q(*db);
+        prepareBrowse(q);
+        q.Open();
+        QCOMPARE(q.RecordCount(), 3);
+        q.Close();
+        q.Open(); // the prepared statement again
+        QCOMPARE(q.RecordCount(), 3);
+        db->Rollback();
+    }
+
     void sameParameterTwiceAndColonsInText() {
         fill({{1, "10:30"}, {2, "x"}});
         Query q(*db);

@@ -167,6 +167,12 @@ void Database::CommitRetaining() {
 
 void Database::run(QSqlQuery& statement, const QString* directSql) {
     const bool guard = inTransaction_ && dialect().failureAbortsTransaction();
+    // Under the guard the savepoint is released right after the statement runs. A
+    // forward-only query would still be streaming its rows then (the PostgreSQL driver
+    // reads them one by one), and releasing the savepoint would drop all but the first:
+    // such a query reads its whole result at once instead.
+    if (guard && statement.isForwardOnly())
+        statement.setForwardOnly(false);
     QSqlQuery savepoint(connection());
     if (guard && !savepoint.exec(QStringLiteral("SAVEPOINT korva_statement")))
         fail(savepoint.lastError());
