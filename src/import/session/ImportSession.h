@@ -1,0 +1,79 @@
+#pragma once
+// The frame every bank-file parser runs in: it stages the movements of one statement
+// file in KORVA_FIN.TEMP_EXTRATO_BANCARIO, reads them back through the staged-line view,
+// records each problem with the registers as an inconsistency in
+// KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO and adds the days that already have a reconciled
+// statement to the conciliated-dates list (KORVA.CLAUSULA_IN, key 7). It needs the
+// database but no widgets: the import dialog shows its outcome and opens the review
+// screen; the extrato tool prints it.
+//
+// A run starts a transaction on the connection and leaves it open: the review commits
+// the import when it is posted and rolls it back when it is left, and the next run rolls
+// back whatever is still open.
+#include "import/session/StagingLayout.h"
+
+#include <QDate>
+#include <functional>
+#include <memory>
+
+class Database;
+class Query;
+struct StatementFile;
+
+class ImportSession {
+public:
+    explicit ImportSession(Database& database);
+    ~ImportSession();
+    ImportSession(const ImportSession&) = delete;
+    ImportSession& operator=(const ImportSession&) = delete;
+
+    enum class Outcome {
+        Staged,     // lines staged and validated: the review screen comes next
+        NoLinesInPeriod // "Não existe dados para o período selecionado.! "
+    };
+
+    // Runs the frame: rolls back what a previous run left open and starts a transaction;
+    // reads the file with `read` (a reader's FileStructureError rolls back and goes on to
+    // the caller, before anything is cleared; a ConversionError goes on as it is);
+    // clears both staging tables; stages every line of the file (the reader has applied
+    // the window); opens the view; validates its rows against `screenAccount`, the
+    // account chosen on the statement screen; checks the last day for an existing
+    // statement; opens the inconsistencies.
+    Outcome Stage(const std::function<StatementFile()>& read, const StagingLayout& layout,
+                  qint64 screenAccount);
+
+    // DesfazTransacao: rolls back the connection's transaction, if one is open.
+    void DesfazTransacao();
+
+    // The import's account: the first row's account of the view (0 when unknown).
+    qint64 ImportedAccount() const { return importedAccount_; }
+
+    Query& Q_TempExtratoBancario() { return *tempExtratoBancario_; }
+    Query& Q_Inconsistencias() { return *inconsistencias_; }
+    Query& Q_ExtratoBancario() { return *extratoBancario_; }
+
+    // GravaInconsistencia: one inconsistency, committed at once.
+    void GravaInconsistencia(const QString& erro, const QString& solucao, const QString& tipo,
+                             const QString& historico, const QString& numeroDocumento,
+                             const QDate& dataMovimento);
+
+    // The conciliated-dates list: the distinct dates of key 7, in text order, joined
+    // with ",".
+    QString ListaDatasConciliadas();
+
+private:
+    void clearStagingTables();
+    void stageLines(const StatementFile& file, bool commitEachLine);
+    void ValidaLinhasImportadas(const StagingLayout& layout, qint64 screenAccount);
+    void VerificaExtratoConciliado(const QDate& date);
+    QDate UltimaDataImportada();
+    void checkExistingStatementOnLastDay();
+
+    Database& database_;
+    std::unique_ptr<Query> tempExtratoBancario_;
+    std::unique_ptr<Query> inconsistencias_;
+    std::unique_ptr<Query> extratoBancario_;
+    std::unique_ptr<Query> insertLine_;
+    std::unique_ptr<Query> insertInconsistency_;
+    qint64 importedAccount_ = 0;
+};

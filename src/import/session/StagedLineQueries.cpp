@@ -1,0 +1,220 @@
+#include "import/session/StagedLineQueries.h"
+
+#include "platform/data/FieldType.h"
+#include "platform/data/Query.h"
+
+#include <QStringList>
+
+namespace StagedLineQueries {
+
+namespace {
+
+// "Débito"/"Crédito" for a D/C column, else the value itself.
+QString typeLabel(const QString& column) {
+    return QStringLiteral("CASE %1 WHEN 'D' THEN 'Débito' WHEN 'C' THEN 'Crédito' ELSE %1 END")
+        .arg(column);
+}
+
+// A whole number as text, then a dash and the digit when there is one.
+QString numberWithDigit(const QString& number, const QString& digit) {
+    return QStringLiteral("CAST(CAST(%1 AS BIGINT) AS VARCHAR(20)) || "
+                          "CASE WHEN %2 IS NULL THEN '' ELSE '-' || %2 END")
+        .arg(number, digit);
+}
+
+// A correspondence of the staging line's bank that matches its history: exactly (form
+// 0) or as the history's beginning (form 1).
+QString historyMatches(const QString& hc) {
+    return QStringLiteral("((%1.FORMA_BUSCA_HIST_BANCARIO = 0"
+                          " AND UPPER(T.HISTORICO) = %1.HISTORICO_CORRESPONDENTE)"
+                          " OR (%1.FORMA_BUSCA_HIST_BANCARIO = 1"
+                          " AND UPPER(T.HISTORICO) LIKE %1.HISTORICO_CORRESPONDENTE || '%'))")
+        .arg(hc);
+}
+
+// The columns both row sets of the inner layer share, taken from the staging line.
+QStringList stagingColumns() {
+    return {
+        "       T.BANCO AS BANCO,",
+        "       T.SALDO_INICIAL AS SALDO_INICIAL,",
+        "       T.TOTAL_DEBITO AS TOTAL_DEBITO,",
+        "       T.TOTAL_CREDITO AS TOTAL_CREDITO,",
+        "       T.DIGITO_CONTA AS DIGITO_CONTA,",
+        "       T.DATA_LANCAMENTO AS DATA_LANCAMENTO,",
+        "       T.NUMERO_DOCUMENTO AS NUMERO_DOCUMENTO,",
+        "       T.VALOR AS VALOR,",
+        "       T.TIPO AS TIPO,",
+        "       " + numberWithDigit("T.AGENCIA", "T.DIGITO_AGENCIA") + " AS AGENCIA,",
+        "       " + numberWithDigit("T.CONTA", "T.DIGITO_CONTA") + " AS CONTA,",
+        "       T.CONTA AS NUMERO_CONTA,",
+        // The agency of the bank with that number and digit; a missing digit on either
+        // side counts as 0.
+        "       (SELECT MIN(A.SEQUENCIAL_AGENCIA) FROM KORVA_FIN.AGENCIA A"
+        " WHERE A.CODIGO_BANCO = T.BANCO AND A.CODIGO_AGENCIA = T.AGENCIA"
+        " AND COALESCE(T.DIGITO_AGENCIA, '0') = COALESCE(A.DIGITO, '0')) AS SEQUENCIAL_AGENCIA,",
+        "       " + typeLabel("T.TIPO") + " AS DESC_TIPO,",
+        "       UPPER(T.HISTORICO) AS HISTORICO,",
+    };
+}
+
+// The history of the line's side: the credit history for a "C" line, else the debit one.
+QString side(const QString& credit, const QString& debit) {
+    return QStringLiteral("CASE WHEN T.TIPO = 'C' THEN %1 ELSE %2 END").arg(credit, debit);
+}
+
+// Lines whose history has a correspondence of their bank.
+QStringList correspondedLines() {
+    const QString kindType = side("EC.TIPO", "ED.TIPO");
+    const QString kindCode = side("HBC.CODIGO_ESPECIE_MOVIMENTO", "HBD.CODIGO_ESPECIE_MOVIMENTO");
+    QStringList sql{"SELECT 1 AS ORIGEM,"};
+    sql << stagingColumns();
+    sql << "       CASE WHEN UPPER(T.HISTORICO) = HC.HISTORICO_CORRESPONDENTE AND " + kindCode +
+               " IS NOT NULL THEN 'S'"
+               " WHEN HC.FORMA_BUSCA_HIST_BANCARIO = 1"
+               " AND UPPER(T.HISTORICO) LIKE HC.HISTORICO_CORRESPONDENTE || '%' THEN 'S'"
+               " ELSE 'N' END AS CONTADEBITOCREDITO,"
+        << "       " +
+               side("HBC.CODIGO_HISTORICO_BANCARIO", "HBD.CODIGO_HISTORICO_BANCARIO") +
+               " AS CODIGO_HISTORICO_BANCARIO,"
+        << "       " + kindCode + " AS CODIGO_ESPECIE_MOVIMENTO,"
+        << "       " + side("HBC.CODIGO_OBJETO_CUSTO", "HBD.CODIGO_OBJETO_CUSTO") +
+               " AS CODIGO_OBJETO_CUSTO,"
+        << "       " + side("HBC.CODIGO_EMPENHO", "HBD.CODIGO_EMPENHO") + " AS CODIGO_EMPENHO,"
+        << "       " + kindType + " AS TIPO_ESPECIE_MOVIMENTO,"
+        << "       " + typeLabel(kindType) + " AS DESC_TIPO_ESPECIE_MOVIMENTO"
+        << "  FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO T"
+        << "  JOIN KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO HC ON HC.CODIGO_BANCO = T.BANCO"
+        << "  LEFT JOIN KORVA_FIN.HISTORICO_BANCARIO HBC"
+           " ON HBC.CODIGO_HISTORICO_BANCARIO = HC.CODIGO_HISTORICO_BANCARIO"
+        << "  LEFT JOIN KORVA_FIN.HISTORICO_BANCARIO HBD"
+           " ON HBD.CODIGO_HISTORICO_BANCARIO = HC.CODIGO_HISTORICO_BANCARIO_DEB"
+        << "  LEFT JOIN KORVA_FIN.ESPECIE_MOVIMENTO EC"
+           " ON EC.CODIGO_ESPECIE_MOVIMENTO = HBC.CODIGO_ESPECIE_MOVIMENTO"
+        << "  LEFT JOIN KORVA_FIN.ESPECIE_MOVIMENTO ED"
+           " ON ED.CODIGO_ESPECIE_MOVIMENTO = HBD.CODIGO_ESPECIE_MOVIMENTO"
+        // An exact correspondence of the bank wins over a prefix one.
+        << " WHERE ((HC.FORMA_BUSCA_HIST_BANCARIO = 0"
+           " AND UPPER(T.HISTORICO) = HC.HISTORICO_CORRESPONDENTE)"
+           " OR (HC.FORMA_BUSCA_HIST_BANCARIO = 1"
+           " AND UPPER(T.HISTORICO) LIKE HC.HISTORICO_CORRESPONDENTE || '%'"
+           " AND NOT EXISTS (SELECT 1 FROM KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO HC1"
+           " WHERE HC1.CODIGO_BANCO = T.BANCO AND HC1.FORMA_BUSCA_HIST_BANCARIO = 0"
+           " AND HC1.HISTORICO_CORRESPONDENTE = UPPER(T.HISTORICO))))"
+        << "   AND (HC.ATUALIZA_EXTRATO = 1 OR HC.ATUALIZA_EXTRATO IS NULL)"
+        << "   AND (" + kindType + " IS NULL OR T.TIPO = " + kindType + ")"
+        << "   AND HC.HISTORICO_CORRESPONDENTE IS NOT NULL";
+    return sql;
+}
+
+// Lines whose history has no correspondence in use.
+QStringList uncorrespondedLines() {
+    QStringList sql{"SELECT 2 AS ORIGEM,"};
+    sql << stagingColumns();
+    sql << "       'S' AS CONTADEBITOCREDITO,"
+        << "       CAST(NULL AS NUMERIC) AS CODIGO_HISTORICO_BANCARIO,"
+        << "       CAST(NULL AS VARCHAR(10)) AS CODIGO_ESPECIE_MOVIMENTO,"
+        << "       CAST(NULL AS NUMERIC) AS CODIGO_OBJETO_CUSTO,"
+        << "       CAST(NULL AS NUMERIC) AS CODIGO_EMPENHO,"
+        << "       CAST(NULL AS VARCHAR(1)) AS TIPO_ESPECIE_MOVIMENTO,"
+        << "       CAST(NULL AS VARCHAR(10)) AS DESC_TIPO_ESPECIE_MOVIMENTO"
+        << "  FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO T"
+        << " WHERE NOT EXISTS (SELECT 1 FROM KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO HC"
+           " WHERE HC.CODIGO_BANCO = T.BANCO"
+           " AND (HC.ATUALIZA_EXTRATO = 1 OR HC.ATUALIZA_EXTRATO IS NULL)"
+           " AND " + historyMatches("HC") + ")";
+    return sql;
+}
+
+// Every column of the view but the amount, in the order the outer layer groups them.
+const QStringList& groupedColumns() {
+    static const QStringList columns = {
+        "BANCO", "SALDO_INICIAL", "TOTAL_DEBITO", "TOTAL_CREDITO", "DIGITO_CONTA",
+        "DATA_LANCAMENTO", "NUMERO_DOCUMENTO", "TIPO", "AGENCIA", "CONTA", "NUMERO_CONTA",
+        "SEQUENCIAL_AGENCIA", "DESC_TIPO", "CONTADEBITOCREDITO", "CODIGO_HISTORICO_BANCARIO",
+        "CODIGO_ESPECIE_MOVIMENTO", "CODIGO_OBJETO_CUSTO", "CODIGO_EMPENHO", "HISTORICO",
+        "TIPO_ESPECIE_MOVIMENTO", "DESC_TIPO_ESPECIE_MOVIMENTO", "TOTAL_CREDITO_IMPORTADO",
+        "TOTAL_DEBITO_IMPORTADO", "SEQUENCIAL_CONTA_CORRENTE"};
+    return columns;
+}
+
+} // namespace
+
+void DefineTempExtratoBancario(Query& query) {
+    QStringList sql;
+    QStringList select, group;
+    for (const QString& column : groupedColumns()) {
+        if (column == u"CONTADEBITOCREDITO")
+            select << "       CASE WHEN M.CONTADEBITOCREDITO = 'N' AND M.TIPO = 'C'"
+                      " THEN 'Histórico Bancário Crédito'"
+                      " WHEN M.CONTADEBITOCREDITO = 'N' AND M.TIPO = 'D'"
+                      " THEN 'Histórico Bancário Débito' END AS CONTADEBITOCREDITO,";
+        else
+            select << QStringLiteral("       M.%1 AS %1,").arg(column);
+        group << "M." + column;
+    }
+    // Outer layer: equal lines summed, ordered by account (an unknown account last) and
+    // day.
+    sql << "SELECT" << select << "       SUM(M.VALOR) AS VALOR"
+        << "  FROM (";
+    // Middle layer: the registered account of the resolved agency.
+    sql << "SELECT I.*,"
+        << "       (SELECT MIN(CC.SEQUENCIAL_CONTA_CORRENTE) FROM KORVA_FIN.CONTA_CORRENTE CC"
+           " WHERE CC.SEQUENCIAL_AGENCIA = I.SEQUENCIAL_AGENCIA"
+           " AND CC.NUMERO_CONTA = I.NUMERO_CONTA"
+           " AND COALESCE(CC.DIGITO, '0') = COALESCE(NULLIF(TRIM(I.DIGITO_CONTA), ''), '0'))"
+           " AS SEQUENCIAL_CONTA_CORRENTE"
+        << "  FROM (";
+    // Inner layer: both row sets, with the imported totals of each set.
+    sql << "SELECT U.*,"
+        << "       SUM(CASE WHEN U.TIPO_TOTAL = 'C' THEN U.VALOR ELSE 0 END)"
+           " OVER (PARTITION BY U.ORIGEM) AS TOTAL_CREDITO_IMPORTADO,"
+        << "       SUM(CASE WHEN U.TIPO_TOTAL = 'D' THEN U.VALOR ELSE 0 END)"
+           " OVER (PARTITION BY U.ORIGEM) AS TOTAL_DEBITO_IMPORTADO"
+        << "  FROM (";
+    sql << "SELECT C.*, C.TIPO_ESPECIE_MOVIMENTO AS TIPO_TOTAL FROM (" << correspondedLines()
+        << ") C";
+    sql << "UNION ALL";
+    sql << "SELECT N.*, N.TIPO AS TIPO_TOTAL FROM (" << uncorrespondedLines() << ") N";
+    sql << ") U) I) M";
+    sql << " GROUP BY " + group.join(QStringLiteral(", "));
+    sql << " ORDER BY CASE WHEN M.SEQUENCIAL_CONTA_CORRENTE IS NULL THEN 1 ELSE 0 END,"
+           " M.SEQUENCIAL_CONTA_CORRENTE, M.DATA_LANCAMENTO";
+    query.SQL().SetLines(sql);
+
+    for (const char* name : {"BANCO", "NUMERO_CONTA", "SEQUENCIAL_AGENCIA",
+                             "CODIGO_HISTORICO_BANCARIO", "CODIGO_OBJETO_CUSTO",
+                             "CODIGO_EMPENHO", "SEQUENCIAL_CONTA_CORRENTE"})
+        query.AddField(name, FieldType::Float);
+    for (const char* name : {"SALDO_INICIAL", "TOTAL_DEBITO", "TOTAL_CREDITO",
+                             "TOTAL_CREDITO_IMPORTADO", "TOTAL_DEBITO_IMPORTADO", "VALOR"})
+        query.AddField(name, FieldType::Currency);
+    query.AddField("DATA_LANCAMENTO", FieldType::Date, "Data");
+    for (const char* name : {"DIGITO_CONTA", "NUMERO_DOCUMENTO", "TIPO", "AGENCIA", "CONTA",
+                             "DESC_TIPO", "CONTADEBITOCREDITO", "CODIGO_ESPECIE_MOVIMENTO",
+                             "HISTORICO", "TIPO_ESPECIE_MOVIMENTO",
+                             "DESC_TIPO_ESPECIE_MOVIMENTO"})
+        query.AddField(name, FieldType::String);
+}
+
+void DefineInconsistencias(Query& query) {
+    query.SQL().SetLines(
+        {"SELECT DISTINCT E.ERRO AS ERRO, E.SOLUCAO AS SOLUCAO,",
+         "       CASE E.TIPO WHEN 'B' THEN 'Banco' WHEN 'A' THEN 'Agência'"
+         " WHEN 'C' THEN 'Conta' WHEN 'E' THEN 'Espécie de Movimento'"
+         " WHEN 'H' THEN 'Histórico' WHEN 'S' THEN 'Saldo' ELSE E.TIPO END AS TIPO",
+         "  FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO E",
+         " ORDER BY 3, 1, 2"});
+    query.AddField("ERRO", FieldType::String, "Erro");
+    query.AddField("SOLUCAO", FieldType::String, "Solução");
+    query.AddField("TIPO", FieldType::String, "Tipo");
+}
+
+void DefineExtratoBancario(Query& query) {
+    query.SQL().SetLines({"SELECT ID_EXTRATO_BANCARIO",
+                          "  FROM KORVA_FIN.EXTRATO_BANCARIO",
+                          " WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE",
+                          "   AND DATA_MOVIMENTO = :DATA_MOVIMENTO"});
+    query.AddField("ID_EXTRATO_BANCARIO", FieldType::Float);
+}
+
+} // namespace StagedLineQueries

@@ -1,0 +1,27 @@
+#pragma once
+// The queries over the staging tables that the import dialog holds and every parser
+// reads: the staged-line view (Q_TempExtratoBancario), the distinct inconsistencies
+// (Q_Inconsistencias) and the statements of one account and day (Q_ExtratoBancario).
+class Query;
+
+namespace StagedLineQueries {
+
+// The staging lines resolved against the registers, one row per account, day,
+// document, history and type with the amounts summed, ordered by account and day.
+// Columns: BANCO, SALDO_INICIAL, TOTAL_DEBITO, TOTAL_CREDITO, DIGITO_CONTA,
+// DATA_LANCAMENTO, NUMERO_DOCUMENTO, TIPO, AGENCIA and CONTA (number, dash and digit as
+// text), NUMERO_CONTA, SEQUENCIAL_AGENCIA, DESC_TIPO, CONTADEBITOCREDITO,
+// CODIGO_HISTORICO_BANCARIO, CODIGO_ESPECIE_MOVIMENTO, CODIGO_OBJETO_CUSTO,
+// CODIGO_EMPENHO, HISTORICO (upper case), TIPO_ESPECIE_MOVIMENTO,
+// DESC_TIPO_ESPECIE_MOVIMENTO, TOTAL_CREDITO_IMPORTADO, TOTAL_DEBITO_IMPORTADO,
+// SEQUENCIAL_CONTA_CORRENTE, VALOR.
+void DefineTempExtratoBancario(Query& query);
+
+// ERRO, SOLUCAO and TIPO (the kind's label) of every distinct inconsistency, by label.
+void DefineInconsistencias(Query& query);
+
+// ID_EXTRATO_BANCARIO of the statements with :SEQUENCIAL_CONTA_CORRENTE and
+// :DATA_MOVIMENTO.
+void DefineExtratoBancario(Query& query);
+
+} // namespace StagedLineQueries

@@ -1,0 +1,302 @@
+#include "TestDatabase.h"
+#include "import/readers/ReaderErrors.h"
+#include "import/readers/StagingLine.h"
+#include "import/session/ImportSession.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// Account 1 of the demo: Bradesco 237, agency 3381-2, account 12345-6.
+constexpr qint64 kAccount = 1;
+
+StagingLine line(const QDate& day, const QString& historico, const QString& tipo, double valor,
+                 const QString& documento = QStringLiteral("1001"), qint64 agencia = 3381,
+                 qint64 conta = 12345, qint64 banco = 237) {
+    StagingLine staged;
+    staged.banco = banco;
+    staged.agencia = agencia;
+    staged.digito_agencia = QStringLiteral("2");
+    staged.conta = conta;
+    staged.digito_conta = QStringLiteral("6");
+    staged.data_lancamento = day;
+    staged.valor = valor;
+    staged.tipo = tipo;
+    staged.historico = historico;
+    staged.numero_documento = documento;
+    staged.saldo_inicial = -2.5;
+    staged.total_debito = 10;
+    staged.total_credito = 20;
+    return staged;
+}
+
+StatementFile fileOf(std::vector<StagingLine> lines) {
+    StatementFile file;
+    file.lines = std::move(lines);
+    return file;
+}
+
+struct Inconsistency {
+    QString tipo, erro, solucao, historico, documento;
+    QDate data;
+};
+
+} // namespace
+
+class TestImportSession : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void resolvedLinesAreSummedAndClean();
+    void linesCheckedAgainstTheRegisters_data();
+    void linesCheckedAgainstTheRegisters();
+    void bankCodeOfTheLayout();
+    void existingAndReconciledStatements();
+    void nothingInThePeriodLeavesTheTransactionOpen();
+    void badFileKeepsThePreviousImport();
+
+private:
+    std::vector<Inconsistency> inconsistencies();
+    int stagedRows();
+
+    std::unique_ptr<TestDatabase> server_;
+    std::unique_ptr<Database> db_;
+    std::unique_ptr<ImportSession> session_;
+};
+
+void TestImportSession::init() {
+    server_ = std::make_unique<TestDatabase>();
+    db_ = std::make_unique<Database>();
+    db_->SetHandle(server_->sessionHandle());
+    session_ = std::make_unique<ImportSession>(*db_);
+}
+
+void TestImportSession::cleanup() {
+    session_.reset();
+    if (db_->InTransaction())
+        db_->Rollback();
+    db_.reset();
+    server_.reset();
+}
+
+std::vector<Inconsistency> TestImportSession::inconsistencies() {
+    Query q(*db_);
+    q.SQL().SetText(QStringLiteral(
+        "SELECT TIPO, ERRO, SOLUCAO, HISTORICO, NUMERO_DOCUMENTO, DATA_MOVIMENTO"
+        " FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO ORDER BY DATA_MOVIMENTO, TIPO, ERRO"));
+    for (const char* name : {"TIPO", "ERRO", "SOLUCAO", "HISTORICO", "NUMERO_DOCUMENTO"})
+        q.AddField(name, FieldType::String);
+    q.AddField("DATA_MOVIMENTO", FieldType::Date);
+    q.Open();
+    std::vector<Inconsistency> all;
+    for (q.First(); !q.Eof(); q.Next())
+        all.push_back({q.FieldByName("TIPO").AsString(), q.FieldByName("ERRO").AsString(),
+                       q.FieldByName("SOLUCAO").AsString(), q.FieldByName("HISTORICO").AsString(),
+                       q.FieldByName("NUMERO_DOCUMENTO").AsString(),
+                       q.FieldByName("DATA_MOVIMENTO").AsDate()});
+    return all;
+}
+
+int TestImportSession::stagedRows() {
+    Query q(*db_);
+    q.SQL().SetText(QStringLiteral("SELECT COUNT(*) AS N FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO"));
+    q.AddField("N", FieldType::Integer);
+    q.Open();
+    return int(q.FieldByName("N").AsInteger());
+}
+
+// Two equal movements of one day become one row of the view with the summed amount;
+// lines whose history, agency and account are registered give no inconsistency.
+void TestImportSession::resolvedLinesAreSummedAndClean() {
+    const QDate day(2026, 12, 10);
+    const auto outcome = session_->Stage(
+        [&] {
+            return fileOf({line(day, "pagto fornecedor", "D", 100.10),
+                           line(day, "PAGTO FORNECEDOR", "D", 20.20),
+                           line(day, "TARIFA BANCARIA MENSAL", "D", 7.5, "2002"),
+                           line(day.addDays(1), "DEPOSITO EM DINHEIRO", "C", 300, "3003")});
+        },
+        StagingLayout::bradesco(), kAccount);
+    QCOMPARE(outcome, ImportSession::Outcome::Staged);
+    QCOMPARE(stagedRows(), 4);
+    QCOMPARE(session_->ImportedAccount(), kAccount);
+    QVERIFY(db_->InTransaction());
+
+    Query& view = session_->Q_TempExtratoBancario();
+    QCOMPARE(view.RecordCount(), 3);
+    QVERIFY(view.Locate("NUMERO_DOCUMENTO", QStringLiteral("1001")));
+    QCOMPARE(view.FieldByName("VALOR").AsFloat(), 120.30);
+    QCOMPARE(view.FieldByName("HISTORICO").AsString(), QStringLiteral("PAGTO FORNECEDOR"));
+    QCOMPARE(view.FieldByName("CODIGO_HISTORICO_BANCARIO").AsFloat(), 101.0); // debit side
+    QCOMPARE(view.FieldByName("AGENCIA").AsString(), QStringLiteral("3381-2"));
+    QCOMPARE(view.FieldByName("CONTA").AsString(), QStringLiteral("12345-6"));
+    QCOMPARE(view.FieldByName("DESC_TIPO").AsString(), QStringLiteral("Débito"));
+    QCOMPARE(view.FieldByName("SALDO_INICIAL").AsFloat(), -2.5);
+    // A prefix correspondence: "TARIFA" (the exact "TARIFA DOC" is another text).
+    QVERIFY(view.Locate("NUMERO_DOCUMENTO", QStringLiteral("2002")));
+    QCOMPARE(view.FieldByName("CODIGO_HISTORICO_BANCARIO").AsFloat(), 102.0);
+    QVERIFY(view.FieldByName("CONTADEBITOCREDITO").IsNull());
+    QVERIFY(view.Locate("NUMERO_DOCUMENTO", QStringLiteral("3003")));
+    QCOMPARE(view.FieldByName("CODIGO_HISTORICO_BANCARIO").AsFloat(), 103.0); // credit side
+    QCOMPARE(view.FieldByName("TOTAL_CREDITO_IMPORTADO").AsFloat(), 300.0);
+    QCOMPARE(view.FieldByName("TOTAL_DEBITO_IMPORTADO").AsFloat(), 127.80);
+
+    QVERIFY(inconsistencies().empty());
+    QVERIFY(session_->Q_Inconsistencias().Active());
+    QVERIFY(session_->Q_Inconsistencias().IsEmpty());
+}
+
+void TestImportSession::linesCheckedAgainstTheRegisters_data() {
+    QTest::addColumn<QString>("historico");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<qint64>("agencia");
+    QTest::addColumn<qint64>("conta");
+    QTest::addColumn<QStringList>("expected"); // "kind: erro | solucao" in kind, text order
+    const QString other = QStringLiteral(
+        "C: A Conta Corrente informada na tela é diferente da que está no arquivo (%1)! | "
+        "Voltar na tela principal e informar a Conta Corrente correta. ");
+    QTest::newRow("agency not registered: checks 2, 3 and 4")
+        << "PAGTO FORNECEDOR"
+        << "D" << qint64(9999) << qint64(12345)
+        << QStringList{"A: Agência não configurada no Sistema! | Cadastrar a Agência 9999-2 no "
+                       "Cadastro de Agência. ",
+                       other.arg("12345-6"),
+                       "C: Conta Corrente não configurada no Sistema! | Cadastrar a Conta "
+                       "Corrente 12345-6 no Cadastro de Conta Corrente. "};
+    QTest::newRow("account not registered: checks 2 and 4")
+        << "PAGTO FORNECEDOR"
+        << "D" << qint64(3381) << qint64(55555)
+        << QStringList{other.arg("55555-6"),
+                       "C: Conta Corrente não configurada no Sistema! | Cadastrar a Conta "
+                       "Corrente 55555-6 no Cadastro de Conta Corrente. "};
+    QTest::newRow("history without correspondence: checks 5 and 6")
+        << "ESTORNO QUALQUER"
+        << "C" << qint64(3381) << qint64(12345)
+        << QStringList{"E: Espécie de Movimento Inválida! | A Espécie de Movimento encontrada "
+                       "para o histórico ESTORNO QUALQUER é Crédito. Esta não confere com a "
+                       "espécie  configurada no Sistema para o Histórico Correspondente . É "
+                       "necessário reconfigurar! ",
+                       "H: Histórico Bancário não configurado no Sistema! | Cadastrar o "
+                       "Histórico Bancário Correspondente de Crédito no Cadastro de Bancos na "
+                       "Guia Extrato Bancário, para o histórico ESTORNO QUALQUER e Banco 237. "};
+    // "JUROS" names a credit history only: a debit finds no history for its side.
+    QTest::newRow("exact correspondence without the side's history: checks 5, 6 and 7")
+        << "JUROS"
+        << "D" << qint64(3381) << qint64(12345)
+        << QStringList{"E: Espécie de Movimento Inválida! | A Espécie de Movimento encontrada "
+                       "para o histórico JUROS é Débito. Esta não confere com a espécie  "
+                       "configurada no Sistema para o Histórico Correspondente . É necessário "
+                       "reconfigurar! ",
+                       "E: Histórico Bancário de Débito não configurado no Sistema! | Cadastrar "
+                       "o Histórico de Débito no Cadastro de Bancos na Guia Extrato Bancário "
+                       "para o campo Histórico Bancário Débito, para o histórico JUROS  e Banco "
+                       "237.  ",
+                       "H: Histórico Bancário não configurado no Sistema! | Cadastrar o "
+                       "Histórico Bancário Correspondente de Débito no Cadastro de Bancos na "
+                       "Guia Extrato Bancário, para o histórico JUROS e Banco 237. "};
+    // SAQUE's correspondence is not in use (ATUALIZA_EXTRATO 0): as if it had none.
+    QTest::newRow("correspondence not in use")
+        << "SAQUE 24H"
+        << "D" << qint64(3381) << qint64(12345)
+        << QStringList{"E: Espécie de Movimento Inválida! | A Espécie de Movimento encontrada "
+                       "para o histórico SAQUE 24H é Débito. Esta não confere com a espécie  "
+                       "configurada no Sistema para o Histórico Correspondente . É necessário "
+                       "reconfigurar! ",
+                       "H: Histórico Bancário não configurado no Sistema! | Cadastrar o "
+                       "Histórico Bancário Correspondente de Débito no Cadastro de Bancos na "
+                       "Guia Extrato Bancário, para o histórico SAQUE 24H e Banco 237. "};
+}
+
+// Every check writes its record with the line's document and date; only the
+// movement-kind records carry the history.
+void TestImportSession::linesCheckedAgainstTheRegisters() {
+    QFETCH(QString, historico);
+    QFETCH(QString, tipo);
+    QFETCH(qint64, agencia);
+    QFETCH(qint64, conta);
+    QFETCH(QStringList, expected);
+    const QDate day(2026, 12, 10);
+    session_->Stage([&] { return fileOf({line(day, historico, tipo, 50, "77", agencia, conta)}); },
+                    StagingLayout::bradesco(), kAccount);
+    QStringList actual;
+    for (const Inconsistency& found : inconsistencies()) {
+        actual << found.tipo + ": " + found.erro + " | " + found.solucao;
+        QCOMPARE(found.documento, QStringLiteral("77"));
+        QCOMPARE(found.data, day);
+        QCOMPARE(found.historico, found.tipo == u"E" ? historico.toUpper() : QString());
+    }
+    QCOMPARE(actual, expected);
+    // Repeated problems show once in the dialog's list, by the kind's label.
+    QCOMPARE(session_->Q_Inconsistencias().RecordCount(), expected.size());
+}
+
+void TestImportSession::bankCodeOfTheLayout() {
+    const QDate day(2026, 12, 10);
+    const auto stageWith = [&](const StagingLayout& layout) {
+        session_->Stage(
+            [&] { return fileOf({line(day, "PAGTO FORNECEDOR", "D", 5, "1", 3381, 12345, 341)}); },
+            layout, kAccount);
+        QStringList kinds;
+        for (const Inconsistency& found : inconsistencies())
+            if (found.tipo == u"B")
+                kinds << found.erro + " | " + found.solucao;
+        return kinds;
+    };
+    QCOMPARE(stageWith(StagingLayout::bradesco()),
+             QStringList{"Arquivo Inválido! Código do Banco não Confere! | Verificar se o banco "
+                         "informado no arquivo é o 237 - Bradesco. "});
+    QCOMPARE(stageWith(StagingLayout::sofisa()),
+             QStringList{"Arquivo Inválido! Código do Banco não Confere! | Verificar se o banco "
+                         "informado no arquivo é o 637 - Sofisa. "});
+    QCOMPARE(stageWith(StagingLayout::genericReturn("341")), QStringList{});
+}
+
+// The demo's account 1 has a reconciled statement on 23/11/2026 and an open one on
+// 01/12/2026.
+void TestImportSession::existingAndReconciledStatements() {
+    session_->Stage(
+        [&] {
+            return fileOf({line({2026, 11, 23}, "PAGTO FORNECEDOR", "D", 5, "11"),
+                           line({2026, 11, 30}, "PAGTO FORNECEDOR", "D", 6, "12"),
+                           line({2026, 12, 1}, "PAGTO FORNECEDOR", "D", 7, "13")});
+        },
+        StagingLayout::bradesco(), kAccount);
+    const std::vector<Inconsistency> found = inconsistencies();
+    QCOMPARE(found.size(), size_t(1));
+    QCOMPARE(found[0].tipo, QStringLiteral("C"));
+    QCOMPARE(found[0].erro, QStringLiteral("Já Existe Extrato Bancário para essa Data e Conta!"));
+    QCOMPARE(found[0].solucao,
+             QStringLiteral("Excluir o Extrato existente para a data 01/12/2026 e Conta 12345-6."));
+    QCOMPARE(found[0].documento, QStringLiteral("13"));
+    QCOMPARE(session_->ListaDatasConciliadas(), QStringLiteral("23/11/2026"));
+}
+
+void TestImportSession::nothingInThePeriodLeavesTheTransactionOpen() {
+    const auto outcome =
+        session_->Stage([] { return StatementFile(); }, StagingLayout::bradesco(), kAccount);
+    QCOMPARE(outcome, ImportSession::Outcome::NoLinesInPeriod);
+    QVERIFY(db_->InTransaction());
+    QVERIFY(inconsistencies().empty());
+}
+
+// A file refused by its reader leaves the rows of the import before it in place and no
+// transaction open.
+void TestImportSession::badFileKeepsThePreviousImport() {
+    session_->Stage([&] { return fileOf({line({2026, 12, 10}, "JUROS", "D", 5)}); },
+                    StagingLayout::bradesco(), kAccount);
+    db_->Commit();
+    QVERIFY_THROWS_EXCEPTION(FileStructureError,
+                             session_->Stage([]() -> StatementFile { throw FileStructureError(); },
+                                             StagingLayout::bradesco(), kAccount));
+    QVERIFY(!db_->InTransaction());
+    QCOMPARE(stagedRows(), 1);
+    QVERIFY(!inconsistencies().empty());
+}
+
+QTEST_GUILESS_MAIN(TestImportSession)
+#include "tst_importsession.moc"
