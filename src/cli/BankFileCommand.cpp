@@ -1,6 +1,7 @@
 #include "BankFileCommand.h"
 
 #include "BankFileReport.h"
+#include "CommandLine.h"
 #include "import/readers/BankFile.h"
 #include "import/readers/FebrabanReader.h"
 #include "import/readers/PeriodWindow.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr int kRead = 0;
 constexpr int kNoOfx = 1;
 constexpr int kFailed = 2;
+
+const char* const kUsage = "extrato inspect [options] file";
 
 const char* const kDescription =
     "Shows what a bank statement file holds, read exactly as the import reads it,\n"
@@ -59,29 +62,6 @@ struct InspectOptions {
     int memoEnd = 0;
     bool table = false;
 };
-
-class HelpRequested {};
-
-// The parser names the program by its path; support staff type "extrato inspect".
-QString helpText(const QCommandLineParser& parser) {
-    QString text = parser.helpText();
-    const qsizetype end = text.indexOf(QChar('\n'));
-    return QStringLiteral("Usage: extrato inspect [options] file") + text.mid(end);
-}
-
-class UsageError {
-public:
-    explicit UsageError(QString message) : message(std::move(message)) {}
-    QString message;
-};
-
-QDate parseDate(const QString& text, const char* option) {
-    const QDate date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
-    if (!date.isValid())
-        throw UsageError(QStringLiteral("--%1: \"%2\" is not a date dd/mm/yyyy")
-                             .arg(QLatin1StringView(option), text));
-    return date;
-}
 
 InspectOptions parseArguments(QCommandLineParser& parser, const QStringList& arguments) {
     const QCommandLineOption layout(QStringLiteral("layout"),
@@ -131,9 +111,9 @@ InspectOptions parseArguments(QCommandLineParser& parser, const QStringList& arg
     if (!isOfx && (parser.isSet(accountFormat) || parser.isSet(memoEnd)))
         throw UsageError(QStringLiteral("--account-format/--memo-end apply to OFX files only"));
     if (parser.isSet(from))
-        options.window.from = parseDate(parser.value(from), "from");
+        options.window.from = parseDateOption(parser.value(from), "from");
     if (parser.isSet(to))
-        options.window.to = parseDate(parser.value(to), "to");
+        options.window.to = parseDateOption(parser.value(to), "to");
     if (options.window.from > options.window.to)
         throw UsageError(QStringLiteral("--from is after --to"));
 
@@ -184,11 +164,11 @@ int runBankFileCommand(const QStringList& arguments) {
     try {
         options = parseArguments(parser, arguments);
     } catch (const HelpRequested&) {
-        std::fputs(helpText(parser).toUtf8().constData(), stdout);
+        std::fputs(helpText(parser, kUsage).toUtf8().constData(), stdout);
         return kRead;
     } catch (const UsageError& error) {
         std::fprintf(stderr, "extrato inspect: %s\n\n%s", error.message.toUtf8().constData(),
-                     helpText(parser).toUtf8().constData());
+                     helpText(parser, kUsage).toUtf8().constData());
         return kFailed;
     }
     try {

@@ -1,6 +1,8 @@
 #include "Commands.h"
 
 #include "BankFileCommand.h"
+#include "CheckCommand.h"
+#include "DemoCommand.h"
 
 namespace {
 
@@ -8,6 +10,9 @@ namespace {
 constexpr Command kCommands[] = {
     {"inspect", "show what a bank statement file holds, as the import will read it",
      runBankFileCommand},
+    {"check", "stage a bank file for an account as the import does and list its inconsistencies",
+     runCheckCommand},
+    {"demo", "build the host schema and the demo data in a new database", runDemoCommand},
 };
 
 } // namespace

@@ -53,6 +53,8 @@ void TestFebrabanReader::memberForBank_data() {
     QTest::newRow("637") << "637" << FebrabanMember::Sofisa;
     QTest::newRow("341") << "341" << FebrabanMember::Generic;
     QTest::newRow("001") << "001" << FebrabanMember::Generic;
+    QTest::newRow("0237 is another text") << "0237" << FebrabanMember::Generic;
+    QTest::newRow("a blank before 237") << " 237" << FebrabanMember::Generic;
 }
 
 void TestFebrabanReader::memberForBank() {

@@ -32,8 +32,8 @@ MemberColumns columnsOf(FebrabanMember member) {
 
 } // namespace
 
-FebrabanMember febrabanMemberForBank(QStringView bankCode) {
-    const QStringView code = bankCode.trimmed();
+FebrabanMember febrabanMemberForBank(QStringView code) {
+    // Compared as the text stands: " 237" and "0237" are not "237".
     if (code == u"237")
         return FebrabanMember::Bradesco;
     if (code == u"637")

@@ -1,0 +1,311 @@
+#include "CheckCommand.h"
+
+#include "CommandLine.h"
+#include "ConnectionSettings.h"
+#include "HostDatabase.h"
+#include "JsonWriter.h"
+#include "import/session/ImportSession.h"
+#include "import/session/TextLayoutImport.h"
+#include "platform/Errors.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int kClean = 0;
+constexpr int kInconsistent = 1;
+constexpr int kFailed = 2;
+constexpr int kNothingInPeriod = 3;
+
+const char* const kUsage = "extrato check [options] file";
+
+const char* const kDescription =
+    "Stages a bank statement file for an account exactly as the import dialog does and\n"
+    "shows what the review screen would get: the staged lines resolved against the\n"
+    "registers (agency, account, bank history, movement kind) and every inconsistency\n"
+    "found. Nothing is posted; like an import, the run leaves its lines and\n"
+    "inconsistencies in the staging tables, which the next import clears, and adds the\n"
+    "days that already have a reconciled statement to the conciliated-dates list.\n"
+    "\n"
+    "The database: --sqlite FILE (an existing database file) or --pg \"key=value ...\"\n"
+    "(libpq connection string). --account is the account's key\n"
+    "(SEQUENCIAL_CONTA_CORRENTE), as chosen on the statement screen; --bank is the bank\n"
+    "code the statement screen shows (default: the account's bank), which picks the\n"
+    "240-column member: 237 Bradesco, 637 Sofisa, any other code the generic file.\n"
+    "--from/--to (dd/mm/yyyy) stage only a period, as \"Somente período\".\n"
+    "\n"
+    "Output (UTF-8 JSON): {\"conta_importada\", \"datas_conciliadas\", \"linhas\":\n"
+    "[{\"sequencial_conta_corrente\", \"data_lancamento\", \"agencia\", \"conta\", \"tipo\",\n"
+    "\"valor\", \"historico\", \"numero_documento\", \"codigo_historico_bancario\",\n"
+    "\"codigo_especie_movimento\"}], \"inconsistencias\": [{\"tipo\", \"erro\",\n"
+    "\"solucao\"}]}; --format table prints the same for people.\n"
+    "\n"
+    "Exit status: 0 staged without inconsistencies; 1 staged with inconsistencies;\n"
+    "2 a bad file, bad arguments or a database error (the reason on standard error);\n"
+    "3 no movement in the period (\"Não existe dados para o período selecionado.!\").";
+
+struct CheckOptions {
+    ConnectionSettings database;
+    qint64 account = 0;
+    TextLayout layout = TextLayout::Febraban;
+    QString bank;
+    QString file;
+    PeriodWindow window;
+    bool table = false;
+};
+
+CheckOptions parseArguments(QCommandLineParser& parser, const QStringList& arguments) {
+    const QCommandLineOption sqlite(QStringLiteral("sqlite"),
+                                    QStringLiteral("SQLite database file."), QStringLiteral("file"));
+    const QCommandLineOption pg(QStringLiteral("pg"),
+                                QStringLiteral("PostgreSQL connection (libpq key=value)."),
+                                QStringLiteral("conninfo"));
+    const QCommandLineOption account(QStringLiteral("account"),
+                                     QStringLiteral("Account key (SEQUENCIAL_CONTA_CORRENTE)."),
+                                     QStringLiteral("key"));
+    const QCommandLineOption layout(QStringLiteral("layout"),
+                                    QStringLiteral("File layout: febraban or txt."),
+                                    QStringLiteral("layout"));
+    const QCommandLineOption bank(QStringLiteral("bank"),
+                                  QStringLiteral("Bank code as the statement screen shows it."),
+                                  QStringLiteral("code"));
+    const QCommandLineOption from(QStringLiteral("from"), QStringLiteral("First day of the period."),
+                                  QStringLiteral("dd/mm/yyyy"));
+    const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("Last day of the period."),
+                                QStringLiteral("dd/mm/yyyy"));
+    const QCommandLineOption format(QStringLiteral("format"),
+                                    QStringLiteral("Output: json (default) or table."),
+                                    QStringLiteral("format"), QStringLiteral("json"));
+    parser.setApplicationDescription(QString::fromUtf8(kDescription));
+    parser.addHelpOption();
+    parser.addOptions({sqlite, pg, account, layout, bank, from, to, format});
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The bank file."));
+    if (!parser.parse(arguments))
+        throw UsageError(parser.errorText());
+    if (parser.isSet(QStringLiteral("help")))
+        throw HelpRequested();
+
+    CheckOptions options;
+    if (parser.isSet(sqlite) == parser.isSet(pg))
+        throw UsageError(QStringLiteral("give either --sqlite or --pg"));
+    if (parser.isSet(sqlite)) {
+        const QString path = parser.value(sqlite);
+        if (!QFileInfo(path).isFile())
+            throw UsageError(QStringLiteral("--sqlite: no database file \"%1\"").arg(path));
+        options.database = ConnectionSettings::sqlite(path);
+    } else {
+        options.database = ConnectionSettings::postgres(parser.value(pg));
+    }
+    bool ok = false;
+    options.account = parser.value(account).toLongLong(&ok);
+    if (!ok || options.account <= 0)
+        throw UsageError(QStringLiteral("--account must be an account key, a whole number"));
+    const QString layoutName = parser.value(layout);
+    if (layoutName == u"febraban")
+        options.layout = TextLayout::Febraban;
+    else if (layoutName == u"txt")
+        options.layout = TextLayout::Txt;
+    else
+        throw UsageError(QStringLiteral("--layout must be febraban or txt"));
+    options.bank = parser.value(bank);
+    if (parser.positionalArguments().size() != 1)
+        throw UsageError(QStringLiteral("give exactly one bank file"));
+    options.file = parser.positionalArguments().front();
+    if (parser.isSet(from))
+        options.window.from = parseDateOption(parser.value(from), "from");
+    if (parser.isSet(to))
+        options.window.to = parseDateOption(parser.value(to), "to");
+    if (options.window.from > options.window.to)
+        throw UsageError(QStringLiteral("--from is after --to"));
+    const QString output = parser.value(format);
+    if (output != u"json" && output != u"table")
+        throw UsageError(QStringLiteral("--format must be json or table"));
+    options.table = output == u"table";
+    return options;
+}
+
+// The bank code of the account's agency, as the statement screen shows it.
+QString bankOfAccount(Database& database, qint64 account) {
+    Query q(database);
+    q.SQL().SetLines({"SELECT A.CODIGO_BANCO",
+                      "  FROM KORVA_FIN.CONTA_CORRENTE C",
+                      "  JOIN KORVA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
+                      " WHERE C.SEQUENCIAL_CONTA_CORRENTE = :CONTA"});
+    q.AddField("CODIGO_BANCO", FieldType::Integer);
+    q.ParamByName("CONTA").SetAsFloat(double(account));
+    q.Open();
+    if (q.IsEmpty())
+        throw Error(QStringLiteral("A conta corrente %1 não existe.").arg(account));
+    return QString::number(q.FieldByName("CODIGO_BANCO").AsInteger());
+}
+
+QString money(double value) {
+    return QString::number(value, 'f', 2);
+}
+
+void writeJson(ImportSession& session, FILE* out) {
+    JsonWriter json(out);
+    json.beginObject();
+    json.key("conta_importada");
+    json.value(session.ImportedAccount());
+    json.key("datas_conciliadas");
+    json.value(session.ListaDatasConciliadas());
+    json.key("linhas");
+    json.beginArray();
+    Query& view = session.Q_TempExtratoBancario();
+    const auto number = [&](const char* name) -> std::optional<qint64> {
+        const Field& field = view.FieldByName(name);
+        return field.IsNull() ? std::nullopt : std::optional<qint64>(qint64(field.AsFloat()));
+    };
+    const auto text = [&](const char* name) -> std::optional<QString> {
+        const Field& field = view.FieldByName(name);
+        return field.IsNull() ? std::nullopt : std::optional<QString>(field.AsString());
+    };
+    for (view.First(); !view.Eof(); view.Next()) {
+        json.beginObject();
+        json.key("sequencial_conta_corrente");
+        json.value(number("SEQUENCIAL_CONTA_CORRENTE"));
+        json.key("data_lancamento");
+        json.value(view.FieldByName("DATA_LANCAMENTO").AsDate());
+        json.key("agencia");
+        json.value(text("AGENCIA"));
+        json.key("conta");
+        json.value(text("CONTA"));
+        json.key("tipo");
+        json.value(text("TIPO"));
+        json.key("valor");
+        json.value(std::round(view.FieldByName("VALOR").AsFloat() * 100) / 100);
+        json.key("historico");
+        json.value(text("HISTORICO"));
+        json.key("numero_documento");
+        json.value(text("NUMERO_DOCUMENTO"));
+        json.key("codigo_historico_bancario");
+        json.value(number("CODIGO_HISTORICO_BANCARIO"));
+        json.key("codigo_especie_movimento");
+        json.value(text("CODIGO_ESPECIE_MOVIMENTO"));
+        json.endObject();
+    }
+    json.endArray();
+    json.key("inconsistencias");
+    json.beginArray();
+    Query& found = session.Q_Inconsistencias();
+    for (found.First(); !found.Eof(); found.Next()) {
+        json.beginObject();
+        for (const char* name : {"TIPO", "ERRO", "SOLUCAO"}) {
+            json.key(QByteArray(name).toLower().constData());
+            json.value(found.FieldByName(name).AsString());
+        }
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+    json.flush();
+    std::fputc('\n', out);
+}
+
+// One line of the table, cells padded by characters (not bytes: "Agência").
+void writeRow(FILE* out, const QStringList& cells) {
+    static const int kWidths[] = {10, 5, 10, 12, 4, -12, 10, 5, 0};
+    QString line;
+    for (int i = 0; i < cells.size(); ++i) {
+        const int width = kWidths[i];
+        line += width < 0 ? cells[i].rightJustified(-width) : cells[i].leftJustified(width);
+        if (i + 1 < cells.size())
+            line += QStringLiteral("  ");
+    }
+    std::fprintf(out, "%s\n", line.trimmed().toUtf8().constData());
+}
+
+void writeTable(ImportSession& session, FILE* out) {
+    Query& view = session.Q_TempExtratoBancario();
+    std::fprintf(out, "Conta importada: %lld   Linhas: %d   Datas conciliadas: %s\n\n",
+                 static_cast<long long>(session.ImportedAccount()), view.RecordCount(),
+                 session.ListaDatasConciliadas().toUtf8().constData());
+    writeRow(out, {"Data", "Conta", "Agência", "Número", "Tipo", "Valor", "Documento", "Hist.",
+                   "Histórico"});
+    for (view.First(); !view.Eof(); view.Next()) {
+        const auto field = [&](const char* name) { return view.FieldByName(name).AsString(); };
+        writeRow(out, {view.FieldByName("DATA_LANCAMENTO").AsDate().toString(
+                           QStringLiteral("dd/MM/yyyy")),
+                       field("SEQUENCIAL_CONTA_CORRENTE"), field("AGENCIA"), field("CONTA"),
+                       field("TIPO"), money(view.FieldByName("VALOR").AsFloat()),
+                       field("NUMERO_DOCUMENTO"), field("CODIGO_HISTORICO_BANCARIO"),
+                       field("HISTORICO")});
+    }
+    Query& found = session.Q_Inconsistencias();
+    std::fprintf(out, "\nInconsistências: %d\n", found.RecordCount());
+    for (found.First(); !found.Eof(); found.Next())
+        std::fprintf(out, "- [%s] %s\n  %s\n",
+                     found.FieldByName("TIPO").AsString().toUtf8().constData(),
+                     found.FieldByName("ERRO").AsString().toUtf8().constData(),
+                     found.FieldByName("SOLUCAO").AsString().toUtf8().constData());
+}
+
+int check(const CheckOptions& options) {
+    const QString connectionName = QStringLiteral("extrato-check");
+    int status = kFailed;
+    {
+        QSqlDatabase connection = HostDatabase::open(options.database, connectionName);
+        const QByteArray name = connectionName.toUtf8();
+        const ExtratoSessionHandle handle{name.constData()};
+        Database database;
+        database.SetHandle(&handle);
+        {
+            ImportSession session(database);
+            const QString bank =
+                options.bank.isEmpty() ? bankOfAccount(database, options.account) : options.bank;
+            const ImportSession::Outcome outcome =
+                importTextLayoutFile(session, {options.layout, bank}, options.file,
+                                     options.window, options.account);
+            if (outcome == ImportSession::Outcome::NoLinesInPeriod) {
+                std::fprintf(stderr, "Não existe dados para o período selecionado.! \n");
+                status = kNothingInPeriod;
+            } else {
+                if (options.table)
+                    writeTable(session, stdout);
+                else
+                    writeJson(session, stdout);
+                status = session.Q_Inconsistencias().IsEmpty() ? kClean : kInconsistent;
+            }
+            // What a review would decide is not decided here: the open transaction goes.
+            session.DesfazTransacao();
+        }
+        database.SetHandle(nullptr);
+        connection.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    return status;
+}
+
+} // namespace
+
+int runCheckCommand(const QStringList& arguments) {
+    QCommandLineParser parser;
+    CheckOptions options;
+    try {
+        options = parseArguments(parser, arguments);
+    } catch (const HelpRequested&) {
+        std::fputs(helpText(parser, kUsage).toUtf8().constData(), stdout);
+        return kClean;
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "extrato check: %s\n\n%s", error.message.toUtf8().constData(),
+                     helpText(parser, kUsage).toUtf8().constData());
+        return kFailed;
+    } catch (const Error& error) {
+        std::fprintf(stderr, "extrato check: %s\n", error.message().toUtf8().constData());
+        return kFailed;
+    }
+    try {
+        return check(options);
+    } catch (const Error& error) {
+        std::fprintf(stderr, "%s\n", error.message().toUtf8().constData());
+        return kFailed;
+    }
+}

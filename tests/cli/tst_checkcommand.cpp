@@ -1,0 +1,128 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kBradesco = QStringLiteral(SAMPLES "/bradesco-237-conta-12345-6.ret");
+const QString kSofisaTxt = QStringLiteral(SAMPLES "/sofisa-637-conta-987654-3.txt");
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+    QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
+};
+
+Run extrato(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(EXTRATO_EXECUTABLE), arguments);
+    if (!process.waitForFinished(60000))
+        qFatal("extrato did not finish");
+    return {process.exitCode(), process.readAllStandardOutput(),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+class TestCheckCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void samplesStageCleanly_data();
+    void samplesStageCleanly();
+    void problemsAndRefusals_data();
+    void problemsAndRefusals();
+    void demoLeavesAnExistingDatabaseAlone();
+
+private:
+    QTemporaryDir folder_;
+    QString database_;
+};
+
+void TestCheckCommand::initTestCase() {
+    QVERIFY(folder_.isValid());
+    database_ = folder_.filePath(QStringLiteral("demo.db"));
+    const Run demo = extrato({"demo", "--sqlite", database_});
+    QCOMPARE(demo.err, QString());
+    QCOMPARE(demo.exitCode, 0);
+}
+
+// The files of samples/ import into the demo database without an inconsistency.
+void TestCheckCommand::samplesStageCleanly_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<double>("firstValue");
+    QTest::newRow("Bradesco 240 columns, account 1")
+        << QStringList{"--account", "1", "--layout", "febraban", kBradesco} << 7 << 12.5;
+    QTest::newRow("200 columns, Sofisa account 2")
+        << QStringList{"--account", "2", "--layout", "txt", kSofisaTxt} << 4 << 18.9;
+}
+
+void TestCheckCommand::samplesStageCleanly() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, lines);
+    QFETCH(double, firstValue);
+    const Run run = extrato(QStringList{"check", "--sqlite", database_} + arguments);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    const QJsonObject json = run.json();
+    QCOMPARE(json["inconsistencias"].toArray().size(), 0);
+    const QJsonArray staged = json["linhas"].toArray();
+    QCOMPARE(staged.size(), lines);
+    QCOMPARE(staged[0].toObject()["valor"].toDouble(), firstValue);
+    QCOMPARE(staged[0].toObject()["sequencial_conta_corrente"].toInt(),
+             json["conta_importada"].toInt());
+}
+
+void TestCheckCommand::problemsAndRefusals_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("expected"); // an inconsistency's error, or standard error
+    QTest::newRow("another account on the screen")
+        << QStringList{"--account", "7", "--layout", "febraban", kBradesco} << 1
+        << "A Conta Corrente informada na tela é diferente da que está no arquivo (12345-6)!";
+    QTest::newRow("no movement in the period")
+        << QStringList{"--account", "1", "--layout", "febraban", "--from", "01/01/2026", "--to",
+                       "31/01/2026", kBradesco}
+        << 3 << "Não existe dados para o período selecionado.!";
+    QTest::newRow("wrong layout")
+        << QStringList{"--account", "1", "--layout", "txt", kBradesco} << 2
+        << "Estrutura do arquivo inválida!";
+    QTest::newRow("unknown account") << QStringList{"--account", "99", "--layout", "febraban",
+                                                    kBradesco}
+                                     << 2 << "A conta corrente 99 não existe.";
+    QTest::newRow("no database") << QStringList{"--layout", "febraban", kBradesco} << 2
+                                 << "extrato check: give either --sqlite or --pg";
+}
+
+void TestCheckCommand::problemsAndRefusals() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, expected);
+    QStringList command{"check"};
+    if (arguments.contains(u"--account"_qs)) // the last row names no database
+        command << "--sqlite" << database_;
+    const Run run = extrato(command + arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    if (exitCode == 1) {
+        QStringList errors;
+        for (const QJsonValue& found : run.json()["inconsistencias"].toArray())
+            errors << found.toObject()["erro"].toString();
+        QVERIFY2(errors.contains(expected), qPrintable(errors.join('\n')));
+    } else {
+        QVERIFY2(run.err.startsWith(expected), qPrintable(run.err));
+    }
+}
+
+void TestCheckCommand::demoLeavesAnExistingDatabaseAlone() {
+    const Run again = extrato({"demo", "--sqlite", database_});
+    QCOMPARE(again.exitCode, 2);
+    QVERIFY2(again.err.contains(u"already exists"), qPrintable(again.err));
+}
+
+QTEST_GUILESS_MAIN(TestCheckCommand)
+#include "tst_checkcommand.moc"
