@@ -76,24 +76,37 @@ ImportSession::Outcome ImportSession::Stage(const std::function<StatementFile()>
         DesfazTransacao();
         throw;
     }
-    clearStagingTables();
-    stageLines(file, layout.commitEachLine);
-
-    tempExtratoBancario_->Close();
-    tempExtratoBancario_->Open();
-    if (tempExtratoBancario_->IsEmpty())
+    ClearStagingTables();
+    for (const StagingLine& line : file.lines)
+        StageLine(line, layout.commitEachLine);
+    if (!OpenStagedLines())
         return Outcome::NoLinesInPeriod;
-    const Field& account = tempExtratoBancario_->FieldByName("SEQUENCIAL_CONTA_CORRENTE");
-    importedAccount_ = account.IsNull() ? 0 : qint64(account.AsFloat());
-
     ValidaLinhasImportadas(layout, screenAccount);
-    checkExistingStatementOnLastDay();
-    inconsistencias_->Close();
-    inconsistencias_->Open();
+    VerificaExtratoUltimaData(importedAccount_);
+    OpenInconsistencias();
     return Outcome::Staged;
 }
 
-void ImportSession::clearStagingTables() {
+bool ImportSession::OpenStagedLines() {
+    Query& view = *tempExtratoBancario_;
+    view.Close();
+    view.Open();
+    if (view.IsEmpty()) {
+        importedAccount_ = 0;
+        return false;
+    }
+    view.First();
+    const Field& account = view.FieldByName("SEQUENCIAL_CONTA_CORRENTE");
+    importedAccount_ = account.IsNull() ? 0 : qint64(account.AsFloat());
+    return true;
+}
+
+void ImportSession::OpenInconsistencias() {
+    inconsistencias_->Close();
+    inconsistencias_->Open();
+}
+
+void ImportSession::ClearStagingTables() {
     Query clear(database_);
     clear.SQL().SetText(QStringLiteral("DELETE FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO"));
     clear.ExecSQL();
@@ -101,9 +114,9 @@ void ImportSession::clearStagingTables() {
     clear.ExecSQL();
 }
 
-void ImportSession::stageLines(const StatementFile& file, bool commitEachLine) {
+void ImportSession::StageLine(const StagingLine& line, bool commit) {
     Query& insert = *insertLine_;
-    for (const StagingLine& line : file.lines) {
+    {
         insert.ParamByName("BANCO").SetAsFloat(double(line.banco));
         insert.ParamByName("AGENCIA").SetValue(orNull(line.agencia));
         insert.ParamByName("DIGITO_AGENCIA").SetAsString(line.digito_agencia.value_or(QString()));
@@ -119,7 +132,7 @@ void ImportSession::stageLines(const StatementFile& file, bool commitEachLine) {
         insert.ParamByName("TOTAL_DEBITO").SetAsCurrency(line.total_debito);
         insert.ParamByName("TOTAL_CREDITO").SetAsCurrency(line.total_credito);
         insert.ExecSQL();
-        if (commitEachLine)
+        if (commit)
             database_.CommitRetaining();
     }
 }
@@ -198,18 +211,18 @@ void ImportSession::ValidaLinhasImportadas(const StagingLayout& layout, qint64 s
                        column("CONTADEBITOCREDITO") + QStringLiteral(", para o histórico ") +
                        historico + layout.secondBankEnding,
                    historico);
-        VerificaExtratoConciliado(data);
+        VerificaExtratoConciliado(data, importedAccount_);
     }
 }
 
-void ImportSession::VerificaExtratoConciliado(const QDate& date) {
+void ImportSession::VerificaExtratoConciliado(const QDate& date, qint64 account) {
     Query statement(database_);
     statement.SQL().SetLines({"SELECT SITUACAO FROM KORVA_FIN.EXTRATO_BANCARIO",
                               " WHERE DATA_MOVIMENTO = :DATA_MOVIMENTO",
                               "   AND SEQUENCIAL_CONTA_CORRENTE = :CONTA"});
     statement.AddField("SITUACAO", FieldType::String);
     statement.ParamByName("DATA_MOVIMENTO").SetAsDate(date);
-    statement.ParamByName("CONTA").SetAsFloat(double(importedAccount_));
+    statement.ParamByName("CONTA").SetAsFloat(double(account));
     statement.Open();
     if (statement.IsEmpty() || statement.FieldByName("SITUACAO").AsString() != u"C")
         return;
@@ -234,6 +247,13 @@ QString ImportSession::ListaDatasConciliadas() {
     return list.join(QChar(','));
 }
 
+void ImportSession::ExcluiDatasConciliadas() {
+    Query clear(database_);
+    clear.SQL().SetText(QStringLiteral("DELETE FROM KORVA.CLAUSULA_IN WHERE CHAVE = :CHAVE"));
+    clear.ParamByName("CHAVE").SetAsInteger(kConciliatedDates);
+    clear.ExecSQL();
+}
+
 QDate ImportSession::UltimaDataImportada() {
     Query days(database_);
     days.SQL().SetLines({"SELECT DISTINCT DATA_LANCAMENTO FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO",
@@ -244,11 +264,11 @@ QDate ImportSession::UltimaDataImportada() {
     return days.IsEmpty() ? QDate() : days.FieldByName("DATA_LANCAMENTO").AsDate();
 }
 
-void ImportSession::checkExistingStatementOnLastDay() {
+void ImportSession::VerificaExtratoUltimaData(qint64 account) {
     const QDate lastDay = UltimaDataImportada();
     Query& existing = *extratoBancario_;
     existing.Close();
-    existing.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(double(importedAccount_));
+    existing.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(double(account));
     existing.ParamByName("DATA_MOVIMENTO").SetAsDate(lastDay);
     existing.Open();
     if (existing.IsEmpty())

@@ -18,6 +18,7 @@
 
 class Database;
 class Query;
+struct StagingLine;
 struct StatementFile;
 
 class ImportSession {
@@ -45,6 +46,8 @@ public:
     // DesfazTransacao: rolls back the connection's transaction, if one is open.
     void DesfazTransacao();
 
+    Database& DataBase() const { return database_; }
+
     // The import's account: the first row's account of the view (0 when unknown).
     qint64 ImportedAccount() const { return importedAccount_; }
 
@@ -52,7 +55,8 @@ public:
     Query& Q_Inconsistencias() { return *inconsistencias_; }
     Query& Q_ExtratoBancario() { return *extratoBancario_; }
 
-    // GravaInconsistencia: one inconsistency, committed at once.
+    // GravaInconsistencia: one inconsistency, committed at once. `numeroDocumento` is
+    // stored as given (the OFX import cuts it first).
     void GravaInconsistencia(const QString& erro, const QString& solucao, const QString& tipo,
                              const QString& historico, const QString& numeroDocumento,
                              const QDate& dataMovimento);
@@ -60,15 +64,35 @@ public:
     // The conciliated-dates list: the distinct dates of key 7, in text order, joined
     // with ",".
     QString ListaDatasConciliadas();
+    // Empties the conciliated-dates list (ExcluiClausulaIn with key 7).
+    void ExcluiDatasConciliadas();
+
+    // --- The steps of Stage, for the layouts and screens that run them their own way
+    // (the OFX import, the review screen's re-validation).
+
+    // Deletes every staging line and every inconsistency (one block, no commit).
+    void ClearStagingTables();
+    // One staging line through the insert block; `commit` ends the block with a commit.
+    void StageLine(const StagingLine& line, bool commit);
+    // Closes and opens the staged-line view and remembers the account of its first row
+    // as the import's account. False when the view is empty.
+    bool OpenStagedLines();
+    // The checks of every row of the view (the view is open), each problem recorded
+    // with GravaInconsistencia; after each row, VerificaExtratoConciliado for its date.
+    // Without a checked bank in `layout` there is no bank-code check.
+    void ValidaLinhasImportadas(const StagingLayout& layout, qint64 screenAccount);
+    // VerificaExtratoConciliado: adds `date` to the conciliated-dates list when the
+    // statement of `account` on that day is reconciled.
+    void VerificaExtratoConciliado(const QDate& date, qint64 account);
+    // UltimaDataImportada: the last staged day (invalid when nothing is staged).
+    QDate UltimaDataImportada();
+    // The existing-statement check of the last staged day for `account`; its record
+    // takes the document, date and account text of the view's last row.
+    void VerificaExtratoUltimaData(qint64 account);
+    // Closes and opens the distinct inconsistencies.
+    void OpenInconsistencias();
 
 private:
-    void clearStagingTables();
-    void stageLines(const StatementFile& file, bool commitEachLine);
-    void ValidaLinhasImportadas(const StagingLayout& layout, qint64 screenAccount);
-    void VerificaExtratoConciliado(const QDate& date);
-    QDate UltimaDataImportada();
-    void checkExistingStatementOnLastDay();
-
     Database& database_;
     std::unique_ptr<Query> tempExtratoBancario_;
     std::unique_ptr<Query> inconsistencias_;
