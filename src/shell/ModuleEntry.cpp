@@ -15,6 +15,7 @@
 #include "shell/U_Datamodule_Library.h"
 #include "shell/U_Erro.h"
 #include "statement/U_ExtratoBancario.h"
+#include "import/dialog/U_ExtratoBancarioImportar.h"
 
 namespace ModuleEntry {
 namespace {
@@ -58,6 +59,8 @@ void Load() {
     F_PesquisaGlobal5Report = application.own(new TF_PesquisaGlobal5Report);
     F_Erro = application.own(new TF_Erro);
     DataModule_Library = application.own(new TDataModule_Library);
+    // The statement screen's import button opens the import dialog.
+    TF_ExtratoBancario::Tela_ImportacaoExtrato = AbreImportacaoExtrato;
     // The short date format "dd/mm/yyyy" is the module's own formatting (Format,
     // Value::toText), fixed for every screen; the host's locale is left alone.
 }

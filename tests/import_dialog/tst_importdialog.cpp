@@ -1,0 +1,250 @@
+// The import dialog over the statement screen of the demo database: its initial state,
+// the checks of OK with their messages, and the dispatch of a file to its parser up to
+// the review screen.
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+#include <optional>
+
+#include "ModalDriver.h"
+#include "ScriptedDialogs.h"
+#include "TestDatabase.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/RadioGroup.h"
+#include "import/dialog/U_ExtratoBancarioImportar.h"
+#include "import/review/ImportReviewContext.h"
+#include "import/session/ImportSession.h"
+#include "platform/data/Query.h"
+#include "shell/U_Datamodule_Library.h"
+#include "statement/U_ExtratoBancario.h"
+
+namespace {
+
+const QString kBradesco = QStringLiteral(SAMPLES "/bradesco-237-conta-12345-6.ret");
+
+// What the review screen would have been given.
+struct Review {
+    int lines = -1;
+    int inconsistencies = -1;
+    QString conta, banco, agencia, arquivo;
+    qint64 account = 0;
+};
+
+} // namespace
+
+class TestImportDialog : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> server;
+    std::unique_ptr<TF_ExtratoBancario> screen;
+    std::unique_ptr<TF_ExtratoBancarioImportar> dialog;
+    std::optional<Review> review;
+
+    // Account 1 (Bradesco 237, 3381-2, 12345-6): "12345" is two accounts, so the search
+    // opens and the test chooses account 1 there.
+    void chooseAccountOne() {
+        const auto search = ModalDriver::whenModal([](QWidget* found) {
+            auto* grid = ModalDriver::find<QTableView>(found, "DBGrid1");
+            QVERIFY(grid);
+            const QAbstractItemModel* model = grid->model();
+            for (int row = 0; row < model->rowCount(); ++row)
+                if (model->index(row, 3).data().toInt() == 1)
+                    grid->setCurrentIndex(model->index(row, 0));
+            ModalDriver::click(found, "B_OK");
+        });
+        QVERIFY(ModalDriver::typeText(screen.get(), "Edit_Conta", "12345"));
+        QTest::keyClick(screen->Edit_Conta, Qt::Key_Tab);
+        QVERIFY(search.ran());
+        QCOMPARE(screen->Sequencial_Conta_Corrente.toInt(), 1);
+    }
+
+    void openDialog() {
+        dialog = std::make_unique<TF_ExtratoBancarioImportar>(*screen, screen.get());
+        dialog->show();
+    }
+
+private slots:
+    void initTestCase() {
+        DataModule_Library = new TDataModule_Library;
+        F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
+    }
+    void cleanupTestCase() {
+        delete F_PesquisaGlobal5;
+        F_PesquisaGlobal5 = nullptr;
+        delete DataModule_Library;
+        DataModule_Library = nullptr;
+    }
+    void init() {
+        server = std::make_unique<TestDatabase>();
+        Data_Base().SetHandle(server->sessionHandle());
+        screen = std::make_unique<TF_ExtratoBancario>();
+        screen->show();
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        chooseAccountOne();
+        review.reset();
+        TF_ExtratoBancarioImportar::AbreRevisao = [this](ImportReviewContext& context,
+                                                         QWidget*) {
+            review = Review{context.session.Q_TempExtratoBancario().RecordCount(),
+                            context.session.Q_Inconsistencias().RecordCount(),
+                            context.conta,
+                            context.banco,
+                            context.agencia,
+                            context.arquivo,
+                            context.Sequencial_Conta_Corrente};
+        };
+        openDialog();
+    }
+    void cleanup() {
+        TF_ExtratoBancarioImportar::AbreRevisao = nullptr;
+        dialog.reset();
+        screen.reset();
+        if (Data_Base().InTransaction())
+            Data_Base().Rollback();
+        Data_Base().SetHandle(nullptr);
+        server.reset();
+    }
+
+    void showsTheWholeFileOptionWithTodaysDates() {
+        QCOMPARE(dialog->windowTitle(), "Informe o arquivo do extrato a ser importado...");
+        QCOMPARE(dialog->RadioGroup1->ItemIndex(), 0);
+        QCOMPARE(dialog->rdgOpcoesImportacao->ItemIndex(), 0);
+        QCOMPARE(dialog->edtDataInicial->date(), QDate::currentDate());
+        QVERIFY(!dialog->edtDataInicial->isEnabled() && !dialog->edtDataFinal->isEnabled());
+        QVERIFY(dialog->B_LayoutTXT->isHidden());
+        QCOMPARE(dialog->sequencial_agencia, 1.0);
+
+        dialog->RadioGroup1->SetItemIndex(2);
+        dialog->RadioGroup1Click();
+        QVERIFY(!dialog->B_LayoutTXT->isHidden());
+        // "Somente período" enables the dates; back to the whole file resets them to today.
+        dialog->rdgOpcoesImportacao->SetItemIndex(1);
+        dialog->rdgOpcoesImportacaoClick();
+        QVERIFY(dialog->edtDataInicial->isEnabled());
+        dialog->edtDataInicial->setDate(QDate(2026, 1, 1));
+        dialog->rdgOpcoesImportacao->SetItemIndex(0);
+        dialog->rdgOpcoesImportacaoClick();
+        QCOMPARE(dialog->edtDataInicial->date(), QDate::currentDate());
+        QVERIFY(!dialog->edtDataInicial->isEnabled());
+    }
+
+    void okChecksItsEntries_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("datesSwapped");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("final date before the initial one")
+            << kBradesco << true
+            << "ATENÇÃO! A Data Inicial deve ser menor ou igual a Data Final. Por favor verifique.";
+        QTest::newRow("blank path") << "   " << false
+                                    << "É necessário informar um arquivo para ser importado !";
+        QTest::newRow("missing file") << "/nao/existe.ret" << false << "Arquivo Inexistente !";
+    }
+    void okChecksItsEntries() {
+        QFETCH(QString, path);
+        QFETCH(bool, datesSwapped);
+        QFETCH(QString, message);
+        ScriptedDialogs dialogs;
+        dialogs.expect(Dialog::Kind::Error);
+        dialog->edArquivo->setText(path);
+        if (datesSwapped) {
+            dialog->rdgOpcoesImportacao->SetItemIndex(1);
+            dialog->rdgOpcoesImportacaoClick();
+            dialog->edtDataInicial->setDate(QDate(2026, 12, 10));
+            dialog->edtDataFinal->setDate(QDate(2026, 12, 9));
+        }
+        QVERIFY(ModalDriver::click(dialog.get(), "SpeedButton2"));
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(dialogs.messages().at(0).text, message);
+        QVERIFY(!review);
+        QVERIFY(dialog->isVisible());
+        if (datesSwapped)
+            QCOMPARE(dialog->focusWidget(), dialog->edtDataInicial);
+    }
+
+    // Bank label "237" and the 240-column layout: Bradesco's parser stages the file for
+    // account 1 and the review screen opens with the labels of the statement screen.
+    void febrabanFileGoesToTheReview() {
+        ScriptedDialogs dialogs;
+        dialog->edArquivo->setText(kBradesco);
+        QVERIFY(ModalDriver::click(dialog.get(), "SpeedButton2"));
+        QVERIFY(dialogs.messages().isEmpty());
+        QVERIFY(review);
+        QCOMPARE(review->lines, 7);
+        QCOMPARE(review->inconsistencies, 0);
+        QCOMPARE(review->conta, "12345-6");
+        QCOMPARE(review->banco, "237");
+        QCOMPARE(review->agencia, "3381");
+        QCOMPARE(review->arquivo, kBradesco);
+        QCOMPARE(review->account, qint64(1));
+        QVERIFY(dialog->isVisible()); // OK does not close the dialog
+    }
+
+    void refusedFilesEndWithTheirMessage_data() {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("onlyJanuary");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong layout") << 2 << false << int(Dialog::Kind::Error)
+                                      << "Estrutura do arquivo inválida!";
+        QTest::newRow("nothing in the period")
+            << 0 << true << int(Dialog::Kind::Information)
+            << "Não existe dados para o período selecionado.! ";
+    }
+    void refusedFilesEndWithTheirMessage() {
+        QFETCH(int, layout);
+        QFETCH(bool, onlyJanuary);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        ScriptedDialogs dialogs;
+        dialogs.expect(Dialog::Kind(kind));
+        dialog->RadioGroup1->SetItemIndex(layout);
+        dialog->edArquivo->setText(kBradesco);
+        if (onlyJanuary) {
+            dialog->rdgOpcoesImportacao->SetItemIndex(1);
+            dialog->rdgOpcoesImportacaoClick();
+            dialog->edtDataInicial->setDate(QDate(2026, 1, 1));
+            dialog->edtDataFinal->setDate(QDate(2026, 1, 31));
+        }
+        QVERIFY(ModalDriver::click(dialog.get(), "SpeedButton2"));
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(dialogs.messages().at(0).text, message);
+        QVERIFY(!review);
+    }
+
+    // A parse that found nothing in the period leaves its transaction open; closing the
+    // dialog does not leave the module's connection inside it.
+    void closingRollsBackAnImportNotPosted() {
+        ScriptedDialogs dialogs;
+        dialogs.expect(Dialog::Kind::Information);
+        dialog->edArquivo->setText(kBradesco);
+        dialog->rdgOpcoesImportacao->SetItemIndex(1);
+        dialog->rdgOpcoesImportacaoClick();
+        dialog->edtDataInicial->setDate(QDate(2026, 1, 1));
+        dialog->edtDataFinal->setDate(QDate(2026, 1, 31));
+        QVERIFY(ModalDriver::click(dialog.get(), "SpeedButton2"));
+        QVERIFY(Data_Base().InTransaction());
+        QVERIFY(ModalDriver::click(dialog.get(), "SpeedButton1"));
+        QVERIFY(!Data_Base().InTransaction());
+        QVERIFY(screen->MainTable.Active());
+    }
+
+    void fileDialogFollowsTheLayout() {
+        ScriptedDialogs dialogs;
+        dialogs.chooseFile(kBradesco).chooseFile(QString());
+        dialog->RadioGroup1->SetItemIndex(1);
+        QVERIFY(ModalDriver::click(dialog.get(), "b_arquivo"));
+        QVERIFY(ModalDriver::click(dialog.get(), "b_arquivo")); // cancelled
+        QCOMPARE(dialogs.calls().size(), 2);
+        const Dialog::FileRequest& request = dialogs.calls().at(0).file;
+        QCOMPARE(request.title, "Selecione o arquivo a ser importado");
+        QCOMPARE(request.filters.size(), 4);
+        QCOMPARE(request.filterIndex, 2);
+        QCOMPARE(request.defaultSuffix, "ofx");
+        QCOMPARE(dialog->edArquivo->text(), kBradesco); // the cancel kept the path
+    }
+};
+
+QTEST_MAIN(TestImportDialog)
+#include "tst_importdialog.moc"
