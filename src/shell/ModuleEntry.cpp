@@ -59,8 +59,6 @@ void Load() {
     F_PesquisaGlobal5Report = application.own(new TF_PesquisaGlobal5Report);
     F_Erro = application.own(new TF_Erro);
     DataModule_Library = application.own(new TDataModule_Library);
-    // The statement screen's import button opens the import dialog.
-    TF_ExtratoBancario::Tela_ImportacaoExtrato = AbreImportacaoExtrato;
     // The short date format "dd/mm/yyyy" is the module's own formatting (Format,
     // Value::toText), fixed for every screen; the host's locale is left alone.
 }
@@ -95,6 +93,9 @@ bool RelogiosProximos(const QDateTime& servidor, const QDateTime& local) {
 
 void Ex_F_ExtratoBancario(bool modal) {
     Load();
+    // The statement screen's import button opens the import dialog. (Set here, not at
+    // load: the library's load-time work may run before the hook itself is initialised.)
+    TF_ExtratoBancario::Tela_ImportacaoExtrato = AbreImportacaoExtrato;
     auto screen = std::make_unique<TF_ExtratoBancario>();
     F_ExtratoBancario = screen.get();
     const QDateTime servidor = DataServidor();
