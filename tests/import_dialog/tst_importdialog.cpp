@@ -230,6 +230,18 @@ private slots:
         QVERIFY(screen->MainTable.Active());
     }
 
+    // "Layout TXT" opens the document the installation names for the 200-column layout.
+    void layoutButtonOpensTheConfiguredDocument() {
+        ScriptedDialogs dialogs;
+        dialog->RadioGroup1->SetItemIndex(2);
+        dialog->RadioGroup1Click();
+        QVERIFY(ModalDriver::click(dialog.get(), "B_LayoutTXT"));
+        QCOMPARE(dialogs.calls().size(), 1);
+        QCOMPARE(dialogs.calls().at(0).type, ScriptedDialogs::CallType::OpenUrl);
+        QVERIFY2(dialogs.calls().at(0).url.toString().endsWith(u"docs/layout-extrato-txt.md"),
+                 qPrintable(dialogs.calls().at(0).url.toString()));
+    }
+
     void fileDialogFollowsTheLayout() {
         ScriptedDialogs dialogs;
         dialogs.chooseFile(kBradesco).chooseFile(QString());
