@@ -1,0 +1,300 @@
+#include "import/session/ImportPosting.h"
+
+#include "import/session/ImportSession.h"
+#include "platform/Errors.h"
+#include "platform/data/Database.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kExtratoSequence = QStringLiteral("KORVA_FIN.SQ_EXTRATO_BANCARIO");
+const QString kItemSequence = QStringLiteral("KORVA_FIN.SQ_EXTRATO_BANCARIO_ITEM");
+
+QString shortDate(const QDate& date) {
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// A key or code of the view: null stays null, and so does 0 (no commitment, no cost
+// object).
+QVariant codeOrNull(const Field& field) {
+    if (field.IsNull() || field.AsFloat() == 0)
+        return QVariant();
+    return field.AsFloat();
+}
+
+double accountOf(const Query& view) {
+    const Field& account = view.FieldByName("SEQUENCIAL_CONTA_CORRENTE");
+    return account.IsNull() ? 0 : account.AsFloat();
+}
+
+QString messageOf(const std::exception& error) {
+    if (const auto* known = dynamic_cast<const Error*>(&error))
+        return known->message();
+    return QString::fromLocal8Bit(error.what());
+}
+
+} // namespace
+
+namespace ImportPostingTexts {
+
+QString ProcessoCanceladoConciliacao(const QString& datasConciliadas) {
+    return QStringLiteral("Processo Cancelado!") + LineBreak +
+           QStringLiteral(" ATENÇÃO: este arquivo contem lançamentos do(s) dia(s) ") +
+           datasConciliadas +
+           QStringLiteral(" conciliado(s). É Necessário Desfazer a Conciliação Manualmente. Por "
+                          "favor verifique!");
+}
+
+QString ExtratoExistente(const QDate& data) {
+    return QStringLiteral("Já existe um Extrato Importado para a data ") + shortDate(data) +
+           QStringLiteral(" nesta mesma Conta Corrente! É necessário excluí-lo") + LineBreak +
+           QStringLiteral("para conseguir importa-lo novamete! Por favor, verifique!");
+}
+
+QString ProcessoCanceladoErro(const QString& erro) {
+    return QStringLiteral("Processo Cancelado!") + LineBreak + erro;
+}
+
+QString ArquivoImportado(const QString& dataConciliada) {
+    if (dataConciliada.isEmpty())
+        return QStringLiteral("Arquivo Importado com Sucesso! ");
+    return QStringLiteral("Arquivo Importado com Sucesso!") + LineBreak +
+           QStringLiteral(" ATENÇÃO: este arquivo continha lançamentos do dia ") + dataConciliada +
+           QStringLiteral(" e por isso a conciliação deste dia foi aberta, por favor, verifique o "
+                          "mesmo e o concilie novamente!");
+}
+
+QString SequenceNaoExiste(const QString& sequencia) {
+    return QStringLiteral("Sequence ") + sequencia + QStringLiteral(" não existe!");
+}
+
+} // namespace ImportPostingTexts
+
+ImportPosting::ImportPosting(ImportSession& session, qint64 screenAccount, QString bankLabel,
+                             QString importedFile)
+    : session_(session), screenAccount_(screenAccount), bankLabel_(std::move(bankLabel)),
+      importedFile_(std::move(importedFile)),
+      insertItem_(std::make_unique<Query>(session.DataBase())) {
+    // The item's key comes from its sequence inside the insert; one statement for every
+    // row, prepared once.
+    insertItem_->SQL().SetLines(
+        {"INSERT INTO KORVA_FIN.EXTRATO_BANCARIO_ITEM (ID_EXTRATO_BANCARIO_ITEM,",
+         "    ID_EXTRATO_BANCARIO, CODIGO_HISTORICO_BANCARIO, DOCUMENTO, VALOR,",
+         "    CODIGO_ESPECIE_MOVIMENTO, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, ORIGEM)",
+         "VALUES (" + session.DataBase().dialect().nextValue(kItemSequence) + ",",
+         "    :ID_EXTRATO_BANCARIO, :CODIGO_HISTORICO_BANCARIO, :DOCUMENTO, :VALOR,",
+         "    :CODIGO_ESPECIE_MOVIMENTO, :CODIGO_EMPENHO, :CODIGO_OBJETO_CUSTO, 'A')"});
+}
+
+ImportPosting::~ImportPosting() = default;
+
+// ----------------------------------------------------------------------------- re-validation
+
+std::optional<QString> ImportPosting::RevalidaLinhasImportadas() {
+    Database& database = session_.DataBase();
+    {
+        Query clear(database);
+        clear.SQL().SetText(QStringLiteral("DELETE FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO"));
+        clear.ExecSQL();
+        database.CommitRetaining();
+    }
+    const bool anyLine = session_.OpenStagedLines();
+    Sequencial_Conta_Corrente = double(session_.ImportedAccount());
+    session_.ExcluiDatasConciliadas();
+    // No bank-code check here, and the texts name the bank the screen shows.
+    if (anyLine)
+        session_.ValidaLinhasImportadas(StagingLayout::genericReturn(bankLabel_), screenAccount_);
+
+    vDataConciliada = session_.ListaDatasConciliadas();
+    if (!vDataConciliada.isEmpty()) {
+        session_.DesfazTransacao();
+        return ImportPostingTexts::ProcessoCanceladoConciliacao(vDataConciliada);
+    }
+    Data_Movimento_Extrato = session_.UltimaDataImportada();
+    if (anyLine)
+        session_.VerificaExtratoUltimaData(qint64(Sequencial_Conta_Corrente));
+    return std::nullopt;
+}
+
+// ----------------------------------------------------------------------------- posting
+
+ImportPosting::Outcome ImportPosting::Grava() {
+    Query& view = session_.Q_TempExtratoBancario();
+    if (!view.Active())
+        view.Open();
+    view.First();
+    Sequencial_Conta_Corrente = view.IsEmpty() ? 0 : accountOf(view);
+
+    vDataConciliada = session_.ListaDatasConciliadas();
+    if (!vDataConciliada.isEmpty())
+        return {Outcome::ConciliatedDays,
+                ImportPostingTexts::ProcessoCanceladoConciliacao(vDataConciliada)};
+    if (const auto existing = VerificaExtratoExistente())
+        return {Outcome::ExistingStatement, ImportPostingTexts::ExtratoExistente(*existing)};
+    Query& inconsistencias = session_.Q_Inconsistencias();
+    if (inconsistencias.Active() && !inconsistencias.IsEmpty())
+        return {Outcome::Inconsistent, QString()};
+
+    Database& database = session_.DataBase();
+    // What the import staged and validated so far is kept apart from the posting: a
+    // failed posting undoes its own statements and items, never the staging lines (the
+    // review stays open for another try over the same lines).
+    database.CommitRetaining();
+    if (!database.InTransaction())
+        database.StartTransaction();
+    DataConciliada.clear();
+    fileContent_.reset(); // the file as it is now, read once for every statement
+    try {
+        PostaLinhas();
+        database.Commit();
+    } catch (const Abort&) {
+        session_.DesfazTransacao();
+        throw;
+    } catch (const std::exception& error) {
+        const QString text = ImportPostingTexts::ProcessoCanceladoErro(messageOf(error));
+        session_.DesfazTransacao();
+        DataConciliada.clear();
+        return {Outcome::Failed, text};
+    }
+    return {Outcome::Posted, ImportPostingTexts::ArquivoImportado(DataConciliada)};
+}
+
+void ImportPosting::PostaLinhas() {
+    Query& view = session_.Q_TempExtratoBancario();
+    Sequencial_Conta_Corrente = 0;
+    Data_Movimento = QDate(1, 1, 1);
+    for (view.First(); !view.Eof(); view.Next()) {
+        const double account = accountOf(view);
+        const QDate day = view.FieldByName("DATA_LANCAMENTO").AsDate();
+        if (account != Sequencial_Conta_Corrente || day != Data_Movimento) {
+            Sequencial_Conta_Corrente = account;
+            Data_Movimento = day;
+            LocalizaExtrato(day);
+        }
+        InsereItemExtrato();
+    }
+}
+
+std::optional<QDate> ImportPosting::VerificaExtratoExistente() {
+    Query days(session_.DataBase());
+    days.SQL().SetLines({"SELECT DISTINCT DATA_LANCAMENTO FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO",
+                         " ORDER BY DATA_LANCAMENTO"});
+    days.AddField("DATA_LANCAMENTO", FieldType::Date);
+    days.Open();
+    Query& existing = session_.Q_ExtratoBancario();
+    for (days.First(); !days.Eof(); days.Next()) {
+        const QDate day = days.FieldByName("DATA_LANCAMENTO").AsDate();
+        existing.Close();
+        existing.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(Sequencial_Conta_Corrente);
+        existing.ParamByName("DATA_MOVIMENTO").SetAsDate(day);
+        existing.Open();
+        if (!existing.IsEmpty())
+            return day;
+    }
+    return std::nullopt;
+}
+
+void ImportPosting::LocalizaExtrato(const QDate& dia) {
+    Query statement(session_.DataBase());
+    statement.SQL().SetLines({"SELECT ID_EXTRATO_BANCARIO, SITUACAO",
+                              "  FROM KORVA_FIN.EXTRATO_BANCARIO",
+                              " WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE",
+                              "   AND DATA_MOVIMENTO = :DATA_MOVIMENTO"});
+    statement.AddField("ID_EXTRATO_BANCARIO", FieldType::Float);
+    statement.AddField("SITUACAO", FieldType::String);
+    statement.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(Sequencial_Conta_Corrente);
+    statement.ParamByName("DATA_MOVIMENTO").SetAsDate(dia);
+    statement.Open();
+    statement.First();
+    Id_Extrato_Bancario =
+        statement.IsEmpty() ? 0 : statement.FieldByName("ID_EXTRATO_BANCARIO").AsFloat();
+    Conciliado = !statement.IsEmpty() && statement.FieldByName("SITUACAO").AsString() == u"C";
+    if (statement.IsEmpty()) {
+        InsereExtrato();
+        return;
+    }
+    // Another session created the day's statement after the check: the items join it.
+    if (Conciliado) {
+        if (!DataConciliada.isEmpty())
+            DataConciliada += QStringLiteral(", ");
+        DataConciliada += shortDate(dia);
+    }
+}
+
+void ImportPosting::InsereExtrato() {
+    Database& database = session_.DataBase();
+    Id_Extrato_Bancario = ProximoSequencial(kExtratoSequence);
+    Query insert(database);
+    insert.SQL().SetLines(
+        {"INSERT INTO KORVA_FIN.EXTRATO_BANCARIO (ID_EXTRATO_BANCARIO,",
+         "    SEQUENCIAL_CONTA_CORRENTE, DATA_MOVIMENTO, SITUACAO, ORIGEM)",
+         "VALUES (:ID_EXTRATO_BANCARIO, :SEQUENCIAL_CONTA_CORRENTE, :DATA_MOVIMENTO, 'A', 'A')"});
+    insert.ParamByName("ID_EXTRATO_BANCARIO").SetAsFloat(Id_Extrato_Bancario);
+    insert.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(Sequencial_Conta_Corrente);
+    insert.ParamByName("DATA_MOVIMENTO").SetAsDate(Data_Movimento);
+    insert.ExecSQL();
+
+    Query file(database);
+    file.SQL().SetLines({"UPDATE KORVA_FIN.EXTRATO_BANCARIO SET ARQUIVO_IMPORTADO = :ARQUIVO",
+                         " WHERE ID_EXTRATO_BANCARIO = :ID_EXTRATO_BANCARIO"});
+    file.ParamByName("ARQUIVO").SetAsBlob(ArquivoImportado());
+    file.ParamByName("ID_EXTRATO_BANCARIO").SetAsFloat(Id_Extrato_Bancario);
+    file.ExecSQL();
+}
+
+void ImportPosting::InsereItemExtrato() {
+    const Query& view = session_.Q_TempExtratoBancario();
+    Query& insert = *insertItem_;
+    const Field& historico = view.FieldByName("CODIGO_HISTORICO_BANCARIO");
+    insert.ParamByName("ID_EXTRATO_BANCARIO").SetAsFloat(Id_Extrato_Bancario);
+    if (historico.IsNull())
+        insert.ParamByName("CODIGO_HISTORICO_BANCARIO").Clear();
+    else
+        insert.ParamByName("CODIGO_HISTORICO_BANCARIO").SetAsFloat(historico.AsFloat());
+    insert.ParamByName("DOCUMENTO").SetAsString(view.FieldByName("NUMERO_DOCUMENTO").AsString());
+    insert.ParamByName("VALOR").SetAsCurrency(view.FieldByName("VALOR").AsFloat());
+    insert.ParamByName("CODIGO_ESPECIE_MOVIMENTO")
+        .SetAsString(view.FieldByName("CODIGO_ESPECIE_MOVIMENTO").AsString());
+    insert.ParamByName("CODIGO_EMPENHO").SetValue(codeOrNull(view.FieldByName("CODIGO_EMPENHO")));
+    insert.ParamByName("CODIGO_OBJETO_CUSTO")
+        .SetValue(codeOrNull(view.FieldByName("CODIGO_OBJETO_CUSTO")));
+    insert.ExecSQL();
+}
+
+double ImportPosting::ProximoSequencial(const QString& sequencia) {
+    // The shell's helper of the same name, on the import's connection (the session
+    // stays free of the shell's widgets).
+    try {
+        Query next(session_.DataBase());
+        next.SQL().SetText(QStringLiteral("SELECT ") +
+                           session_.DataBase().dialect().nextValue(sequencia) +
+                           QStringLiteral(" AS SEQUENCIAL FROM DUAL"));
+        next.AddField(QStringLiteral("SEQUENCIAL"), FieldType::Float);
+        next.Open();
+        if (next.IsEmpty() || next.FieldByName(QStringLiteral("SEQUENCIAL")).IsNull())
+            throw Error(QString());
+        return next.FieldByName(QStringLiteral("SEQUENCIAL")).AsFloat();
+    } catch (const Abort&) {
+        throw;
+    } catch (...) {
+        throw Error(ImportPostingTexts::SequenceNaoExiste(sequencia));
+    }
+}
+
+const QByteArray& ImportPosting::ArquivoImportado() {
+    if (!fileContent_) {
+        QFile file(importedFile_);
+        if (!file.open(QIODevice::ReadOnly))
+            throw Error(QStringLiteral("Não foi possível abrir o arquivo \"") + importedFile_ +
+                        QStringLiteral("\". ") + file.errorString());
+        fileContent_ = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw Error(QStringLiteral("Não foi possível ler o arquivo \"") + importedFile_ +
+                        QStringLiteral("\". ") + file.errorString());
+    }
+    return *fileContent_;
+}

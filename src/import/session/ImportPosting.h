@@ -1,0 +1,90 @@
+#pragma once
+// What the review screen does with a staged import, without the screen: the validation
+// run again after the user corrected history texts, and the posting, which turns the
+// staged-line view into one automatic statement per account and day (state 'A', origin
+// 'A', a copy of the imported file) with one item per row of the view, and commits the
+// import. The outcomes carry the texts the screen shows; the screen chooses the box.
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class ImportSession;
+class Query;
+
+namespace ImportPostingTexts {
+// Between the two parts of a message, where the box breaks the line.
+inline const QString LineBreak = QStringLiteral("\n");
+
+QString ProcessoCanceladoConciliacao(const QString& datasConciliadas);
+QString ExtratoExistente(const QDate& data);
+QString ProcessoCanceladoErro(const QString& erro);
+QString ArquivoImportado(const QString& dataConciliada);
+// The sequence of a failed ProximoSequencial.
+QString SequenceNaoExiste(const QString& sequencia);
+} // namespace ImportPostingTexts
+
+class ImportPosting {
+public:
+    // `screenAccount` is the account chosen on the statement screen, `bankLabel` the bank
+    // code as the screen shows it (it ends the missing-history texts of the
+    // re-validation), `importedFile` the file whose copy each new statement keeps.
+    ImportPosting(ImportSession& session, qint64 screenAccount, QString bankLabel,
+                  QString importedFile);
+    ~ImportPosting();
+    ImportPosting(const ImportPosting&) = delete;
+    ImportPosting& operator=(const ImportPosting&) = delete;
+
+    // --- state of the review and of the posting
+    double Sequencial_Conta_Corrente = 0;
+    double Id_Extrato_Bancario = 0;
+    QDate Data_Movimento;
+    QDate Data_Movimento_Extrato;
+    QString DataConciliada;  // reconciled days that received items, joined with ", "
+    QString vDataConciliada; // the conciliated-dates list as last read
+    bool Conciliado = false;
+
+    // RevalidaLinhasImportadas: the inconsistencies written again from the staging lines
+    // as they are now. When a staged day has a reconciled statement the import
+    // transaction is rolled back and the warning to show is returned; nothing otherwise.
+    std::optional<QString> RevalidaLinhasImportadas();
+
+    struct Outcome {
+        enum Kind {
+            Posted,            // information: Text
+            ConciliatedDays,   // warning: Text, nothing written
+            ExistingStatement, // warning: Text, nothing written
+            Inconsistent,      // no message, nothing written
+            Failed             // plain box: Text; everything the posting wrote undone
+        };
+        Kind kind;
+        QString text;
+    };
+
+    // B_GravaClick without the screen: the checks, then every row of the staged-line
+    // view posted and committed as one unit.
+    Outcome Grava();
+
+    // --- the steps of the posting
+    // The first staged day that already has a statement of Sequencial_Conta_Corrente.
+    std::optional<QDate> VerificaExtratoExistente();
+    // Finds the statement of Sequencial_Conta_Corrente on `dia`, creating it when there is
+    // none; a reconciled one adds the day to DataConciliada.
+    void LocalizaExtrato(const QDate& dia);
+    void InsereExtrato();
+    // One item for the view's current row, into Id_Extrato_Bancario.
+    void InsereItemExtrato();
+
+private:
+    double ProximoSequencial(const QString& sequencia);
+    const QByteArray& ArquivoImportado();
+    void PostaLinhas();
+
+    ImportSession& session_;
+    qint64 screenAccount_;
+    QString bankLabel_;
+    QString importedFile_;
+    std::optional<QByteArray> fileContent_;
+    std::unique_ptr<Query> insertItem_;
+};

@@ -1,0 +1,375 @@
+// The review's work without its screen: the validation run again over corrected histories,
+// and the posting of a staged import as automatic statements, on the demo database.
+#include "TestDatabase.h"
+#include "import/readers/StagingLine.h"
+#include "import/session/ImportPosting.h"
+#include "import/session/ImportSession.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// Account 1 of the demo: Bradesco 237, agency 3381-2, account 12345-6. It has statements
+// on 23/11/2026 (reconciled) and from 24/11 to 27/11 and on 01/12/2026.
+constexpr qint64 kAccount = 1;
+const QDate kDay1(2026, 12, 10);
+
+StagingLine line(const QDate& day, const QString& historico, const QString& tipo, double valor,
+                 const QString& documento) {
+    StagingLine staged;
+    staged.banco = 237;
+    staged.agencia = 3381;
+    staged.digito_agencia = QStringLiteral("2");
+    staged.conta = 12345;
+    staged.digito_conta = QStringLiteral("6");
+    staged.data_lancamento = day;
+    staged.valor = valor;
+    staged.tipo = tipo;
+    staged.historico = historico;
+    staged.numero_documento = documento;
+    staged.saldo_inicial = 0;
+    staged.total_debito = 0;
+    staged.total_credito = 0;
+    return staged;
+}
+
+using Lines = std::vector<StagingLine>;
+
+const QString kFileContent = QStringLiteral("0001 linha do arquivo\r\n0002 \xE9 bin\xE1rio\r\n");
+
+} // namespace
+
+class TestImportPosting : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void postsOneStatementPerDay();
+    void postingRefused_data();
+    void postingRefused();
+    void failedPostingLeavesNothing_data();
+    void failedPostingLeavesNothing();
+    void reconciledStatementCreatedMeanwhile();
+    void revalidationReadsTheCorrectedHistory();
+    void revalidationStopsAtReconciledDays();
+
+private:
+    void stage(const Lines& lines);
+    ImportPosting& posting();
+    QVariant scalar(const QString& sql);
+    int count(const QString& from) { return scalar("SELECT COUNT(*) FROM " + from).toInt(); }
+    void serverExec(const QString& sql);
+
+    std::unique_ptr<TestDatabase> server_;
+    std::unique_ptr<Database> db_;
+    std::unique_ptr<ImportSession> session_;
+    std::unique_ptr<ImportPosting> posting_;
+    QTemporaryDir folder_;
+    QString file_;
+};
+
+void TestImportPosting::init() {
+    server_ = std::make_unique<TestDatabase>();
+    db_ = std::make_unique<Database>();
+    db_->SetHandle(server_->sessionHandle());
+    session_ = std::make_unique<ImportSession>(*db_);
+    file_ = folder_.filePath(QStringLiteral("extrato.ret"));
+    QFile file(file_);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kFileContent.toLatin1());
+}
+
+void TestImportPosting::cleanup() {
+    posting_.reset();
+    session_.reset();
+    if (db_->InTransaction())
+        db_->Rollback();
+    db_.reset();
+    server_.reset();
+}
+
+void TestImportPosting::stage(const Lines& lines) {
+    StatementFile file;
+    file.lines = lines;
+    QCOMPARE(session_->Stage([&] { return file; }, StagingLayout::bradesco(), kAccount),
+             ImportSession::Outcome::Staged);
+}
+
+ImportPosting& TestImportPosting::posting() {
+    if (!posting_)
+        posting_ =
+            std::make_unique<ImportPosting>(*session_, kAccount, QStringLiteral("237"), file_);
+    return *posting_;
+}
+
+QVariant TestImportPosting::scalar(const QString& sql) {
+    Query q(*db_);
+    q.SQL().SetText(sql);
+    q.Open();
+    return q.IsEmpty() ? QVariant() : q.Fields(0).Value();
+}
+
+// Runs on the test's own connection, outside the module's data layer (DDL of a backend).
+void TestImportPosting::serverExec(const QString& sql) {
+    QSqlQuery q(server_->database());
+    QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+}
+
+// Three days make three open automatic statements, each with its own copy of the file;
+// equal lines of a day arrive as one item with their summed value; a commitment or cost
+// object of 0 or none is stored as null; everything is committed.
+void TestImportPosting::postsOneStatementPerDay() {
+    serverExec("UPDATE KORVA_FIN.HISTORICO_BANCARIO SET CODIGO_EMPENHO = 0"
+               " WHERE CODIGO_HISTORICO_BANCARIO = 101");
+    stage({line(kDay1, "PAGTO FORNECEDOR", "D", 100.10, "1001"),
+           line(kDay1, "PAGTO FORNECEDOR", "D", 20.21, "1001"),
+           line(kDay1, "TARIFA DOC", "D", 7.5, "1002"),
+           line(kDay1.addDays(1), "DEPOSITO EM DINHEIRO", "C", 300, "2001"),
+           line(kDay1.addDays(2), "JUROS", "C", 0.33, "3001")});
+    const int before = count("KORVA_FIN.EXTRATO_BANCARIO");
+
+    const ImportPosting::Outcome outcome = posting().Grava();
+    QCOMPARE(outcome.kind, ImportPosting::Outcome::Posted);
+    QCOMPARE(outcome.text, QStringLiteral("Arquivo Importado com Sucesso! "));
+    QVERIFY(!db_->InTransaction());
+
+    Query statements(*db_);
+    statements.SQL().SetLines(
+        {"SELECT E.ID_EXTRATO_BANCARIO, E.DATA_MOVIMENTO, E.SITUACAO, E.ORIGEM,",
+         "       E.ARQUIVO_IMPORTADO,",
+         "       (SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM I",
+         "         WHERE I.ID_EXTRATO_BANCARIO = E.ID_EXTRATO_BANCARIO) AS ITENS",
+         "  FROM KORVA_FIN.EXTRATO_BANCARIO E",
+         " WHERE E.SEQUENCIAL_CONTA_CORRENTE = 1 AND E.DATA_MOVIMENTO >= :DIA",
+         " ORDER BY E.DATA_MOVIMENTO"});
+    statements.AddField("ID_EXTRATO_BANCARIO", FieldType::Float);
+    statements.AddField("DATA_MOVIMENTO", FieldType::Date);
+    statements.AddField("SITUACAO", FieldType::String);
+    statements.AddField("ORIGEM", FieldType::String);
+    statements.AddField("ARQUIVO_IMPORTADO", FieldType::Blob);
+    statements.AddField("ITENS", FieldType::Integer);
+    statements.ParamByName("DIA").SetAsDate(kDay1);
+    statements.Open();
+    QCOMPARE(statements.RecordCount(), 3);
+    QCOMPARE(count("KORVA_FIN.EXTRATO_BANCARIO"), before + 3);
+    const int items[] = {2, 1, 1};
+    for (int i = 0; i < 3; ++i, statements.Next()) {
+        QCOMPARE(statements.FieldByName("DATA_MOVIMENTO").AsDate(), kDay1.addDays(i));
+        QCOMPARE(statements.FieldByName("SITUACAO").AsString(), QStringLiteral("A"));
+        QCOMPARE(statements.FieldByName("ORIGEM").AsString(), QStringLiteral("A"));
+        QCOMPARE(statements.FieldByName("ARQUIVO_IMPORTADO").AsBlob(), kFileContent.toLatin1());
+        QCOMPARE(statements.FieldByName("ITENS").AsInteger(), items[i]);
+    }
+
+    Query item(*db_);
+    item.SQL().SetLines({"SELECT I.CODIGO_HISTORICO_BANCARIO, I.VALOR, I.CODIGO_ESPECIE_MOVIMENTO,",
+                         "       I.CODIGO_EMPENHO, I.CODIGO_OBJETO_CUSTO, I.ORIGEM",
+                         "  FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM I",
+                         "  JOIN KORVA_FIN.EXTRATO_BANCARIO E",
+                         "    ON E.ID_EXTRATO_BANCARIO = I.ID_EXTRATO_BANCARIO",
+                         " WHERE E.SEQUENCIAL_CONTA_CORRENTE = 1 AND I.DOCUMENTO = :DOCUMENTO"});
+    for (const char* name :
+         {"CODIGO_HISTORICO_BANCARIO", "VALOR", "CODIGO_EMPENHO", "CODIGO_OBJETO_CUSTO"})
+        item.AddField(name, FieldType::Float);
+    item.AddField("CODIGO_ESPECIE_MOVIMENTO", FieldType::String);
+    item.AddField("ORIGEM", FieldType::String);
+    const auto open = [&](const char* documento) {
+        item.Close();
+        item.ParamByName("DOCUMENTO").SetAsString(QString::fromLatin1(documento));
+        item.Open();
+        QCOMPARE(item.RecordCount(), 1);
+    };
+    open("1001"); // history 101 on the debit side: commitment 0, cost object 10
+    QCOMPARE(item.FieldByName("CODIGO_HISTORICO_BANCARIO").AsFloat(), 101.0);
+    QCOMPARE(item.FieldByName("VALOR").AsFloat(), 120.31);
+    QCOMPARE(item.FieldByName("CODIGO_ESPECIE_MOVIMENTO").AsString(), QStringLiteral("PAY"));
+    QVERIFY(item.FieldByName("CODIGO_EMPENHO").IsNull());
+    QCOMPARE(item.FieldByName("CODIGO_OBJETO_CUSTO").AsFloat(), 10.0);
+    QCOMPARE(item.FieldByName("ORIGEM").AsString(), QStringLiteral("A"));
+    open("1002"); // history 102: commitment 3201, no cost object
+    QCOMPARE(item.FieldByName("CODIGO_EMPENHO").AsFloat(), 3201.0);
+    QVERIFY(item.FieldByName("CODIGO_OBJETO_CUSTO").IsNull());
+    open("3001"); // credit history 106
+    QCOMPARE(item.FieldByName("CODIGO_HISTORICO_BANCARIO").AsFloat(), 106.0);
+    QCOMPARE(item.FieldByName("CODIGO_ESPECIE_MOVIMENTO").AsString(), QStringLiteral("INT"));
+}
+
+void TestImportPosting::postingRefused_data() {
+    QTest::addColumn<QList<QDate>>("days");
+    QTest::addColumn<QString>("historico");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a staged day is reconciled")
+        << QList<QDate>{kDay1, QDate(2026, 11, 23)} << "PAGTO FORNECEDOR"
+        << int(ImportPosting::Outcome::ConciliatedDays)
+        << "Processo Cancelado!\n ATENÇÃO: este arquivo contem lançamentos do(s) dia(s) "
+           "23/11/2026 conciliado(s). É Necessário Desfazer a Conciliação Manualmente. Por favor "
+           "verifique!";
+    QTest::newRow("statements exist: the first day is named")
+        << QList<QDate>{kDay1, QDate(2026, 11, 27), QDate(2026, 11, 25)} << "PAGTO FORNECEDOR"
+        << int(ImportPosting::Outcome::ExistingStatement)
+        << "Já existe um Extrato Importado para a data 25/11/2026 nesta mesma Conta Corrente! É "
+           "necessário excluí-lo\npara conseguir importa-lo novamete! Por favor, verifique!";
+    QTest::newRow("inconsistencies left") << QList<QDate>{kDay1} << "ESTORNO SEM CADASTRO"
+                                          << int(ImportPosting::Outcome::Inconsistent) << "";
+}
+
+// A refused posting writes nothing and tells why.
+void TestImportPosting::postingRefused() {
+    QFETCH(QList<QDate>, days);
+    QFETCH(QString, historico);
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    Lines lines;
+    for (const QDate& day : days)
+        lines.push_back(line(day, historico, "D", 10, "1"));
+    stage(lines);
+    const int statements = count("KORVA_FIN.EXTRATO_BANCARIO");
+    const int items = count("KORVA_FIN.EXTRATO_BANCARIO_ITEM");
+
+    const ImportPosting::Outcome outcome = posting().Grava();
+    QCOMPARE(int(outcome.kind), kind);
+    QCOMPARE(outcome.text, text);
+    QCOMPARE(count("KORVA_FIN.EXTRATO_BANCARIO"), statements);
+    QCOMPARE(count("KORVA_FIN.EXTRATO_BANCARIO_ITEM"), items);
+}
+
+void TestImportPosting::failedPostingLeavesNothing_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("text"); // how the message begins
+    QTest::newRow("the third statement refused by the server") << "trigger"
+                                                               << "Processo Cancelado!\n";
+    QTest::newRow("statement sequence missing")
+        << "sequence"
+        << "Processo Cancelado!\nSequence KORVA_FIN.SQ_EXTRATO_BANCARIO não existe!";
+    QTest::newRow("file gone") << "file"
+                               << "Processo Cancelado!\nNão foi possível abrir o arquivo";
+}
+
+// A posting that fails half-way leaves no statement or item behind, keeps the staged
+// lines, and can be tried again once the cause is gone.
+void TestImportPosting::failedPostingLeavesNothing() {
+    QFETCH(QString, failure);
+    QFETCH(QString, text);
+    const bool postgres = server_->isPostgres();
+    const QDate third = kDay1.addDays(2);
+    if (failure == u"trigger" && postgres) {
+        serverExec("CREATE FUNCTION KORVA_FIN.RECUSA_EXTRATO() RETURNS TRIGGER LANGUAGE plpgsql"
+                   " AS $$ BEGIN IF NEW.DATA_MOVIMENTO = DATE '2026-12-12' THEN"
+                   " RAISE EXCEPTION 'extrato recusado'; END IF; RETURN NEW; END $$");
+        serverExec("CREATE TRIGGER RECUSA_EXTRATO BEFORE INSERT ON KORVA_FIN.EXTRATO_BANCARIO"
+                   " FOR EACH ROW EXECUTE FUNCTION KORVA_FIN.RECUSA_EXTRATO()");
+    } else if (failure == u"trigger") {
+        serverExec("CREATE TRIGGER KORVA_FIN.RECUSA_EXTRATO BEFORE INSERT ON EXTRATO_BANCARIO"
+                   " WHEN NEW.DATA_MOVIMENTO = '2026-12-12'"
+                   " BEGIN SELECT RAISE(ABORT, 'extrato recusado'); END");
+    } else if (failure == u"sequence") {
+        serverExec(postgres ? "DROP SEQUENCE KORVA_FIN.SQ_EXTRATO_BANCARIO"
+                            : "DELETE FROM KORVA_FIN.SEQUENCIA WHERE NOME = 'SQ_EXTRATO_BANCARIO'");
+    } else {
+        QVERIFY(QFile::remove(file_));
+    }
+    stage({line(kDay1, "PAGTO FORNECEDOR", "D", 1, "1"),
+           line(kDay1.addDays(1), "PAGTO FORNECEDOR", "D", 2, "2"),
+           line(third, "PAGTO FORNECEDOR", "D", 3, "3")});
+    const int statements = count("KORVA_FIN.EXTRATO_BANCARIO");
+    const int items = count("KORVA_FIN.EXTRATO_BANCARIO_ITEM");
+
+    const ImportPosting::Outcome outcome = posting().Grava();
+    QCOMPARE(outcome.kind, ImportPosting::Outcome::Failed);
+    QVERIFY2(outcome.text.startsWith(text), qPrintable(outcome.text));
+    if (failure == u"trigger")
+        QVERIFY2(outcome.text.contains(QStringLiteral("extrato recusado")),
+                 qPrintable(outcome.text));
+    QVERIFY(!db_->InTransaction());
+    QCOMPARE(count("KORVA_FIN.EXTRATO_BANCARIO"), statements);
+    QCOMPARE(count("KORVA_FIN.EXTRATO_BANCARIO_ITEM"), items);
+    QCOMPARE(count("KORVA_FIN.TEMP_EXTRATO_BANCARIO"), 3);
+
+    if (failure != u"trigger")
+        return;
+    serverExec(postgres ? "DROP TRIGGER RECUSA_EXTRATO ON KORVA_FIN.EXTRATO_BANCARIO"
+                        : "DROP TRIGGER KORVA_FIN.RECUSA_EXTRATO");
+    QCOMPARE(posting().Grava().kind, ImportPosting::Outcome::Posted);
+    QCOMPARE(count("KORVA_FIN.EXTRATO_BANCARIO"), statements + 3);
+    QCOMPARE(count("KORVA_FIN.EXTRATO_BANCARIO_ITEM"), items + 3);
+}
+
+// A reconciled statement created by another session after the check takes the day's
+// items as it is, and the success message says that its reconciliation was opened.
+void TestImportPosting::reconciledStatementCreatedMeanwhile() {
+    stage({line(kDay1, "PAGTO FORNECEDOR", "D", 10, "1"),
+           line(kDay1.addDays(1), "PAGTO FORNECEDOR", "D", 20, "2")});
+    ImportPosting& post = posting();
+    post.Sequencial_Conta_Corrente = kAccount;
+    QVERIFY(!post.VerificaExtratoExistente());
+    serverExec("INSERT INTO KORVA_FIN.EXTRATO_BANCARIO (ID_EXTRATO_BANCARIO,"
+               " SEQUENCIAL_CONTA_CORRENTE, DATA_MOVIMENTO, SITUACAO, ORIGEM)"
+               " VALUES (900, 1, '2026-12-11', 'C', 'M')");
+    // What the posting loop does for that day.
+    post.Data_Movimento = kDay1.addDays(1);
+    post.LocalizaExtrato(kDay1.addDays(1));
+    QCOMPARE(post.Id_Extrato_Bancario, 900.0);
+    QVERIFY(post.Conciliado);
+    QCOMPARE(post.DataConciliada, QStringLiteral("11/12/2026"));
+    QCOMPARE(ImportPostingTexts::ArquivoImportado(post.DataConciliada),
+             QStringLiteral("Arquivo Importado com Sucesso!\n ATENÇÃO: este arquivo continha "
+                            "lançamentos do dia 11/12/2026 e por isso a conciliação deste dia "
+                            "foi aberta, por favor, verifique o mesmo e o concilie novamente!"));
+    QCOMPARE(scalar("SELECT SITUACAO FROM KORVA_FIN.EXTRATO_BANCARIO"
+                    " WHERE ID_EXTRATO_BANCARIO = 900")
+                 .toString(),
+             QStringLiteral("C"));
+}
+
+// After a history was corrected in the staging table, the inconsistencies are written
+// again from it: the line that now has a correspondence is clean; the others keep theirs,
+// with the bank the screen shows; the existing statement of the last day is reported.
+void TestImportPosting::revalidationReadsTheCorrectedHistory() {
+    const QDate lastDay(2026, 12, 1); // account 1 has an open statement that day
+    stage({line(kDay1.addDays(-20), "ESTORNO SEM CADASTRO", "D", 10, "1"),
+           line(kDay1.addDays(-20), "OUTRO SEM CADASTRO", "D", 10, "2"),
+           line(lastDay, "PAGTO FORNECEDOR", "D", 10, "3")});
+    QVERIFY(count("KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO WHERE NUMERO_DOCUMENTO = '1'") > 0);
+    serverExec("UPDATE KORVA_FIN.TEMP_EXTRATO_BANCARIO SET HISTORICO = 'Pagto Fornecedor'"
+               " WHERE NUMERO_DOCUMENTO = '1'");
+
+    posting_ = std::make_unique<ImportPosting>(*session_, kAccount, QStringLiteral("0237"), file_);
+    QVERIFY(!posting_->RevalidaLinhasImportadas());
+    QCOMPARE(posting_->Sequencial_Conta_Corrente, double(kAccount));
+    QCOMPARE(posting_->Data_Movimento_Extrato, lastDay);
+    QCOMPARE(count("KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO WHERE NUMERO_DOCUMENTO = '1'"), 0);
+    QCOMPARE(scalar("SELECT SOLUCAO FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO"
+                    " WHERE NUMERO_DOCUMENTO = '2' AND TIPO = 'H'")
+                 .toString(),
+             QStringLiteral("Cadastrar o Histórico Bancário Correspondente de Débito no Cadastro "
+                            "de Bancos na Guia Extrato Bancário, para o histórico OUTRO SEM "
+                            "CADASTRO e Banco 0237. "));
+    QCOMPARE(count("KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO WHERE NUMERO_DOCUMENTO = '3'"
+                   " AND ERRO = 'Já Existe Extrato Bancário para essa Data e Conta!'"),
+             1);
+    session_->OpenInconsistencias();
+    QVERIFY(!session_->Q_Inconsistencias().IsEmpty());
+}
+
+// A day whose statement is reconciled cancels the re-validation: the import transaction
+// is rolled back and the warning names the days.
+void TestImportPosting::revalidationStopsAtReconciledDays() {
+    stage({line(QDate(2026, 11, 23), "ESTORNO SEM CADASTRO", "D", 10, "1"),
+           line(kDay1, "PAGTO FORNECEDOR", "D", 10, "2")});
+    const auto refusal = posting().RevalidaLinhasImportadas();
+    QVERIFY(refusal);
+    QCOMPARE(*refusal, ImportPostingTexts::ProcessoCanceladoConciliacao("23/11/2026"));
+    QCOMPARE(posting().vDataConciliada, QStringLiteral("23/11/2026"));
+    QVERIFY(!db_->InTransaction());
+}
+
+QTEST_GUILESS_MAIN(TestImportPosting)
+#include "tst_importposting.moc"
