@@ -141,6 +141,7 @@ void TF_ExtratoBancarioImportar::FormShow() {
     rdgOpcoesImportacao->SetItemIndex(TodaMovimentacao);
     edtDataInicial->setEnabled(false);
     edtDataFinal->setEnabled(false);
+    edArquivo->setFocus();
 }
 
 void TF_ExtratoBancarioImportar::RadioGroup1Click() {
