@@ -1,0 +1,128 @@
+#include "ModalDriver.h"
+#include "framework/C_Preview.h"
+#include "platform/report/DataPipeline.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportViewer.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// 120 records of 5 mm: three pages.
+std::unique_ptr<Report> threePages() {
+    auto report = std::make_unique<Report>();
+    std::vector<QVariantMap> rows;
+    for (int i = 1; i <= 120; ++i)
+        rows.push_back({{"N", i}});
+    report->setPipeline(std::make_shared<RowPipeline>(std::move(rows)));
+    report->detail.heightMm = 5;
+    report->detail.add<ReportDataField>("Numero", QRectF(0, 0, 30, 5), "N");
+    return report;
+}
+
+struct Seen {
+    bool executed = false;
+    bool maximised = false;
+    QString page, zoom, status;
+    int pageCount = 0;
+    bool focusOnZoom = false;
+    bool focusBackInField = false;
+    ReportViewer::ZoomSetting zoomAfter = ReportViewer::ZoomSetting::PageWidth;
+};
+
+} // namespace
+
+class TestPreview : public QObject {
+    Q_OBJECT
+private slots:
+    void opensOnPageOneAtPageWidth();
+    void pageNavigationFollowsTheField();
+};
+
+void TestPreview::opensOnPageOneAtPageWidth() {
+    auto report = threePages();
+    TF_Preview preview;
+    Seen seen;
+    ModalDriver::whenModal([&](QWidget* screen) {
+        auto* window = static_cast<TF_Preview*>(screen);
+        seen.executed = window->Executed;
+        seen.maximised = window->isMaximized();
+        seen.page = window->NumEdit1->text();
+        seen.zoom = window->AdrockComboBox1->currentText();
+        seen.pageCount = window->ppViewer1->pageCount();
+        seen.status = window->L_Status->text();
+        window->Zoom1->trigger(); // Ctrl+Z: the focus goes to the zoom list
+        seen.focusOnZoom = window->focusWidget() == window->AdrockComboBox1;
+        window->AdrockComboBox1->setCurrentIndex(1);
+        emit window->AdrockComboBox1->activated(1);
+        seen.zoomAfter = window->ppViewer1->zoomSetting();
+        seen.focusBackInField = window->focusWidget() == window->NumEdit1;
+        ModalDriver::pressKey(window->NumEdit1, Qt::Key_Escape);
+    });
+    preview.Execute(*report);
+    QVERIFY(seen.executed);
+    QVERIFY(seen.maximised);
+    QCOMPARE(seen.page, QStringLiteral("1"));
+    QCOMPARE(seen.zoom, QStringLiteral("Largura da Página"));
+    QCOMPARE(seen.pageCount, 3);
+    QCOMPARE(seen.status, QStringLiteral("Página 1 de 3"));
+    QCOMPARE(seen.zoomAfter, ReportViewer::ZoomSetting::WholePage);
+    QVERIFY(seen.focusOnZoom);
+    QVERIFY(seen.focusBackInField);
+    QVERIFY(!preview.isVisible()); // Esc closed it
+}
+
+void TestPreview::pageNavigationFollowsTheField() {
+    auto report = threePages();
+    TF_Preview preview;
+    QStringList pages;
+    int scrollAfterPageDown = -1;
+    bool bottomAfterPageUp = false;
+    ModalDriver::whenModal([&](QWidget* screen) {
+        auto* window = static_cast<TF_Preview*>(screen);
+        QLineEdit* field = window->NumEdit1;
+        ModalDriver::typeText(field, "3");
+        ModalDriver::pressKey(field, Qt::Key_Return);
+        pages << QString::number(window->ppViewer1->absolutePageNo());
+        ModalDriver::click(window, "SpeedButton4");
+        pages << field->text();
+        ModalDriver::click(window, "SpeedButton3");
+        pages << field->text();
+        ModalDriver::click(window, "SpeedButton6");
+        pages << field->text();
+        ModalDriver::pressKey(field, Qt::Key_Home, Qt::ControlModifier);
+        pages << field->text();
+        ModalDriver::pressKey(field, Qt::Key_End, Qt::ControlModifier);
+        pages << field->text();
+        ModalDriver::pressKey(field, Qt::Key_Home, Qt::ControlModifier);
+
+        // At 150 % a page scrolls: Page Down scrolls down to its foot, then goes to the
+        // top of the next page; Page Up at the top goes to the foot of the one before.
+        window->AdrockComboBox1->setCurrentIndex(8);
+        emit window->AdrockComboBox1->activated(8);
+        QScrollBar* bar = window->ppViewer1->verticalScrollBar();
+        for (int guard = 0; guard < 200 && bar->value() != bar->maximum(); ++guard)
+            ModalDriver::pressKey(field, Qt::Key_PageDown);
+        pages << field->text();
+        ModalDriver::pressKey(field, Qt::Key_PageDown);
+        pages << field->text();
+        scrollAfterPageDown = bar->value();
+        ModalDriver::pressKey(field, Qt::Key_PageUp);
+        pages << field->text();
+        bottomAfterPageUp = bar->maximum() > 0 && bar->value() == bar->maximum();
+        ModalDriver::click(window, "B_Sair");
+    });
+    preview.Execute(*report);
+    QCOMPARE(pages, QStringList({"3", "2", "1", "3", "1", "3", "1", "2", "1"}));
+    QCOMPARE(scrollAfterPageDown, 0);
+    QVERIFY(bottomAfterPageUp);
+}
+
+QTEST_MAIN(TestPreview)
+#include "tst_preview.moc"
