@@ -41,7 +41,9 @@ ImportSession::ImportSession(Database& database)
       inconsistencias_(std::make_unique<Query>(database)),
       extratoBancario_(std::make_unique<Query>(database)),
       insertLine_(std::make_unique<Query>(database)),
-      insertInconsistency_(std::make_unique<Query>(database)) {
+      insertInconsistency_(std::make_unique<Query>(database)),
+      statementState_(std::make_unique<Query>(database)),
+      addConciliatedDate_(std::make_unique<Query>(database)) {
     StagedLineQueries::DefineTempExtratoBancario(*tempExtratoBancario_);
     StagedLineQueries::DefineInconsistencias(*inconsistencias_);
     StagedLineQueries::DefineExtratoBancario(*extratoBancario_);
@@ -56,6 +58,12 @@ ImportSession::ImportSession(Database& database)
         {"INSERT INTO KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO (ERRO, SOLUCAO, TIPO, HISTORICO,",
          "    NUMERO_DOCUMENTO, DATA_MOVIMENTO)",
          "VALUES (:ERRO, :SOLUCAO, :TIPO, :HISTORICO, :NUMERO_DOCUMENTO, :DATA_MOVIMENTO)"});
+    statementState_->SQL().SetLines({"SELECT SITUACAO FROM KORVA_FIN.EXTRATO_BANCARIO",
+                                     " WHERE DATA_MOVIMENTO = :DATA_MOVIMENTO",
+                                     "   AND SEQUENCIAL_CONTA_CORRENTE = :CONTA"});
+    statementState_->AddField("SITUACAO", FieldType::String);
+    addConciliatedDate_->SQL().SetText(
+        QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (:CHAVE, :CARACTER)"));
 }
 
 ImportSession::~ImportSession() = default;
@@ -216,19 +224,17 @@ void ImportSession::ValidaLinhasImportadas(const StagingLayout& layout, qint64 s
 }
 
 void ImportSession::VerificaExtratoConciliado(const QDate& date, qint64 account) {
-    Query statement(database_);
-    statement.SQL().SetLines({"SELECT SITUACAO FROM KORVA_FIN.EXTRATO_BANCARIO",
-                              " WHERE DATA_MOVIMENTO = :DATA_MOVIMENTO",
-                              "   AND SEQUENCIAL_CONTA_CORRENTE = :CONTA"});
-    statement.AddField("SITUACAO", FieldType::String);
+    Query& statement = *statementState_;
+    statement.Close();
     statement.ParamByName("DATA_MOVIMENTO").SetAsDate(date);
     statement.ParamByName("CONTA").SetAsFloat(double(account));
     statement.Open();
-    if (statement.IsEmpty() || statement.FieldByName("SITUACAO").AsString() != u"C")
+    const bool reconciled =
+        !statement.IsEmpty() && statement.FieldByName("SITUACAO").AsString() == u"C";
+    statement.Close();
+    if (!reconciled)
         return;
-    Query add(database_);
-    add.SQL().SetText(
-        QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (:CHAVE, :CARACTER)"));
+    Query& add = *addConciliatedDate_;
     add.ParamByName("CHAVE").SetAsInteger(kConciliatedDates);
     add.ParamByName("CARACTER").SetAsString(date.toString(QStringLiteral("dd/MM/yyyy")));
     add.ExecSQL();

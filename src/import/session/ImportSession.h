@@ -99,5 +99,8 @@ private:
     std::unique_ptr<Query> extratoBancario_;
     std::unique_ptr<Query> insertLine_;
     std::unique_ptr<Query> insertInconsistency_;
+    // VerificaExtratoConciliado runs for every staged row: prepared once.
+    std::unique_ptr<Query> statementState_;
+    std::unique_ptr<Query> addConciliatedDate_;
     qint64 importedAccount_ = 0;
 };
