@@ -1,0 +1,319 @@
+#include "TestDatabase.h"
+#include "import/readers/ReaderErrors.h"
+#include "import/session/ImportSession.h"
+#include "import/session/OfxImport.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+
+#include <QTest>
+#include <memory>
+
+namespace {
+
+QString fixture(const QString& name) {
+    return QStringLiteral(OFX_FIXTURES "/") + name;
+}
+
+// The demo's OFX accounts and the agencies the statement screen gives with them.
+struct ScreenAccount {
+    qint64 conta;
+    qint64 agencia;
+    const char* banco;
+};
+constexpr ScreenAccount kBradesco{1, 1, "237"};
+constexpr ScreenAccount kBB{3, 3, "001"};
+constexpr ScreenAccount kItau{4, 4, "341"};
+constexpr ScreenAccount kSicredi{5, 5, "748"};
+constexpr ScreenAccount kBradescoSemDigito{9, 6, "237"};
+
+OfxImportRequest request(const QString& file, const ScreenAccount& account,
+                         const PeriodWindow& window = {}) {
+    return {fixture(file), QString::fromLatin1(account.banco), window, account.conta,
+            account.agencia};
+}
+
+PeriodWindow period(const QDate& from, const QDate& to) {
+    return {from, to};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(OfxImportResult::Outcome)
+Q_DECLARE_METATYPE(OfxImportResult::Box)
+
+class TestOfxImport : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void accountOfTheIdentifier_data();
+    void accountOfTheIdentifier();
+    void movementKindsAndTotals();
+    void documentNumbersKeepEightyCharacters();
+    void frameChecksWithTheBankCodeReceived();
+    void importEndsWithAMessage_data();
+    void importEndsWithAMessage();
+    void accountIdentifierThatIsNotANumber();
+
+private:
+    void exec(const QString& sql);
+    QStringList column(const QString& sql);
+    int stagedRows();
+
+    std::unique_ptr<TestDatabase> server_;
+    std::unique_ptr<Database> db_;
+    std::unique_ptr<ImportSession> session_;
+    std::unique_ptr<OfxImport> import_;
+};
+
+void TestOfxImport::init() {
+    server_ = std::make_unique<TestDatabase>();
+    db_ = std::make_unique<Database>();
+    db_->SetHandle(server_->sessionHandle());
+    session_ = std::make_unique<ImportSession>(*db_);
+    import_ = std::make_unique<OfxImport>(*session_);
+}
+
+void TestOfxImport::cleanup() {
+    import_.reset();
+    session_.reset();
+    if (db_->InTransaction())
+        db_->Rollback();
+    db_.reset();
+    server_.reset();
+}
+
+void TestOfxImport::exec(const QString& sql) {
+    Query q(*db_);
+    q.SQL().SetText(sql);
+    q.ExecSQL();
+}
+
+// The rows of a query, each row's columns joined with " | ".
+QStringList TestOfxImport::column(const QString& sql) {
+    Query q(*db_);
+    q.SQL().SetText(sql);
+    q.Open();
+    QStringList rows;
+    for (q.First(); !q.Eof(); q.Next()) {
+        QStringList cells;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            cells << q.Fields(i).AsString();
+        rows << cells.join(QStringLiteral(" | "));
+    }
+    return rows;
+}
+
+int TestOfxImport::stagedRows() {
+    return column(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO"))
+        .front()
+        .toInt();
+}
+
+void TestOfxImport::accountOfTheIdentifier_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<ScreenAccount>("account");
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("agencia");
+    QTest::addColumn<QString>("conta");
+    QTest::addColumn<QString>("historico"); // of the first row of the view
+    const QString withoutFormat =
+        QStringLiteral("UPDATE KORVA_FIN.CONTA_CORRENTE SET FORMATO_CONTA_ARQUIVO_OFX = NULL"
+                       " WHERE SEQUENCIAL_CONTA_CORRENTE = 4");
+    QTest::newRow("account format cuts number and digit out of the identifier")
+        << "itau_3037198326.ofx" << kItau << QString() << "3037"
+        << "19832-6"
+        << "SISPAG FORNECEDORES";
+    QTest::newRow("agency and account written together")
+        << "itau_3037198326.ofx" << kItau << withoutFormat << "3037"
+        << "19832-6"
+        << "SISPAG FORNECEDORES";
+    QTest::newRow("agency and account written together with two-character digits")
+        << "itau_303700198326.ofx" << kItau << withoutFormat << "3037"
+        << "19832-6"
+        << "SISPAG FORNECEDORES";
+    QTest::newRow("Sicredi, 16 characters brought to 17")
+        << "sicredi_1090000000025136.ofx" << kSicredi << QString() << "109"
+        << "2513-6"
+        << "PIX ENVIADO FORNECEDOR";
+    QTest::newRow("no digit, no BANKID: the screen's bank code")
+        << "bradesco_34545.ofx" << kBradescoSemDigito << QString() << "420-7"
+        << "34545"
+        << "TARIFA PACOTE SERVICOS";
+    QTest::newRow("digit written without a dash")
+        << "bradesco_123456.ofx" << kBradesco << QString() << "3381-2"
+        << "12345-6"
+        << "PAGTO FORNECEDOR";
+    QTest::newRow("memo cut at the account's end column")
+        << "bb_12345-6.ofx" << kBB << QString() << "1607-1"
+        << "12345-6"
+        << "PAGAMENTO BOLETO";
+}
+
+// The staging lines take the agency and account of the register whatever shape the
+// identifier has, so the sample of each OFX account stages without an inconsistency.
+void TestOfxImport::accountOfTheIdentifier() {
+    QFETCH(QString, file);
+    QFETCH(ScreenAccount, account);
+    QFETCH(QString, setup);
+    QFETCH(QString, agencia);
+    QFETCH(QString, conta);
+    QFETCH(QString, historico);
+    if (!setup.isEmpty())
+        exec(setup);
+    const OfxImportResult result = import_->ImportaArquivoOFX(request(file, account));
+    QCOMPARE(result.outcome, OfxImportResult::Outcome::Staged);
+    QCOMPARE(result.message, QString());
+    QCOMPARE(session_->ImportedAccount(), account.conta);
+    QVERIFY(db_->InTransaction());
+
+    Query& view = session_->Q_TempExtratoBancario();
+    QVERIFY(!view.IsEmpty());
+    view.First();
+    QCOMPARE(view.FieldByName("HISTORICO").AsString(), historico);
+    for (; !view.Eof(); view.Next()) {
+        QCOMPARE(view.FieldByName("AGENCIA").AsString(), agencia);
+        QCOMPARE(view.FieldByName("CONTA").AsString(), conta);
+        QCOMPARE(qint64(view.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat()), account.conta);
+    }
+    QCOMPARE(column("SELECT ERRO FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO"), QStringList());
+    QVERIFY(session_->Q_Inconsistencias().Active());
+}
+
+// Transfers and unspecified movements go by their sign, a positive check is a deposited
+// check; amounts are staged positive with no opening balance, and every line carries the
+// totals of the staged movements of the period (the one after it counts nowhere).
+void TestOfxImport::movementKindsAndTotals() {
+    const OfxImportResult result = import_->ImportaArquivoOFX(
+        request("kinds_and_totals.ofx", kBradescoSemDigito, period({2026, 12, 4}, {2026, 12, 5})));
+    QCOMPARE(result.outcome, OfxImportResult::Outcome::Staged);
+    const QStringList staged = column(QStringLiteral(
+        "SELECT NUMERO_DOCUMENTO, TIPO, VALOR, SALDO_INICIAL, TOTAL_DEBITO, TOTAL_CREDITO"
+        " FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO ORDER BY NUMERO_DOCUMENTO"));
+    QCOMPARE(staged, (QStringList{"11 | D | 100 | 0 | 190 | 350", "850 | D | 40 | 0 | 190 | 350",
+                                  "K3 | C | 20 | 0 | 190 | 350", "K4 | C | 30 | 0 | 190 | 350",
+                                  "K6 | C | 300 | 0 | 190 | 350", "R12 | D | 50 | 0 | 190 | 350"}));
+    // Each line found the history of its side: none is left without one.
+    QCOMPARE(column("SELECT ERRO FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO"), QStringList());
+    Query& view = session_->Q_TempExtratoBancario();
+    QVERIFY(view.Locate("NUMERO_DOCUMENTO", QStringLiteral("K4")));
+    QCOMPARE(view.FieldByName("CODIGO_ESPECIE_MOVIMENTO").AsString(), QStringLiteral("CH"));
+    QVERIFY(view.Locate("NUMERO_DOCUMENTO", QStringLiteral("850")));
+    QCOMPARE(view.FieldByName("CODIGO_ESPECIE_MOVIMENTO").AsString(), QStringLiteral("CHE"));
+}
+
+// The review screen finds a line's inconsistencies by its document: both keep the same
+// first 80 characters, whether the document is a check number or the FITID.
+void TestOfxImport::documentNumbersKeepEightyCharacters() {
+    import_->ImportaArquivoOFX(request("long_documents.ofx", kBradescoSemDigito));
+    const QString checkNumber = QString("1234567890").repeated(8);
+    const QString fitid = QString(80, u'F');
+    QCOMPARE(column("SELECT NUMERO_DOCUMENTO FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO"
+                    " ORDER BY NUMERO_DOCUMENTO"),
+             (QStringList{checkNumber, fitid}));
+    QCOMPARE(column("SELECT DISTINCT NUMERO_DOCUMENTO FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO"
+                    " ORDER BY NUMERO_DOCUMENTO"),
+             (QStringList{checkNumber, fitid}));
+}
+
+// The frame's checks run with the bank code the screen shows in the texts, a stale
+// conciliated-dates list is emptied first, and the last day's statement is reported.
+void TestOfxImport::frameChecksWithTheBankCodeReceived() {
+    exec("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (7, '01/01/2020')");
+    OfxImportRequest asked = request("bradesco_existing_day.ofx", kBradesco);
+    asked.bankCode = QStringLiteral("0237");
+    const OfxImportResult result = import_->ImportaArquivoOFX(asked);
+    QCOMPARE(result.outcome, OfxImportResult::Outcome::Staged);
+    QCOMPARE(session_->ListaDatasConciliadas(), QString());
+    QCOMPARE(column("SELECT TIPO, SOLUCAO, NUMERO_DOCUMENTO FROM "
+                    "KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO ORDER BY TIPO"),
+             (QStringList{
+                 "C | Excluir o Extrato existente para a data 01/12/2026 e Conta 12345-6. | 502",
+                 "E | A Espécie de Movimento encontrada para o histórico ESTORNO DIVERSO é Débito. "
+                 "Esta não confere com a espécie  configurada no Sistema para o Histórico "
+                 "Correspondente . É necessário reconfigurar!  | 501",
+                 "H | Cadastrar o Histórico Bancário Correspondente de Débito no Cadastro de "
+                 "Bancos na Guia Extrato Bancário, para o histórico ESTORNO DIVERSO e Banco "
+                 "0237.  | 501"}));
+    QCOMPARE(session_->Q_Inconsistencias().RecordCount(), 3);
+}
+
+void TestOfxImport::importEndsWithAMessage_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<ScreenAccount>("account");
+    QTest::addColumn<PeriodWindow>("window");
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<OfxImportResult::Outcome>("outcome");
+    QTest::addColumn<OfxImportResult::Box>("box");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("rolledBack");
+    QTest::addColumn<int>("stagedAfter"); // -1: not looked at
+    using O = OfxImportResult::Outcome;
+    using B = OfxImportResult::Box;
+    // The previous import, committed, has 2 lines.
+    QTest::newRow("unregistered movement kind: nothing cleared")
+        << "unregistered_kind.ofx" << kBradescoSemDigito << PeriodWindow() << QString()
+        << O::UnregisteredMovementKind << B::Error
+        << "A Espécie de Movimento HOL não foi Cadastrada. Por favor, verifique!" << true << 2;
+    QTest::newRow("every movement outside the period")
+        << "kinds_and_totals.ofx" << kBradescoSemDigito << period({2026, 1, 1}, {2026, 1, 31})
+        << QString() << O::NoLinesInPeriod << B::Information
+        << "Não existe dados para o período selecionado.! " << false << 0;
+    QTest::newRow("no OFX content")
+        << "no_ofx_content.ofx" << kBradescoSemDigito << PeriodWindow() << QString()
+        << O::NoLinesInPeriod << B::Information << "Não existe dados para o período selecionado.! "
+        << false << 0;
+    // A correspondence whose debit history has a credit kind keeps a debit line out of
+    // the view.
+    QTest::newRow("staged lines the view cannot show")
+        << "bradesco_123456.ofx" << kBradesco << PeriodWindow()
+        << "UPDATE KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO SET CODIGO_HISTORICO_BANCARIO_DEB "
+           "= 112 WHERE CODIGO_BANCO = 237 AND HISTORICO_CORRESPONDENTE = 'PAGTO FORNECEDOR'"
+        << O::InvalidStructure << B::Error << "Estrutura do Arquivo inválida! " << false << 1;
+    QTest::newRow("a reconciled day")
+        << "bb_reconciled_day.ofx" << kBB << PeriodWindow() << QString() << O::ReconciledDays
+        << B::Warning
+        << "Processo Cancelado!\n ATENÇÃO: este arquivo contem lançamentos do(s) dia(s) "
+           "30/11/2026 conciliado(s). É Necessário Desfazer a Conciliação Manualmente. Por "
+           "favor verifique!"
+        << true << -1;
+}
+
+void TestOfxImport::importEndsWithAMessage() {
+    QFETCH(QString, file);
+    QFETCH(ScreenAccount, account);
+    QFETCH(PeriodWindow, window);
+    QFETCH(QString, setup);
+    QFETCH(OfxImportResult::Outcome, outcome);
+    QFETCH(OfxImportResult::Box, box);
+    QFETCH(QString, message);
+    QFETCH(bool, rolledBack);
+    QFETCH(int, stagedAfter);
+    QCOMPARE(import_->ImportaArquivoOFX(request("bradesco_34545.ofx", kBradescoSemDigito)).outcome,
+             OfxImportResult::Outcome::Staged);
+    db_->Commit();
+    if (!setup.isEmpty())
+        exec(setup);
+
+    const OfxImportResult result = import_->ImportaArquivoOFX(request(file, account, window));
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(result.box(), box);
+    QCOMPARE(result.message, message);
+    QCOMPARE(result.closesDialog(), outcome == OfxImportResult::Outcome::ReconciledDays);
+    QCOMPARE(db_->InTransaction(), !rolledBack);
+    if (stagedAfter >= 0)
+        QCOMPARE(stagedRows(), stagedAfter);
+}
+
+// The number part of the identifier must be a number: the import ends in the error
+// dialog, after the staging tables were cleared.
+void TestOfxImport::accountIdentifierThatIsNotANumber() {
+    import_->ImportaArquivoOFX(request("bradesco_34545.ofx", kBradescoSemDigito));
+    QVERIFY_THROWS_EXCEPTION(ConversionError, import_->ImportaArquivoOFX(request(
+                                                  "account_not_a_number.ofx", kBradescoSemDigito)));
+    QCOMPARE(stagedRows(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestOfxImport)
+#include "tst_ofximport.moc"
