@@ -5,6 +5,7 @@
 #include "HostDatabase.h"
 #include "JsonWriter.h"
 #include "import/session/ImportSession.h"
+#include "import/session/OfxImport.h"
 #include "import/session/TextLayoutImport.h"
 #include "platform/Errors.h"
 #include "platform/data/Database.h"
@@ -23,6 +24,7 @@ constexpr int kClean = 0;
 constexpr int kInconsistent = 1;
 constexpr int kFailed = 2;
 constexpr int kNothingInPeriod = 3;
+constexpr int kReconciledDays = 4;
 
 const char* const kUsage = "extrato check [options] file";
 
@@ -39,6 +41,10 @@ const char* const kDescription =
     "(SEQUENCIAL_CONTA_CORRENTE), as chosen on the statement screen; --bank is the bank\n"
     "code the statement screen shows (default: the account's bank), which picks the\n"
     "240-column member: 237 Bradesco, 637 Sofisa, any other code the generic file.\n"
+    "--layout: febraban (240 columns), txt (200 columns) or ofx. An OFX file is staged\n"
+    "with the account's OFX settings (account format, memo end column) and its lines\n"
+    "take the agency and account of the register; its movement kinds come from the\n"
+    "OFX transaction types, and a file that touches a reconciled day is refused.\n"
     "--from/--to (dd/mm/yyyy) stage only a period, as \"Somente período\".\n"
     "\n"
     "Output (UTF-8 JSON): {\"conta_importada\", \"datas_conciliadas\", \"linhas\":\n"
@@ -48,13 +54,17 @@ const char* const kDescription =
     "\"solucao\"}]}; --format table prints the same for people.\n"
     "\n"
     "Exit status: 0 staged without inconsistencies; 1 staged with inconsistencies;\n"
-    "2 a bad file, bad arguments or a database error (the reason on standard error);\n"
-    "3 no movement in the period (\"Não existe dados para o período selecionado.!\").";
+    "2 a bad file, bad arguments or a database error (the reason on standard error;\n"
+    "for OFX also an unregistered movement kind); 3 no movement in the period (\"Não\n"
+    "existe dados para o período selecionado.!\"); 4 an OFX file that touches a\n"
+    "reconciled day (\"Processo Cancelado!\", nothing staged for review).";
+
+enum class FileLayout { Febraban, Txt, Ofx };
 
 struct CheckOptions {
     ConnectionSettings database;
     qint64 account = 0;
-    TextLayout layout = TextLayout::Febraban;
+    FileLayout layout = FileLayout::Febraban;
     QString bank;
     QString file;
     PeriodWindow window;
@@ -71,7 +81,7 @@ CheckOptions parseArguments(QCommandLineParser& parser, const QStringList& argum
                                      QStringLiteral("Account key (SEQUENCIAL_CONTA_CORRENTE)."),
                                      QStringLiteral("key"));
     const QCommandLineOption layout(QStringLiteral("layout"),
-                                    QStringLiteral("File layout: febraban or txt."),
+                                    QStringLiteral("File layout: febraban, txt or ofx."),
                                     QStringLiteral("layout"));
     const QCommandLineOption bank(QStringLiteral("bank"),
                                   QStringLiteral("Bank code as the statement screen shows it."),
@@ -109,11 +119,13 @@ CheckOptions parseArguments(QCommandLineParser& parser, const QStringList& argum
         throw UsageError(QStringLiteral("--account must be an account key, a whole number"));
     const QString layoutName = parser.value(layout);
     if (layoutName == u"febraban")
-        options.layout = TextLayout::Febraban;
+        options.layout = FileLayout::Febraban;
     else if (layoutName == u"txt")
-        options.layout = TextLayout::Txt;
+        options.layout = FileLayout::Txt;
+    else if (layoutName == u"ofx")
+        options.layout = FileLayout::Ofx;
     else
-        throw UsageError(QStringLiteral("--layout must be febraban or txt"));
+        throw UsageError(QStringLiteral("--layout must be febraban, txt or ofx"));
     options.bank = parser.value(bank);
     if (parser.positionalArguments().size() != 1)
         throw UsageError(QStringLiteral("give exactly one bank file"));
@@ -131,19 +143,64 @@ CheckOptions parseArguments(QCommandLineParser& parser, const QStringList& argum
     return options;
 }
 
-// The bank code of the account's agency, as the statement screen shows it.
-QString bankOfAccount(Database& database, qint64 account) {
+// The bank code of the account's agency, as the statement screen shows it, and that
+// agency.
+struct AccountAgency {
+    QString bankCode;
+    qint64 agency = 0;
+};
+
+AccountAgency agencyOfAccount(Database& database, qint64 account) {
     Query q(database);
-    q.SQL().SetLines({"SELECT A.CODIGO_BANCO",
+    q.SQL().SetLines({"SELECT A.CODIGO_BANCO, A.SEQUENCIAL_AGENCIA",
                       "  FROM KORVA_FIN.CONTA_CORRENTE C",
                       "  JOIN KORVA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
                       " WHERE C.SEQUENCIAL_CONTA_CORRENTE = :CONTA"});
     q.AddField("CODIGO_BANCO", FieldType::Integer);
+    q.AddField("SEQUENCIAL_AGENCIA", FieldType::Integer);
     q.ParamByName("CONTA").SetAsFloat(double(account));
     q.Open();
     if (q.IsEmpty())
         throw Error(QStringLiteral("A conta corrente %1 não existe.").arg(account));
-    return QString::number(q.FieldByName("CODIGO_BANCO").AsInteger());
+    return {QString::number(q.FieldByName("CODIGO_BANCO").AsInteger()),
+            q.FieldByName("SEQUENCIAL_AGENCIA").AsInteger()};
+}
+
+// What a run ended with: staged for review, or a message and an exit status.
+struct Staging {
+    bool staged = false;
+    QString message;
+    int status = kClean;
+};
+
+Staging stageFile(ImportSession& session, const CheckOptions& options,
+                  const AccountAgency& account) {
+    const QString bank = options.bank.isEmpty() ? account.bankCode : options.bank;
+    if (options.layout != FileLayout::Ofx) {
+        const TextLayout layout =
+            options.layout == FileLayout::Txt ? TextLayout::Txt : TextLayout::Febraban;
+        const ImportSession::Outcome outcome = importTextLayoutFile(
+            session, {layout, bank}, options.file, options.window, options.account);
+        if (outcome == ImportSession::Outcome::NoLinesInPeriod)
+            return {false, QStringLiteral("Não existe dados para o período selecionado.! "),
+                    kNothingInPeriod};
+        return {true, QString(), kClean};
+    }
+    OfxImport ofx(session);
+    const OfxImportResult result = ofx.ImportaArquivoOFX(
+        {options.file, bank, options.window, options.account, account.agency});
+    switch (result.outcome) {
+    case OfxImportResult::Outcome::Staged:
+        return {true, QString(), kClean};
+    case OfxImportResult::Outcome::NoLinesInPeriod:
+        return {false, result.message, kNothingInPeriod};
+    case OfxImportResult::Outcome::ReconciledDays:
+        return {false, result.message, kReconciledDays};
+    case OfxImportResult::Outcome::InvalidStructure:
+    case OfxImportResult::Outcome::UnregisteredMovementKind:
+        break;
+    }
+    return {false, result.message, kFailed};
 }
 
 QString money(double value) {
@@ -232,12 +289,12 @@ void writeTable(ImportSession& session, FILE* out) {
                    "Histórico"});
     for (view.First(); !view.Eof(); view.Next()) {
         const auto field = [&](const char* name) { return view.FieldByName(name).AsString(); };
-        writeRow(out, {view.FieldByName("DATA_LANCAMENTO").AsDate().toString(
-                           QStringLiteral("dd/MM/yyyy")),
-                       field("SEQUENCIAL_CONTA_CORRENTE"), field("AGENCIA"), field("CONTA"),
-                       field("TIPO"), money(view.FieldByName("VALOR").AsFloat()),
-                       field("NUMERO_DOCUMENTO"), field("CODIGO_HISTORICO_BANCARIO"),
-                       field("HISTORICO")});
+        writeRow(
+            out,
+            {view.FieldByName("DATA_LANCAMENTO").AsDate().toString(QStringLiteral("dd/MM/yyyy")),
+             field("SEQUENCIAL_CONTA_CORRENTE"), field("AGENCIA"), field("CONTA"), field("TIPO"),
+             money(view.FieldByName("VALOR").AsFloat()), field("NUMERO_DOCUMENTO"),
+             field("CODIGO_HISTORICO_BANCARIO"), field("HISTORICO")});
     }
     Query& found = session.Q_Inconsistencias();
     std::fprintf(out, "\nInconsistências: %d\n", found.RecordCount());
@@ -259,14 +316,11 @@ int check(const CheckOptions& options) {
         database.SetHandle(&handle);
         {
             ImportSession session(database);
-            const QString bank =
-                options.bank.isEmpty() ? bankOfAccount(database, options.account) : options.bank;
-            const ImportSession::Outcome outcome =
-                importTextLayoutFile(session, {options.layout, bank}, options.file,
-                                     options.window, options.account);
-            if (outcome == ImportSession::Outcome::NoLinesInPeriod) {
-                std::fprintf(stderr, "Não existe dados para o período selecionado.! \n");
-                status = kNothingInPeriod;
+            const Staging staging =
+                stageFile(session, options, agencyOfAccount(database, options.account));
+            if (!staging.staged) {
+                std::fprintf(stderr, "%s\n", staging.message.toUtf8().constData());
+                status = staging.status;
             } else {
                 if (options.table)
                     writeTable(session, stdout);

@@ -9,6 +9,7 @@ namespace {
 
 const QString kBradesco = QStringLiteral(SAMPLES "/bradesco-237-conta-12345-6.ret");
 const QString kSofisaTxt = QStringLiteral(SAMPLES "/sofisa-637-conta-987654-3.txt");
+const QString kItauOfx = QStringLiteral(SAMPLES "/itau-341-conta-19832-6.ofx");
 
 struct Run {
     int exitCode = -1;
@@ -60,6 +61,8 @@ void TestCheckCommand::samplesStageCleanly_data() {
         << QStringList{"--account", "1", "--layout", "febraban", kBradesco} << 7 << 12.5;
     QTest::newRow("200 columns, Sofisa account 2")
         << QStringList{"--account", "2", "--layout", "txt", kSofisaTxt} << 4 << 18.9;
+    QTest::newRow("OFX, Itaú account 4 with its account format")
+        << QStringList{"--account", "4", "--layout", "ofx", kItauOfx} << 6 << 1250.0;
 }
 
 void TestCheckCommand::samplesStageCleanly() {
@@ -95,6 +98,23 @@ void TestCheckCommand::problemsAndRefusals_data() {
     QTest::newRow("unknown account") << QStringList{"--account", "99", "--layout", "febraban",
                                                     kBradesco}
                                      << 2 << "A conta corrente 99 não existe.";
+    QTest::newRow("OFX of another account")
+        << QStringList{"--account", "1", "--layout", "ofx", kItauOfx} << 1
+        << "A Conta Corrente informada na tela é diferente da que está no arquivo (19832-6)!";
+    QTest::newRow("OFX, no movement in the period")
+        << QStringList{"--account", "4", "--layout", "ofx", "--from", "01/01/2026", "--to",
+                       "31/01/2026", kItauOfx}
+        << 3 << "Não existe dados para o período selecionado.!";
+    QTest::newRow("OFX that touches a reconciled day")
+        << QStringList{"--account", "3", "--layout", "ofx",
+                       QStringLiteral(OFX_FIXTURES "/bb_reconciled_day.ofx")}
+        << 4
+        << "Processo Cancelado!\n ATENÇÃO: este arquivo contem lançamentos do(s) dia(s) "
+           "30/11/2026 conciliado(s).";
+    QTest::newRow("OFX movement kind not registered")
+        << QStringList{"--account", "9", "--layout", "ofx",
+                       QStringLiteral(OFX_FIXTURES "/unregistered_kind.ofx")}
+        << 2 << "A Espécie de Movimento HOL não foi Cadastrada. Por favor, verifique!";
     QTest::newRow("no database") << QStringList{"--layout", "febraban", kBradesco} << 2
                                  << "extrato check: give either --sqlite or --pg";
 }
