@@ -92,6 +92,8 @@ void TestReportLayout::bandsFollowTheirOrderOnThePage() {
     // Header at the top margin, title under it, each record under the last, the
     // summary after the last record with its item's offset, the footer on the bottom margin.
     QCOMPARE(page.named("Titulo").front()->rectMm.top(), 10.0);
+    QCOMPARE(page.named("Titulo").front()->rectMm.left(), 10.0); // bands start at the margin
+    QCOMPARE(page.named("Pagina").front()->rectMm.left(), 160.0);
     QCOMPARE(page.named("Capa").front()->rectMm.top(), 15.0);
     QCOMPARE(page.named("Erro").at(0)->rectMm.top(), 23.0);
     QCOMPARE(page.named("Erro").at(1)->rectMm.top(), 28.0);

@@ -78,8 +78,11 @@ PlacedBand LayoutRun::place(const Band& band, int row) const {
         if (item->visible)
             item->place(context, placed.items);
     placed.height = band.heightMm;
-    for (const auto& item : placed.items)
+    const double left = report_.page.printableMm().left(); // bands start at the left margin
+    for (auto& item : placed.items) {
         placed.height = std::max(placed.height, item.rectMm.bottom());
+        item.rectMm.translate(left, 0);
+    }
     return placed;
 }
 

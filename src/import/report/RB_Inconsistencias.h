@@ -1,0 +1,22 @@
+#pragma once
+// The inconsistency report of the import: the distinct inconsistencies of the staged
+// file (the session's Q_Inconsistencias), one group per kind, with the error and what to
+// do about it side by side, their count, and a footer with the user of the database
+// session and the time of issue.
+#include <QString>
+#include <memory>
+
+class ImportSession;
+class Report;
+class QWidget;
+
+// The report over the session's Q_Inconsistencias (opened first if it is closed). Its
+// BeforePrint puts the session's user name in the footer label ppUsuarioNome.
+std::unique_ptr<Report> RB_Inconsistencias(ImportSession& session);
+
+// Shows the report in the preview window in front of `parent`; returns when the window
+// closes.
+void previewInconsistencias(ImportSession& session, QWidget* parent);
+
+// Writes the report to a PDF file; Error when the file cannot be written.
+void writeInconsistenciasPdf(ImportSession& session, const QString& path);

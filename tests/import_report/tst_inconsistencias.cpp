@@ -1,0 +1,199 @@
+#include "StagedInconsistencies.h"
+#include "TestDatabase.h"
+#include "import/report/RB_Inconsistencias.h"
+#include "platform/data/Database.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/TextMeasure.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The left margin: band positions start there.
+constexpr double kMargin = 6.35;
+
+QStringList textsOf(const std::vector<const PlacedItem*>& items) {
+    QStringList texts;
+    for (const PlacedItem* item : items)
+        if (item->kind == PlacedItem::Kind::Text)
+            texts << item->text;
+    return texts;
+}
+
+} // namespace
+
+class TestInconsistencias : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void groupsByKindWithErrorBesideSolution();
+    void footerNamesTheSessionUserAndTheTimeOfIssue();
+    void pdfFileHoldsTheReport();
+
+private:
+    QString sessionUser();
+
+    std::unique_ptr<TestDatabase> server_;
+    std::unique_ptr<Database> db_;
+    std::unique_ptr<ImportSession> session_;
+};
+
+void TestInconsistencias::init() {
+    server_ = std::make_unique<TestDatabase>();
+    db_ = std::make_unique<Database>();
+    db_->SetHandle(server_->sessionHandle());
+    session_ = std::make_unique<ImportSession>(*db_);
+    StagedInconsistencies::stage(*session_);
+}
+
+void TestInconsistencias::cleanup() {
+    session_->DesfazTransacao();
+    session_.reset();
+    db_.reset();
+    server_.reset();
+}
+
+QString TestInconsistencias::sessionUser() {
+    Query q(*db_);
+    q.SQL().SetText("SELECT " + db_->dialect().sessionUser() + " AS U FROM DUAL");
+    q.AddField("U", FieldType::String);
+    q.Open();
+    return q.FieldByName("U").AsString();
+}
+
+// One group per kind label in the list's order, each inconsistency under its kind with
+// the error and the solution in their columns, broken into lines that keep every word,
+// and the count of the distinct inconsistencies at the end.
+void TestInconsistencias::groupsByKindWithErrorBesideSolution() {
+    Query& list = session_->Q_Inconsistencias();
+    QVERIFY(list.RecordCount() >= 6);
+    list.SetRecNo(3);
+    auto report = RB_Inconsistencias(*session_);
+    const auto pages = ReportLayout::run(*report);
+    QCOMPARE(list.RecNo(), 3); // the report reads the rows without moving the list
+
+    QCOMPARE(pages.size(), std::size_t(1));
+    const ReportPage& page = pages.front();
+    QCOMPARE(page.sizeMm, QSizeF(210, 297));
+    QCOMPARE(textsOf(page.named("ppTitulo")), QStringList({"Relatório de Inconsistências"}));
+    QCOMPARE(page.named("ppTitulo").front()->rectMm.right(), 210 - kMargin);
+    QCOMPARE(page.named("ppSolucao").front()->rectMm.left(), kMargin + 98.4);
+    QCOMPARE(textsOf(page.named("ppDBTipo")),
+             QStringList({"Agência", "Banco", "Conta", "Espécie de Movimento", "Histórico"}));
+    for (const PlacedItem* box : page.named("ppFundoTipo"))
+        QCOMPARE(box->fill, QColor(212, 212, 212));
+
+    // Read the rows back from the placed lines in page order: a line right under the
+    // memo's previous line continues its row, any other starts a new one under the
+    // group header seen last. Every row is under its kind, every word kept.
+    const auto erros = page.named("ppMemoErro");
+    const auto solucoes = page.named("ppMemoSolucao");
+    const double lineHeight = TextMeasure::lineHeightMm(erros.front()->font);
+    auto rowsOf = [&](const QString& memo) {
+        QStringList rows;
+        QString group;
+        const PlacedItem* previous = nullptr;
+        for (const PlacedItem& item : page.items) {
+            if (item.name == u"ppDBTipo")
+                group = item.text;
+            if (item.name != memo)
+                continue;
+            if (previous &&
+                std::abs(item.rectMm.top() - previous->rectMm.top() - lineHeight) < 0.01)
+                rows.last() += u' ' + item.text;
+            else
+                rows << group + u'|' + item.text;
+            previous = &item;
+        }
+        return rows;
+    };
+    QStringList expectedErros, expectedSolucoes;
+    for (int row = 0; row < list.RecordCount(); ++row) {
+        const QString tipo = list.valueAt(row, list.FieldByName("TIPO").Index()).toString();
+        expectedErros << tipo + u'|' +
+                             list.valueAt(row, list.FieldByName("ERRO").Index()).toString();
+        expectedSolucoes << tipo + u'|' +
+                                list.valueAt(row, list.FieldByName("SOLUCAO").Index()).toString();
+    }
+    auto simplified = [](QStringList rows) {
+        for (QString& r : rows)
+            r = r.simplified();
+        return rows;
+    };
+    QCOMPARE(simplified(rowsOf("ppMemoErro")), simplified(expectedErros));
+    QCOMPARE(simplified(rowsOf("ppMemoSolucao")), simplified(expectedSolucoes));
+    for (const PlacedItem* line : erros) {
+        QCOMPARE(line->rectMm.left(), kMargin);
+        QVERIFY(TextMeasure::widthMm(line->font, line->text) <= 92.3);
+    }
+    for (const PlacedItem* line : solucoes) {
+        QCOMPARE(line->rectMm.left(), kMargin + 98.4);
+        QVERIFY(TextMeasure::widthMm(line->font, line->text) <= 96.8);
+    }
+    // A long solution takes several justified lines and pushes the next row down.
+    QVERIFY(solucoes.size() > erros.size());
+    QVERIFY(std::any_of(solucoes.begin(), solucoes.end(),
+                        [](const PlacedItem* line) { return line->justify; }));
+
+    QCOMPARE(textsOf(page.named("ppTotalLabel")),
+             QStringList({"Número de inconsistências encontradas: "}));
+    QCOMPARE(textsOf(page.named("ppTotal")), QStringList({QString::number(list.RecordCount())}));
+}
+
+void TestInconsistencias::footerNamesTheSessionUserAndTheTimeOfIssue() {
+    auto report = RB_Inconsistencias(*session_);
+    report->printDateTime = QDateTime(QDate(2026, 12, 15), QTime(7, 3, 59));
+    const auto pages = ReportLayout::run(*report);
+    const ReportPage& page = pages.front();
+    const QString user = sessionUser();
+    QVERIFY(!user.isEmpty());
+    QCOMPARE(textsOf(page.inBand(BandKind::PageFooter)),
+             QStringList({"VELDORIN SOFTWARE", "Usuário:", user, "15/12/2026 07:03", "Emissão:"}));
+    // The footer stands on the bottom margin, under everything else.
+    QCOMPARE(page.named("ppLinhaRodape").front()->rectMm.top(), 297 - kMargin - 6);
+}
+
+// The file itself: pdftotext reads the title, the groups, the count and the footer.
+void TestInconsistencias::pdfFileHoldsTheReport() {
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("inconsistencias.pdf");
+    writeInconsistenciasPdf(*session_, pdf);
+
+    QProcess process;
+    process.start(pdftotext, {"-enc", "UTF-8", pdf, "-"});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    const QString text = QString::fromUtf8(process.readAllStandardOutput()).simplified();
+    const int count = session_->Q_Inconsistencias().RecordCount();
+    for (const QString& expected :
+         {QStringLiteral("Relatório de Inconsistências"), QStringLiteral("Erro"),
+          QStringLiteral("Solução"), QStringLiteral("Tipo: Agência"),
+          QStringLiteral("Tipo: Histórico"), QStringLiteral("Agência não configurada no Sistema!"),
+          QStringLiteral("Número de inconsistências encontradas: %1").arg(count),
+          QStringLiteral("VELDORIN SOFTWARE"), QStringLiteral("Usuário: ") + sessionUser(),
+          QStringLiteral("Emissão:")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + " not in: " + text));
+
+    QProcess info;
+    info.start(QStandardPaths::findExecutable("pdfinfo"), {pdf});
+    if (info.waitForFinished(30000) && info.exitCode() == 0) {
+        const QString about = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(about.contains("(A4)"), qPrintable(about));
+    }
+}
+
+QTEST_MAIN(TestInconsistencias)
+#include "tst_inconsistencias.moc"
