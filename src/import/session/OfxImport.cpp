@@ -90,13 +90,13 @@ void DefineContaCorrente(Query& query) {
         "UNION",
         // Banks that write agency and account together, with two-character digits.
         branch.arg("3", digits(agencia + " || COALESCE(A.DIGITO, '00') || " + contaComDigito) +
-                            " = CAST(:AGENCIA_CONTA AS VARCHAR(40))"),
+                            " = CAST(:AGENCIA_CONTA AS VARCHAR(100))"),
         "UNION",
         // Banks that write agency and account together.
         branch.arg("4", "(" + digits(agencia + " || " + contaComDigito) +
-                            " = CAST(:AGENCIA_CONTA AS VARCHAR(40)) OR " +
+                            " = CAST(:AGENCIA_CONTA AS VARCHAR(100)) OR " +
                             digits(agencia + " || COALESCE(A.DIGITO, '0') || " + contaComDigito) +
-                            " = CAST(:AGENCIA_CONTA AS VARCHAR(40)))"),
+                            " = CAST(:AGENCIA_CONTA AS VARCHAR(100)))"),
         ") X",
         "ORDER BY RAMO, CODIGO_AGENCIA, NUMERO_CONTA",
     });
