@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -196,6 +197,9 @@ void TF_Preview::translate() {
 
 void TF_Preview::Execute(Report& report) {
     report_ = &report;
+    // The whole screen also where no window manager maximises windows.
+    if (const QScreen* where = parentWidget() ? parentWidget()->screen() : screen())
+        setGeometry(where->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     exec();
 }
@@ -230,7 +234,9 @@ int TF_Preview::fieldPage() const {
 }
 
 void TF_Preview::NumEdit1Exit() {
+    // The viewer decides what a number out of range shows; the field then shows that.
     ppViewer1->gotoPage(fieldPage());
+    ppViewer1PageChange();
 }
 
 bool TF_Preview::NumEdit1KeyDown(QKeyEvent* key) {

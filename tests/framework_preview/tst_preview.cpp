@@ -101,6 +101,10 @@ void TestPreview::pageNavigationFollowsTheField() {
         ModalDriver::pressKey(field, Qt::Key_End, Qt::ControlModifier);
         pages << field->text();
         ModalDriver::pressKey(field, Qt::Key_Home, Qt::ControlModifier);
+        ModalDriver::typeText(field, "99"); // beyond the last page: the last one
+        ModalDriver::pressKey(field, Qt::Key_Return);
+        pages << field->text();
+        ModalDriver::pressKey(field, Qt::Key_Home, Qt::ControlModifier);
 
         // At 150 % a page scrolls: Page Down scrolls down to its foot, then goes to the
         // top of the next page; Page Up at the top goes to the foot of the one before.
@@ -119,7 +123,7 @@ void TestPreview::pageNavigationFollowsTheField() {
         ModalDriver::click(window, "B_Sair");
     });
     preview.Execute(*report);
-    QCOMPARE(pages, QStringList({"3", "2", "1", "3", "1", "3", "1", "2", "1"}));
+    QCOMPARE(pages, QStringList({"3", "2", "1", "3", "1", "3", "3", "1", "2", "1"}));
     QCOMPARE(scrollAfterPageDown, 0);
     QVERIFY(bottomAfterPageUp);
 }
