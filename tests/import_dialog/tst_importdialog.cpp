@@ -181,6 +181,29 @@ private slots:
         QVERIFY(dialog->isVisible()); // OK does not close the dialog
     }
 
+    // Layout OFX, whatever the bank: the OFX import stages the Itaú sample for account 4.
+    void ofxFileGoesToTheReview() {
+        ScriptedDialogs dialogs;
+        dialog.reset();
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        screen->Edit_Conta->setFocus();
+        screen->Edit_Conta->selectAll();
+        QTest::keyClicks(screen->Edit_Conta, "19832");
+        QTest::keyClick(screen->Edit_Conta, Qt::Key_Tab);
+        QCOMPARE(screen->Sequencial_Conta_Corrente.toInt(), 4);
+        openDialog();
+        dialog->RadioGroup1->SetItemIndex(1);
+        dialog->edArquivo->setText(QStringLiteral(SAMPLES "/itau-341-conta-19832-6.ofx"));
+        QVERIFY(ModalDriver::click(dialog.get(), "SpeedButton2"));
+        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().value(0).text));
+        QVERIFY(review);
+        QCOMPARE(review->lines, 6);
+        QCOMPARE(review->inconsistencies, 0);
+        QCOMPARE(review->banco, "341");
+        QCOMPARE(review->account, qint64(4));
+    }
+
     void refusedFilesEndWithTheirMessage_data() {
         QTest::addColumn<int>("layout");
         QTest::addColumn<bool>("onlyJanuary");

@@ -5,6 +5,7 @@
 #include "import/readers/ReaderErrors.h"
 #include "import/review/ImportReviewContext.h"
 #include "import/session/ImportSession.h"
+#include "import/session/OfxImport.h"
 #include "import/session/TextLayoutImport.h"
 #include "platform/Errors.h"
 #include "platform/data/Field.h"
@@ -223,8 +224,8 @@ void TF_ExtratoBancarioImportar::dispatch(const QString& path) {
         importTextLayout(path, true, bankCode);
         break;
     case OFX:
-        Dialog::refuse(QStringLiteral("A importação de arquivos OFX ainda não está disponível."),
-                       Dialog::Kind::Information);
+        importOfx(path, bankCode);
+        break;
     default:
         importTextLayout(path, false, bankCode);
         break;
@@ -246,6 +247,31 @@ void TF_ExtratoBancarioImportar::importTextLayout(const QString& path, bool txt,
     if (outcome == ImportSession::Outcome::NoLinesInPeriod)
         Dialog::refuse(QStringLiteral("Não existe dados para o período selecionado.! "),
                        Dialog::Kind::Information);
+    arquivoImportado_ = path;
+    Tela_ImportacaoExtrato();
+}
+
+// ImportaArquivoOFX.
+void TF_ExtratoBancarioImportar::importOfx(const QString& path, const QString& bankCode) {
+    OfxImportRequest request;
+    request.path = path;
+    request.bankCode = bankCode;
+    request.window = Periodo();
+    request.Sequencial_Conta_Corrente = qint64(Sequencial_Conta_Corrente);
+    if (sequencial_agencia != 0)
+        request.sequencial_agencia = qint64(sequencial_agencia);
+    const OfxImportResult result = OfxImport(*session_).ImportaArquivoOFX(request);
+    if (result.outcome != OfxImportResult::Outcome::Staged) {
+        Dialog::Kind kind = Dialog::Kind::Information;
+        if (result.box() == OfxImportResult::Box::Error)
+            kind = Dialog::Kind::Error;
+        else if (result.box() == OfxImportResult::Box::Warning)
+            kind = Dialog::Kind::Warning;
+        Dialog::messageDlg(result.message, kind);
+        if (result.closesDialog())
+            reject();
+        throw Abort();
+    }
     arquivoImportado_ = path;
     Tela_ImportacaoExtrato();
 }

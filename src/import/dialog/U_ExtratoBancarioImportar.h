@@ -75,6 +75,7 @@ private:
     void checkEntries();
     void dispatch(const QString& path);
     void importTextLayout(const QString& path, bool txt, const QString& bankCode);
+    void importOfx(const QString& path, const QString& bankCode);
 
     TF_ExtratoBancario& screen_;
     std::unique_ptr<ImportSession> session_;
