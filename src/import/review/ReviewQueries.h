@@ -1,0 +1,23 @@
+#pragma once
+// The review screen's own queries over the staging tables: the staged days, the staged
+// lines of one day with their marking, and the totals of the whole import.
+class Query;
+class UpdateSql;
+
+namespace ReviewQueries {
+
+// DATA (every distinct staged day, ascending) and TABINDEX, its 1-based position.
+void DefineDataInconsistencias(Query& query);
+
+// The staging lines of :DATA_MOVIMENTO, with DESC_TIPO and the marker INCONSISTENCIA: 'E'
+// when an inconsistency of the line's document and day carries exactly its history, 'I'
+// when one carries another history, 'N' otherwise; a line whose history has a
+// correspondence in use is never marked. Edits are cached: `update` writes a corrected
+// history to every staging line equal to the edited one.
+void DefineMovimentoExtrato(Query& query, UpdateSql& update);
+
+// TOTAL_DEBITO, TOTAL_CREDITO and QTDE_LANCAMENTO of every staging line; no row when
+// nothing is staged.
+void DefineTotal(Query& query);
+
+} // namespace ReviewQueries

@@ -1,0 +1,529 @@
+#include "import/review/U_ExtratoBancarioImportacaoExtrato.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "framework/DialogToolBar.h"
+#include "import/review/ImportReviewContext.h"
+#include "import/review/ReviewQueries.h"
+#include "import/session/ImportPosting.h"
+#include "import/session/ImportSession.h"
+#include "platform/Errors.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExceptionGuard.h"
+
+TF_ExtratoBancarioImportacaoExtrato* F_ExtratoBancarioImportacaoExtrato = nullptr;
+
+namespace {
+
+const QString kFormatoValor = QStringLiteral("###,###,##0.00");
+const QString kInconsistente =
+    QStringLiteral("Extrato Importado com Inconsistências! Por favor verifique!");
+const QString kSucesso = QStringLiteral("Extrato Importado com Sucesso!");
+const QString kSairSemGravar =
+    QStringLiteral("Deseja realmente sair sem gravar o extrato importado?");
+const QString kSemInconsistencias = QStringLiteral("Não existe Inconsistências");
+
+const QColor kVermelho(Qt::red);
+const QColor kVerde(12, 192, 52);
+const QColor kAmareloHistorico(255, 255, 128);
+const QColor kCinzaAlternado(241, 240, 237);
+
+struct Coluna {
+    const char* campo;
+    const char* titulo;
+    int largura;
+};
+const Coluna kColunas[] = {
+    {"HISTORICO", "Histórico", 532},
+    {"NUMERO_DOCUMENTO", "Documento", 135},
+    {"DESC_TIPO", "Espécie", 98},
+    {"VALOR", "Valor", 108},
+};
+
+bool emEdicao(const Query& q) {
+    return q.State() == DataSetState::Edit || q.State() == DataSetState::Insert;
+}
+
+QString dataCurta(const QDate& data) {
+    return data.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+void pintaTexto(QLabel* label, const QColor& cor) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, cor);
+    label->setPalette(palette);
+}
+
+// The pencil of "Alterar".
+QIcon glifoAlterar() {
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 0, 128), 2));
+    p.drawLine(5, 15, 15, 5);
+    p.drawLine(4, 16, 6, 16);
+    p.setPen(QPen(QColor(200, 120, 0), 3));
+    p.drawLine(11, 6, 14, 9);
+    return QIcon(pixmap);
+}
+
+QLabel* rotuloValor(QWidget* parent, const QString& nome, Qt::Alignment alinhamento) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(nome);
+    label->setAlignment(alinhamento | Qt::AlignVCenter);
+    QFont fonte = label->font();
+    fonte.setBold(true);
+    label->setFont(fonte);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setMinimumHeight(21);
+    return label;
+}
+
+} // namespace
+
+// ----------------------------------------------------------------------------- grid
+
+void GradeInconsistencias::FinalizaEditor() {
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+// ----------------------------------------------------------------------------- screen
+
+TF_ExtratoBancarioImportacaoExtrato::TF_ExtratoBancarioImportacaoExtrato(
+    ImportReviewContext& context, QWidget* owner)
+    : TF_Single_Form5(owner), Q_Data_Inconsistencias(context.session.DataBase()),
+      Q_MovimentoExtrato(context.session.DataBase()), Q_Total(context.session.DataBase()),
+      context_(context),
+      posting_(std::make_unique<ImportPosting>(context.session, context.Sequencial_Conta_Corrente,
+                                               context.banco, context.arquivo)) {
+    setObjectName(QStringLiteral("F_ExtratoBancarioImportacaoExtrato"));
+    setWindowTitle(QStringLiteral("Importação de Extrato"));
+    resize(958, 523);
+
+    B_Grava = ToolBar().addButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"),
+                                  QStringLiteral("Gravar"));
+    B_Grava->setEnabled(false);
+    B_Inconsistencia =
+        ToolBar().addButton(QStringLiteral("B_Inconsistencia"), QStringLiteral("&Inconsistências"),
+                            QStringLiteral("Relatório de Inconsistências"));
+    B_Inconsistencia->setFixedWidth(100);
+    guardedConnect(B_Grava, &QToolButton::clicked, this,
+                   &TF_ExtratoBancarioImportacaoExtrato::B_GravaClick);
+    guardedConnect(B_Inconsistencia, &QToolButton::clicked, this,
+                   &TF_ExtratoBancarioImportacaoExtrato::B_InconsistenciaClick);
+
+    buildHeader();
+    buildCentre();
+    buildBottom();
+    bindQueries();
+    F_ExtratoBancarioImportacaoExtrato = this;
+}
+
+TF_ExtratoBancarioImportacaoExtrato::~TF_ExtratoBancarioImportacaoExtrato() {
+    if (F_ExtratoBancarioImportacaoExtrato == this)
+        F_ExtratoBancarioImportacaoExtrato = nullptr;
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::Executa(ImportReviewContext& context, QWidget* parent) {
+    TF_ExtratoBancarioImportacaoExtrato screen(context, parent);
+    screen.exec();
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::buildHeader() {
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel_Cabecalho"));
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setHorizontalSpacing(6);
+    const auto campo = [&](int coluna, const QString& titulo, QLabel*& valor, const QString& nome,
+                           int largura, const QString& texto) {
+        grid->addWidget(new QLabel(titulo, panel), 0, coluna);
+        valor = rotuloValor(panel, nome, Qt::AlignLeft);
+        valor->setFixedWidth(largura);
+        valor->setText(texto);
+        grid->addWidget(valor, 0, coluna + 1);
+    };
+    campo(0, QStringLiteral("Conta Corrente"), Lbl_Conta, QStringLiteral("Lbl_Conta"), 120,
+          context_.conta);
+    campo(2, QStringLiteral("Banco"), Lbl_Banco, QStringLiteral("Lbl_Banco"), 60, context_.banco);
+    campo(4, QStringLiteral("Agência"), Lbl_Agencia, QStringLiteral("Lbl_Agencia"), 80,
+          context_.agencia);
+    grid->setColumnStretch(6, 1);
+    ClientLayout()->addWidget(panel);
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::buildCentre() {
+    auto* centre = new QVBoxLayout;
+    centre->setContentsMargins(4, 0, 4, 0);
+    centre->setSpacing(0);
+
+    TabControl_Data = new QTabBar(this);
+    TabControl_Data->setObjectName(QStringLiteral("TabControl_Data"));
+    TabControl_Data->setDocumentMode(true); // flat buttons
+    TabControl_Data->setExpanding(false);
+    TabControl_Data->setDrawBase(false);
+    guardedConnect(TabControl_Data, &QTabBar::currentChanged, this,
+                   &TF_ExtratoBancarioImportacaoExtrato::TabControl_DataChange);
+    centre->addWidget(TabControl_Data);
+
+    auto* area = new QHBoxLayout;
+    area->setSpacing(0);
+    View_Inconsistencia = new GradeInconsistencias(this);
+    View_Inconsistencia->setObjectName(QStringLiteral("View_Inconsistencia"));
+    DS_MovimentoExtrato = new DataSetModel(Q_MovimentoExtrato, View_Inconsistencia);
+    DS_MovimentoExtrato->setObjectName(QStringLiteral("DS_MovimentoExtrato"));
+    QStringList campos;
+    for (const Coluna& c : kColunas)
+        campos << QString::fromLatin1(c.campo);
+    DS_MovimentoExtrato->setColumns(campos);
+    for (int i = 0; i < int(std::size(kColunas)); ++i)
+        DS_MovimentoExtrato->setColumnTitle(i, QString::fromUtf8(kColunas[i].titulo));
+    DS_MovimentoExtrato->setEditable(true);
+    DS_MovimentoExtrato->cellStyle = [this](int row, const Field& field, int role) {
+        return EstiloCelula(row, field.FieldName(), role);
+    };
+    DS_MovimentoExtrato->attachView(View_Inconsistencia);
+    for (int i = 0; i < int(std::size(kColunas)); ++i)
+        View_Inconsistencia->setColumnWidth(i, kColunas[i].largura);
+    View_Inconsistencia->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    View_Inconsistencia->horizontalHeader()->setHighlightSections(false);
+    View_Inconsistencia->verticalHeader()->setDefaultSectionSize(20);
+    View_Inconsistencia->verticalHeader()->setFixedWidth(14);
+    View_Inconsistencia->setSelectionBehavior(QAbstractItemView::SelectRows);
+    View_Inconsistencia->setSelectionMode(QAbstractItemView::SingleSelection);
+    View_Inconsistencia->setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+        QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    // No highlight while the grid is not focused.
+    QPalette palette = View_Inconsistencia->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::Text));
+    View_Inconsistencia->setPalette(palette);
+    area->addWidget(View_Inconsistencia, 1);
+
+    Panel_Alterar = new QWidget(this);
+    Panel_Alterar->setObjectName(QStringLiteral("Panel_Alterar"));
+    Panel_Alterar->setFixedWidth(34);
+    auto* botoes = new QVBoxLayout(Panel_Alterar);
+    botoes->setContentsMargins(4, 4, 4, 4);
+    btnAlterar = new QToolButton(Panel_Alterar);
+    btnAlterar->setObjectName(QStringLiteral("btnAlterar"));
+    btnAlterar->setToolTip(QStringLiteral("Alterar"));
+    btnAlterar->setIcon(glifoAlterar());
+    btnAlterar->setAutoRaise(true);
+    btnAlterar->setFixedSize(26, 26);
+    btnAlterar->setFocusPolicy(Qt::NoFocus);
+    botoes->addWidget(btnAlterar);
+    botoes->addStretch(1);
+    guardedConnect(btnAlterar, &QToolButton::clicked, this,
+                   &TF_ExtratoBancarioImportacaoExtrato::btnAlterarClick);
+    area->addWidget(Panel_Alterar);
+
+    centre->addLayout(area, 1);
+    ClientLayout()->addLayout(centre, 1);
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::buildBottom() {
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel_Rodape"));
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(8, 4, 8, 6);
+
+    Lbl_Inconsistencia = new QLabel(panel);
+    Lbl_Inconsistencia->setObjectName(QStringLiteral("Lbl_Inconsistencia"));
+    QFont fonte = Lbl_Inconsistencia->font();
+    fonte.setBold(true);
+    fonte.setPixelSize(13);
+    Lbl_Inconsistencia->setFont(fonte);
+    row->addWidget(Lbl_Inconsistencia, 1);
+
+    GroupBox_Totais = new QGroupBox(QStringLiteral("Totais"), panel);
+    GroupBox_Totais->setObjectName(QStringLiteral("GroupBox_Totais"));
+    auto* totais = new QGridLayout(GroupBox_Totais);
+    totais->setContentsMargins(8, 4, 8, 4);
+    const auto total = [&](int coluna, const QString& titulo, QLabel*& valor, const QString& nome) {
+        totais->addWidget(new QLabel(titulo, GroupBox_Totais), 0, coluna);
+        valor = rotuloValor(GroupBox_Totais, nome, Qt::AlignRight);
+        valor->setFixedWidth(coluna == 0 ? 70 : 110);
+        totais->addWidget(valor, 1, coluna);
+    };
+    total(0, QStringLiteral("Lançamentos"), Lbl_Lancamentos, QStringLiteral("Lbl_Lancamentos"));
+    total(1, QStringLiteral("Débito"), Lbl_Debito, QStringLiteral("Lbl_Debito"));
+    total(2, QStringLiteral("Crédito"), Lbl_Credito, QStringLiteral("Lbl_Credito"));
+    row->addWidget(GroupBox_Totais);
+    ClientLayout()->addWidget(panel);
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::bindQueries() {
+    ReviewQueries::DefineDataInconsistencias(Q_Data_Inconsistencias);
+    ReviewQueries::DefineMovimentoExtrato(Q_MovimentoExtrato, Upd_MovimentoExtrato);
+    ReviewQueries::DefineTotal(Q_Total);
+    Q_MovimentoExtrato.AfterOpen = [this](Query&) { Q_MovimentoExtratoAfterOpen(); };
+    Q_MovimentoExtrato.AfterPost = [this](Query&) { Q_MovimentoExtratoAfterPost(); };
+    Q_Total.AfterOpen = [this](Query&) { Q_TotalAfterOpen(); };
+    for (const char* campo : {"NUMERO_DOCUMENTO", "DESC_TIPO", "VALOR"})
+        Q_MovimentoExtrato.FieldByName(QString::fromLatin1(campo)).SetReadOnly(true);
+}
+
+QVariant TF_ExtratoBancarioImportacaoExtrato::EstiloCelula(int row, const QString& field,
+                                                           int role) const {
+    switch (role) {
+    case Qt::BackgroundRole:
+        if (field == u"HISTORICO")
+            return kAmareloHistorico;
+        return row % 2 == 1 ? kCinzaAlternado : QColor(Qt::white);
+    case Qt::ForegroundRole: {
+        // The whole line reads red when it has an inconsistency.
+        const Field* marcador = Q_MovimentoExtrato.FindField(QStringLiteral("INCONSISTENCIA"));
+        const QString marca = Q_MovimentoExtrato.valueAt(row, marcador->Index()).toString();
+        if (marca == u"E" || marca == u"I")
+            return kVermelho;
+        return QColor(Qt::black);
+    }
+    default:
+        return {};
+    }
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::showEvent(QShowEvent* event) {
+    TF_Single_Form5::showEvent(event);
+    if (mostrada_ || event->spontaneous())
+        return;
+    mostrada_ = true;
+    runGuarded([this] { FormShow(); });
+}
+
+// ----------------------------------------------------------------------------- display
+
+void TF_ExtratoBancarioImportacaoExtrato::FormShow() {
+    Q_Total.Close();
+    Q_Total.Open();
+    HabilitaBotao();
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::HabilitaBotao() {
+    Q_Data_Inconsistencias.Close();
+    Q_Data_Inconsistencias.Open();
+    context_.session.OpenInconsistencias();
+    const bool inconsistente = !context_.session.Q_Inconsistencias().IsEmpty();
+    B_Grava->setEnabled(!inconsistente);
+    B_Inconsistencia->setEnabled(inconsistente);
+    btnAlterar->setEnabled(inconsistente);
+    if (inconsistente) {
+        Lbl_Inconsistencia->setText(kInconsistente);
+        pintaTexto(Lbl_Inconsistencia, kVermelho);
+    } else {
+        // Ready to post: nothing can bring the inconsistencies back, so the history is
+        // read-only from now on.
+        historicoEditavel_ = false;
+        Q_MovimentoExtrato.FieldByName(QStringLiteral("HISTORICO")).SetReadOnly(true);
+        Lbl_Inconsistencia->setText(kSucesso);
+        pintaTexto(Lbl_Inconsistencia, kVerde);
+    }
+    PreencheAbas();
+    Q_Data_Inconsistencias.First();
+    preenchendoAbas_ = true;
+    TabControl_Data->setCurrentIndex(0);
+    preenchendoAbas_ = false;
+    AbreMovimentoData(Q_Data_Inconsistencias.IsEmpty()
+                          ? QDate()
+                          : Q_Data_Inconsistencias.FieldByName(QStringLiteral("DATA")).AsDate());
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::PreencheAbas() {
+    preenchendoAbas_ = true;
+    const auto fim = qScopeGuard([this] { preenchendoAbas_ = false; });
+    while (TabControl_Data->count() > 0)
+        TabControl_Data->removeTab(0);
+    View_Inconsistencia->setVisible(true);
+    Panel_Alterar->setVisible(true);
+    for (Q_Data_Inconsistencias.First(); !Q_Data_Inconsistencias.Eof();
+         Q_Data_Inconsistencias.Next())
+        AdicionaAba(int(Q_Data_Inconsistencias.FieldByName(QStringLiteral("TABINDEX")).AsInteger()),
+                    Q_Data_Inconsistencias.FieldByName(QStringLiteral("DATA")).AsDate());
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::AdicionaAba(int tabIndex, const QDate& data) {
+    TabControl_Data->addTab(dataCurta(data));
+    TabControl_Data->setCurrentIndex(tabIndex - 1);
+    // The strip paints as it fills.
+    if (TabControl_Data->isVisible())
+        TabControl_Data->repaint();
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::TabControl_DataChange() {
+    if (preenchendoAbas_ || TabControl_Data->currentIndex() < 0)
+        return;
+    // A history being edited is saved before the day changes, as when the line is left.
+    View_Inconsistencia->FinalizaEditor();
+    if (Q_MovimentoExtrato.Active() &&
+        ((emEdicao(Q_MovimentoExtrato) && Q_MovimentoExtrato.Modified()) ||
+         Q_MovimentoExtrato.UpdatesPending())) {
+        GravaHistorico(emEdicao(Q_MovimentoExtrato));
+        RevalidaEAtualiza();
+        return;
+    }
+    const QDate dia = QDate::fromString(TabControl_Data->tabText(TabControl_Data->currentIndex()),
+                                        QStringLiteral("dd/MM/yyyy"));
+    AbreMovimentoData(dia);
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::AbreMovimentoData(const QDate& dia) {
+    Q_MovimentoExtrato.Close();
+    Q_MovimentoExtrato.ParamByName(QStringLiteral("DATA_MOVIMENTO")).SetAsDate(dia);
+    Q_MovimentoExtrato.Open();
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::Q_MovimentoExtratoAfterOpen() {
+    Q_MovimentoExtrato.FieldByName(QStringLiteral("VALOR")).SetDisplayFormat(kFormatoValor);
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::Q_TotalAfterOpen() {
+    Q_Total.FieldByName(QStringLiteral("TOTAL_DEBITO")).SetDisplayFormat(kFormatoValor);
+    Q_Total.FieldByName(QStringLiteral("TOTAL_CREDITO")).SetDisplayFormat(kFormatoValor);
+    MostraTotais();
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::MostraTotais() {
+    const bool vazio = !Q_Total.Active() || Q_Total.IsEmpty();
+    const auto texto = [&](const char* campo) {
+        return vazio ? QString() : Q_Total.FieldByName(QString::fromLatin1(campo)).DisplayText();
+    };
+    Lbl_Lancamentos->setText(texto("QTDE_LANCAMENTO"));
+    Lbl_Debito->setText(texto("TOTAL_DEBITO"));
+    Lbl_Credito->setText(texto("TOTAL_CREDITO"));
+}
+
+// ----------------------------------------------------------------------------- corrections
+
+void TF_ExtratoBancarioImportacaoExtrato::btnAlterarClick() {
+    View_Inconsistencia->FinalizaEditor();
+    if (!Q_MovimentoExtrato.Active() || Q_MovimentoExtrato.IsEmpty())
+        return;
+    // Saved even when nothing changed: pressing "Alterar" always validates again.
+    GravaHistorico(true);
+    RevalidaEAtualiza();
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::GravaHistorico(bool postaLinha) {
+    Query& linhas = Q_MovimentoExtrato;
+    Database& database = linhas.DataBase();
+    if (!database.InTransaction())
+        database.StartTransaction();
+    try {
+        if (postaLinha) {
+            if (!emEdicao(linhas))
+                linhas.Edit();
+            gravandoHistorico_ = true;
+            const auto fim = qScopeGuard([this] { gravandoHistorico_ = false; });
+            linhas.Post();
+        }
+        linhas.ApplyUpdates();
+        if (database.InTransaction())
+            database.Commit();
+    } catch (...) {
+        if (database.InTransaction())
+            database.Rollback();
+        if (!emEdicao(linhas) && !linhas.IsEmpty()) {
+            try {
+                linhas.Edit();
+            } catch (...) {
+                // the original failure is the one to report
+            }
+        }
+        throw;
+    }
+    linhas.CommitUpdates();
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::Q_MovimentoExtratoAfterPost() {
+    if (gravandoHistorico_)
+        return; // the save that posted the line validates when it is done
+    // The user left the edited line: once the move is over, the history is saved and the
+    // file validated again with it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            runGuarded([this] {
+                if (!Q_MovimentoExtrato.Active() || !Q_MovimentoExtrato.UpdatesPending())
+                    return;
+                GravaHistorico(false);
+                RevalidaEAtualiza();
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::RevalidaEAtualiza() {
+    RevalidaLinhasImportadas();
+    HabilitaBotao();
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::RevalidaLinhasImportadas() {
+    if (const auto recusa = posting_->RevalidaLinhasImportadas())
+        Dialog::refuse(*recusa, Dialog::Kind::Warning);
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::B_InconsistenciaClick() {
+    View_Inconsistencia->FinalizaEditor();
+    if (Q_MovimentoExtrato.Active() && !Q_MovimentoExtrato.IsEmpty() &&
+        !emEdicao(Q_MovimentoExtrato))
+        Q_MovimentoExtrato.Edit();
+    btnAlterarClick();
+    if (context_.session.Q_Inconsistencias().IsEmpty()) {
+        Dialog::messageDlg(kSemInconsistencias, Dialog::Kind::Information);
+        return;
+    }
+    if (context_.previewInconsistencias)
+        context_.previewInconsistencias(this);
+}
+
+// ----------------------------------------------------------------------------- posting
+
+void TF_ExtratoBancarioImportacaoExtrato::B_GravaClick() {
+    const ImportPosting::Outcome resultado = posting_->Grava();
+    switch (resultado.kind) {
+    case ImportPosting::Outcome::ConciliatedDays:
+    case ImportPosting::Outcome::ExistingStatement:
+        Dialog::refuse(resultado.text, Dialog::Kind::Warning);
+    case ImportPosting::Outcome::Inconsistent:
+        throw Abort();
+    case ImportPosting::Outcome::Failed:
+        Dialog::showMessage(resultado.text);
+        throw Abort();
+    case ImportPosting::Outcome::Posted:
+        break;
+    }
+    Dialog::messageDlg(resultado.text, Dialog::Kind::Information);
+    if (context_.fechaDialogo)
+        context_.fechaDialogo();
+    done(QDialog::Accepted);
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::B_SairClick() {
+    if (B_Grava->isEnabled() && Dialog::messageDlg(kSairSemGravar, Dialog::Kind::Confirmation,
+                                                   Dialog::YesNo) != Dialog::Yes)
+        return;
+    context_.session.DesfazTransacao();
+    TF_Single_Form5::B_SairClick();
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The import review "Importação de Extrato": the staged lines of an import one day at a
+// time, the lines with an inconsistency in red. While inconsistencies are left the user
+// corrects history texts (each correction is saved and the file validated again) and
+// prints the inconsistency report; once none is left, "&Grava" posts the import as one
+// automatic statement per account and day and closes the import dialog. "&Sair" (or Esc)
+// rolls the import back.
+#include <QTableView>
+#include <memory>
+
+#include "framework/C_Form5.h"
+#include "platform/data/Query.h"
+#include "platform/data/UpdateSql.h"
+
+class DataSetModel;
+class ImportPosting;
+class QGroupBox;
+class QLabel;
+class QTabBar;
+struct ImportReviewContext;
+
+// The lines grid: edits only the history, and can finish the open editor from outside
+// (a button that takes no focus).
+class GradeInconsistencias : public QTableView {
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+    // Writes what the open editor holds into the line and closes it.
+    void FinalizaEditor();
+};
+
+class TF_ExtratoBancarioImportacaoExtrato : public TF_Single_Form5 {
+    Q_OBJECT
+public:
+    TF_ExtratoBancarioImportacaoExtrato(ImportReviewContext& context, QWidget* owner = nullptr);
+    ~TF_ExtratoBancarioImportacaoExtrato() override;
+
+    // What the import dialog's Tela_ImportacaoExtrato does: the screen created, shown
+    // modally and released.
+    static void Executa(ImportReviewContext& context, QWidget* parent);
+
+    // --- tool bar
+    QToolButton* B_Grava;
+    QToolButton* B_Inconsistencia;
+    // --- header
+    QLabel* Lbl_Conta;
+    QLabel* Lbl_Banco;
+    QLabel* Lbl_Agencia;
+    // --- centre
+    QTabBar* TabControl_Data;
+    GradeInconsistencias* View_Inconsistencia;
+    DataSetModel* DS_MovimentoExtrato;
+    QWidget* Panel_Alterar;
+    QToolButton* btnAlterar;
+    // --- bottom
+    QLabel* Lbl_Inconsistencia;
+    QGroupBox* GroupBox_Totais;
+    QLabel* Lbl_Lancamentos;
+    QLabel* Lbl_Debito;
+    QLabel* Lbl_Credito;
+
+    Query Q_Data_Inconsistencias;
+    Query Q_MovimentoExtrato;
+    UpdateSql Upd_MovimentoExtrato;
+    Query Q_Total;
+
+    // The review's state and the posting.
+    ImportPosting& Posting() const { return *posting_; }
+    bool HistoricoEditavel() const { return historicoEditavel_; }
+
+    // --- handlers and operations
+    void FormShow();
+    void HabilitaBotao();
+    void PreencheAbas();
+    void AdicionaAba(int tabIndex, const QDate& data);
+    void TabControl_DataChange();
+    void AbreMovimentoData(const QDate& dia);
+    void Q_MovimentoExtratoAfterOpen();
+    void Q_TotalAfterOpen();
+    void btnAlterarClick();
+    void Q_MovimentoExtratoAfterPost();
+    void RevalidaLinhasImportadas();
+    void B_InconsistenciaClick();
+    void B_GravaClick();
+    void B_SairClick() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildHeader();
+    void buildCentre();
+    void buildBottom();
+    void bindQueries();
+    // Saving an edited history: the line posted (when `postaLinha`), the change written
+    // to the staging lines and committed; on failure rolled back and the line left in edit.
+    void GravaHistorico(bool postaLinha);
+    // After a saved history: validated again and the screen refreshed.
+    void RevalidaEAtualiza();
+    void MostraTotais();
+    QVariant EstiloCelula(int row, const QString& field, int role) const;
+
+    ImportReviewContext& context_;
+    std::unique_ptr<ImportPosting> posting_;
+    bool historicoEditavel_ = true;
+    bool preenchendoAbas_ = false;
+    bool gravandoHistorico_ = false;
+    bool mostrada_ = false;
+};
+
+// The screen while it is shown.
+extern TF_ExtratoBancarioImportacaoExtrato* F_ExtratoBancarioImportacaoExtrato;

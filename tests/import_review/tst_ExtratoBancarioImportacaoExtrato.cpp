@@ -1,0 +1,402 @@
+// The import review screen over a staged import of the demo database, shown modally as
+// the import dialog shows it: its two display states, the days, the marking, history
+// corrections and what they validate again, the report, leaving and posting.
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "ModalDriver.h"
+#include "ScriptedDialogs.h"
+#include "TestDatabase.h"
+#include "import/readers/StagingLine.h"
+#include "import/review/ImportReviewContext.h"
+#include "import/review/U_ExtratoBancarioImportacaoExtrato.h"
+#include "import/session/ImportSession.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "shell/U_Datamodule_Library.h"
+
+namespace {
+
+// Account 1 of the demo: Bradesco 237, agency 3381-2, account 12345-6.
+constexpr qint64 kAccount = 1;
+const QDate kDay1(2026, 12, 10);
+const QDate kDay2(2026, 12, 11);
+const QDate kDay3(2026, 12, 14);
+
+StagingLine line(const QDate& day, const QString& historico, const QString& tipo, double valor,
+                 const QString& documento, qint64 agencia = 3381) {
+    StagingLine staged;
+    staged.banco = 237;
+    staged.agencia = agencia;
+    staged.digito_agencia = QStringLiteral("2");
+    staged.conta = 12345;
+    staged.digito_conta = QStringLiteral("6");
+    staged.data_lancamento = day;
+    staged.valor = valor;
+    staged.tipo = tipo;
+    staged.historico = historico;
+    staged.numero_documento = documento;
+    staged.saldo_inicial = 0;
+    staged.total_debito = 0;
+    staged.total_credito = 0;
+    return staged;
+}
+
+QVariant consulta(const QString& sql) {
+    Query q(Data_Base());
+    q.SQL().SetText(sql);
+    q.Open();
+    return q.IsEmpty() ? QVariant() : q.Fields(0).Value();
+}
+
+QColor corDoTexto(QLabel* label) {
+    return label->palette().color(QPalette::WindowText);
+}
+
+} // namespace
+
+class TestExtratoBancarioImportacaoExtrato : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> server;
+    std::unique_ptr<ImportSession> session;
+    std::unique_ptr<ImportReviewContext> context;
+    QTemporaryDir folder;
+    int dialogoFechado = 0;
+    int previews = 0;
+    TF_ExtratoBancarioImportacaoExtrato* tela = nullptr;
+
+    void stage(const std::vector<StagingLine>& lines) {
+        StatementFile file;
+        file.lines = lines;
+        QCOMPARE(session->Stage([&] { return file; }, StagingLayout::bradesco(), kAccount),
+                 ImportSession::Outcome::Staged);
+    }
+
+    // Shows the screen modally as the import dialog does and runs `acao` while it is
+    // shown; a screen still open afterwards is closed by its window's close button.
+    void revisa(const std::function<void()>& acao) {
+        bool rodou = false;
+        ModalDriver::whenModal([&](QWidget* modal) {
+            rodou = true;
+            tela = qobject_cast<TF_ExtratoBancarioImportacaoExtrato*>(modal);
+            QVERIFY(tela);
+            tela->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(tela));
+            acao();
+            if (tela->isVisible())
+                tela->reject();
+        });
+        TF_ExtratoBancarioImportacaoExtrato::Executa(*context, nullptr);
+        tela = nullptr;
+        QVERIFY(rodou);
+    }
+
+    QStringList abas() const {
+        QStringList textos;
+        for (int i = 0; i < tela->TabControl_Data->count(); ++i)
+            textos << tela->TabControl_Data->tabText(i);
+        return textos;
+    }
+
+    // The documents of the grid's lines, and which of them are drawn red.
+    QStringList linhas(bool soVermelhas = false) const {
+        QStringList documentos;
+        DataSetModel* modelo = tela->DS_MovimentoExtrato;
+        for (int row = 0; row < modelo->rowCount(); ++row) {
+            const QColor cor = modelo->index(row, 2).data(Qt::ForegroundRole).value<QColor>();
+            if (!soVermelhas || cor == QColor(Qt::red))
+                documentos << modelo->index(row, 1).data().toString();
+        }
+        documentos.sort();
+        return documentos;
+    }
+
+    bool historicoEditavel() const {
+        return tela->DS_MovimentoExtrato->index(0, 0).flags().testFlag(Qt::ItemIsEditable);
+    }
+
+    // Types a new history into the line of `documento` as a user does.
+    void digitaHistorico(const QString& documento, const QString& texto) {
+        QVERIFY(tela->Q_MovimentoExtrato.Locate("NUMERO_DOCUMENTO", documento));
+        GradeInconsistencias* grade = tela->View_Inconsistencia;
+        grade->setFocus();
+        grade->setCurrentIndex(
+            tela->DS_MovimentoExtrato->index(tela->Q_MovimentoExtrato.currentRow(), 0));
+        grade->edit(grade->currentIndex());
+        QLineEdit* editor = nullptr;
+        for (auto* e : grade->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
+        QVERIFY2(editor, "no cell editor opened");
+        editor->selectAll();
+        QTest::keyClicks(editor, texto);
+    }
+
+    void verificaPronta() {
+        QCOMPARE(tela->Lbl_Inconsistencia->text(),
+                 QStringLiteral("Extrato Importado com Sucesso!"));
+        QCOMPARE(corDoTexto(tela->Lbl_Inconsistencia), QColor(12, 192, 52));
+        QVERIFY(tela->B_Grava->isEnabled());
+        QVERIFY(!tela->B_Inconsistencia->isEnabled());
+        QVERIFY(!tela->btnAlterar->isEnabled());
+        QVERIFY(!historicoEditavel());
+    }
+
+    void verificaInconsistente() {
+        QCOMPARE(tela->Lbl_Inconsistencia->text(),
+                 QStringLiteral("Extrato Importado com Inconsistências! Por favor verifique!"));
+        QCOMPARE(corDoTexto(tela->Lbl_Inconsistencia), QColor(Qt::red));
+        QVERIFY(!tela->B_Grava->isEnabled());
+        QVERIFY(tela->B_Inconsistencia->isEnabled());
+        QVERIFY(tela->btnAlterar->isEnabled());
+        QVERIFY(historicoEditavel());
+    }
+
+private slots:
+    void initTestCase() { DataModule_Library = new TDataModule_Library; }
+    void cleanupTestCase() {
+        delete DataModule_Library;
+        DataModule_Library = nullptr;
+    }
+    void init() {
+        server = std::make_unique<TestDatabase>();
+        Data_Base().SetHandle(server->sessionHandle());
+        session = std::make_unique<ImportSession>(Data_Base());
+        const QString arquivo = folder.filePath(QStringLiteral("extrato.ret"));
+        QFile file(arquivo);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("conteudo do arquivo\r\n");
+        dialogoFechado = previews = 0;
+        context.reset(new ImportReviewContext{*session, kAccount, QStringLiteral("12345-6"),
+                                              QStringLiteral("237"), QStringLiteral("3381"),
+                                              arquivo, [this] { ++dialogoFechado; },
+                                              [this](QWidget* parent) {
+                                                  QCOMPARE(parent, tela);
+                                                  ++previews;
+                                              }});
+    }
+    void cleanup() {
+        context.reset();
+        session.reset();
+        if (Data_Base().InTransaction())
+            Data_Base().Rollback();
+        Data_Base().SetHandle(nullptr);
+        server.reset();
+    }
+
+    // A file whose lines all pass opens ready to post; its days are the tabs, in date
+    // order, the first one shown; the totals count every day.
+    void opensReadyWithADayPerTab() {
+        ScriptedDialogs dialogs;
+        stage({line(kDay3, "PAGTO FORNECEDOR", "D", 1234.56, "3"),
+               line(kDay1, "PAGTO FORNECEDOR", "D", 10, "1"),
+               line(kDay1, "TARIFA DOC", "D", 0.5, "2"),
+               line(kDay2, "DEPOSITO EM DINHEIRO", "C", 300, "4")});
+        revisa([&] {
+            QCOMPARE(tela->windowTitle(), QStringLiteral("Importação de Extrato"));
+            QCOMPARE(tela->Lbl_Conta->text(), QStringLiteral("12345-6"));
+            QCOMPARE(tela->Lbl_Banco->text(), QStringLiteral("237"));
+            QCOMPARE(tela->Lbl_Agencia->text(), QStringLiteral("3381"));
+            verificaPronta();
+            QCOMPARE(abas(), (QStringList{"10/12/2026", "11/12/2026", "14/12/2026"}));
+            QCOMPARE(tela->TabControl_Data->currentIndex(), 0);
+            QCOMPARE(linhas(), (QStringList{"1", "2"}));
+            QVERIFY(linhas(true).isEmpty());
+            QCOMPARE(tela->Lbl_Lancamentos->text(), QStringLiteral("4"));
+            QCOMPARE(tela->Lbl_Debito->text(), QStringLiteral("1.245,06"));
+            QCOMPARE(tela->Lbl_Credito->text(), QStringLiteral("300,00"));
+
+            tela->TabControl_Data->setCurrentIndex(2);
+            QCOMPARE(linhas(), QStringList{"3"});
+            QCOMPARE(tela->DS_MovimentoExtrato->index(0, 3).data().toString(),
+                     QStringLiteral("1.234,56"));
+            QCOMPARE(tela->DS_MovimentoExtrato->index(0, 2).data().toString(),
+                     QStringLiteral("Débito"));
+        });
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // Red lines: an inconsistency of the line's document and day that names a history
+    // ('E' exactly the line's, 'I' another), unless the history has a correspondence.
+    void marksTheInconsistentLines() {
+        ScriptedDialogs dialogs;
+        stage({line(kDay1, "ESTORNO SEM CADASTRO", "D", 1, "E"),
+               line(kDay1, "estorno minusculo", "D", 1, "I"),
+               line(kDay1, "JUROS", "D", 1, "JUROS-DEBITO"), // correspondence without debit
+               line(kDay1, "PAGTO FORNECEDOR", "D", 1, "AGENCIA", 9999),
+               line(kDay1, "PAGTO FORNECEDOR", "D", 1, "OK")});
+        revisa([&] {
+            verificaInconsistente();
+            QStringList marcas;
+            Query& q = tela->Q_MovimentoExtrato;
+            for (q.First(); !q.Eof(); q.Next())
+                marcas << q.FieldByName("NUMERO_DOCUMENTO").AsString() + "=" +
+                              q.FieldByName("INCONSISTENCIA").AsString();
+            marcas.sort();
+            QCOMPARE(marcas, (QStringList{"AGENCIA=N", "E=E", "I=I", "JUROS-DEBITO=N", "OK=N"}));
+            QCOMPARE(linhas(true), (QStringList{"E", "I"}));
+        });
+    }
+
+    void correctedHistoryValidatesAgain_data() {
+        QTest::addColumn<bool>("saiDaLinha"); // saved by leaving the line, else "Alterar"
+        QTest::newRow("Alterar") << false;
+        QTest::newRow("leaving the edited line") << true;
+    }
+
+    // A corrected history reaches every equal staging line and is committed; the file is
+    // validated again with it, and with no inconsistency left the screen is ready, back
+    // on the first day. Posting then closes the import dialog and the screen.
+    void correctedHistoryValidatesAgain() {
+        QFETCH(bool, saiDaLinha);
+        ScriptedDialogs dialogs;
+        stage({line(kDay1, "PAGTO FORNECEDOR", "D", 5, "1"),
+               line(kDay2, "ESTORNO SEM CADASTRO", "D", 10, "2"),
+               line(kDay2, "ESTORNO SEM CADASTRO", "D", 20, "2"),
+               line(kDay2, "TARIFA DOC", "D", 1, "3")});
+        revisa([&] {
+            verificaInconsistente();
+            tela->TabControl_Data->setCurrentIndex(1);
+            QCOMPARE(linhas(true), (QStringList{"2", "2"}));
+            digitaHistorico("2", "Pagto Fornecedor");
+            if (saiDaLinha) {
+                DataSetModel* modelo = tela->DS_MovimentoExtrato;
+                for (int row = 0; row < modelo->rowCount(); ++row)
+                    if (modelo->index(row, 1).data().toString() == u"3")
+                        tela->View_Inconsistencia->setCurrentIndex(modelo->index(row, 0));
+                QTRY_VERIFY(tela->B_Grava->isEnabled());
+            } else {
+                QVERIFY(ModalDriver::click(tela, "btnAlterar"));
+            }
+            verificaPronta();
+            QCOMPARE(tela->TabControl_Data->currentIndex(), 0);
+            QCOMPARE(linhas(), QStringList{"1"});
+            QCOMPARE(consulta("SELECT COUNT(*) FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO"
+                              " WHERE NUMERO_DOCUMENTO = '2' AND HISTORICO = 'Pagto Fornecedor'")
+                         .toInt(),
+                     2);
+            QVERIFY(!Data_Base().InTransaction());
+
+            dialogs.expect(Dialog::Kind::Information);
+            QVERIFY(ModalDriver::click(tela, "B_Grava"));
+            QVERIFY(!tela->isVisible());
+        });
+        QCOMPARE(dialogs.messageTexts(), QStringList{"Arquivo Importado com Sucesso! "});
+        QCOMPARE(dialogoFechado, 1);
+        QCOMPARE(consulta("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO"
+                          " WHERE SEQUENCIAL_CONTA_CORRENTE = 1 AND DATA_MOVIMENTO >= '2026-12-10'")
+                     .toInt(),
+                 2);
+    }
+
+    void inconsistencyReport_data() {
+        QTest::addColumn<QString>("correcao"); // typed into line "2" just before, if any
+        QTest::addColumn<int>("previewsEsperados");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::newRow("inconsistencies left") << QString() << 1 << QStringList{};
+        QTest::newRow("the last one corrected just before")
+            << "PAGTO FORNECEDOR" << 0 << QStringList{"Não existe Inconsistências"};
+    }
+
+    // "&Inconsistências" saves the line being edited and validates again first; it previews
+    // the report only while inconsistencies are left.
+    void inconsistencyReport() {
+        QFETCH(QString, correcao);
+        QFETCH(int, previewsEsperados);
+        QFETCH(QStringList, mensagens);
+        ScriptedDialogs dialogs;
+        stage({line(kDay1, "ESTORNO SEM CADASTRO", "D", 10, "2")});
+        if (!mensagens.isEmpty())
+            dialogs.expect(Dialog::Kind::Information);
+        revisa([&] {
+            if (!correcao.isEmpty())
+                digitaHistorico("2", correcao);
+            QVERIFY(ModalDriver::click(tela, "B_Inconsistencia"));
+            QCOMPARE(previews, previewsEsperados);
+        });
+        QCOMPARE(dialogs.messageTexts(), mensagens);
+    }
+
+    void leaving_data() {
+        QTest::addColumn<QString>("historico");
+        QTest::addColumn<int>("resposta"); // to the question, when one is asked
+        QTest::addColumn<bool>("pergunta");
+        QTest::addColumn<bool>("fecha");
+        QTest::newRow("ready, answered No")
+            << "PAGTO FORNECEDOR" << int(Dialog::No) << true << false;
+        QTest::newRow("ready, answered Yes")
+            << "PAGTO FORNECEDOR" << int(Dialog::Yes) << true << true;
+        QTest::newRow("inconsistencies left: no question")
+            << "ESTORNO SEM CADASTRO" << 0 << false << true;
+    }
+
+    // Sair (or Esc) asks first only when the import could be posted, and rolls the
+    // import back; the import dialog stays open.
+    void leaving() {
+        QFETCH(QString, historico);
+        QFETCH(int, resposta);
+        QFETCH(bool, pergunta);
+        QFETCH(bool, fecha);
+        ScriptedDialogs dialogs;
+        stage({line(kDay1, historico, "D", 10, "1")});
+        if (pergunta)
+            dialogs.expect(Dialog::Kind::Confirmation, Dialog::Button(resposta));
+        revisa([&] {
+            ModalDriver::pressKey(tela, Qt::Key_Escape);
+            QCOMPARE(tela->isVisible(), !fecha);
+            QCOMPARE(Data_Base().InTransaction(), !fecha);
+        });
+        QCOMPARE(dialogs.messageTexts(),
+                 pergunta ? QStringList{"Deseja realmente sair sem gravar o extrato importado?"}
+                          : QStringList{});
+        if (pergunta)
+            QCOMPARE(dialogs.messages().at(0).buttons, Dialog::YesNo);
+        QCOMPARE(dialogoFechado, 0);
+    }
+
+    void refusedPostingKeepsTheScreen_data() {
+        QTest::addColumn<QDate>("dia");
+        QTest::addColumn<bool>("removeArquivo");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("inicio");
+        QTest::newRow("existing statement")
+            << QDate(2026, 11, 25) << false << int(Dialog::Kind::Warning)
+            << "Já existe um Extrato Importado para a data 25/11/2026";
+        QTest::newRow("file gone")
+            << kDay1 << true << int(Dialog::Kind::Plain) << "Processo Cancelado!\n";
+    }
+
+    // A refused or failed posting shows why and leaves the screen and the dialog open.
+    void refusedPostingKeepsTheScreen() {
+        QFETCH(QDate, dia);
+        QFETCH(bool, removeArquivo);
+        QFETCH(int, tipo);
+        QFETCH(QString, inicio);
+        ScriptedDialogs dialogs;
+        // The last day has no statement: only the posting's own check finds the other.
+        stage({line(dia, "PAGTO FORNECEDOR", "D", 10, "1"),
+               line(kDay2, "PAGTO FORNECEDOR", "D", 20, "2")});
+        if (removeArquivo)
+            QVERIFY(QFile::remove(context->arquivo));
+        dialogs.expect(Dialog::Kind(tipo));
+        revisa([&] {
+            QVERIFY(ModalDriver::click(tela, "B_Grava"));
+            QVERIFY(tela->isVisible());
+        });
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY2(dialogs.messages().at(0).text.startsWith(inicio),
+                 qPrintable(dialogs.messages().at(0).text));
+        QCOMPARE(dialogoFechado, 0);
+    }
+};
+
+QTEST_MAIN(TestExtratoBancarioImportacaoExtrato)
+#include "tst_ExtratoBancarioImportacaoExtrato.moc"
