@@ -3,6 +3,7 @@
 #include "framework/DialogToolBar.h"
 #include "framework/MenuItems.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportDevices.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/ExceptionGuard.h"
@@ -373,4 +374,18 @@ void TF_Preview::Zoom1Click() {
 void PreviewReport(Report& report, QWidget* owner) {
     auto preview = std::make_unique<TF_Preview>(owner);
     preview->Execute(report);
+}
+
+void PrintReport(Report& report, QWidget* owner) {
+    switch (report.deviceType) {
+    case Report::Device::Screen:
+        PreviewReport(report, owner);
+        break;
+    case Report::Device::Printer:
+        ReportDevices::print(ReportLayout::run(report), owner);
+        break;
+    case Report::Device::PdfFile:
+        ReportDevices::writePdf(ReportLayout::run(report), report.textFileName);
+        break;
+    }
 }

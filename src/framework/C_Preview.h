@@ -82,3 +82,7 @@ private:
 // Preview of the framework: a new preview window runs `report` in front of `owner` and
 // is released afterwards, also when the preview ends with an exception.
 void PreviewReport(Report& report, QWidget* owner);
+
+// The report on its device (Report::deviceType): the preview window in front of `owner`,
+// the printer through the print dialog, or its PDF file.
+void PrintReport(Report& report, QWidget* owner);

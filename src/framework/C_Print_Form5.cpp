@@ -3,8 +3,7 @@
 #include "framework/C_Preview.h"
 #include "framework/DialogToolBar.h"
 #include "framework/EnterNavigation.h"
-#include "platform/report/ReportDevices.h"
-#include "platform/report/ReportLayout.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/Language.h"
@@ -110,7 +109,9 @@ void TF_Print_Form5::Preview(QObject*, Report& report) {
 }
 
 void TF_Print_Form5::exportar_pdf(Report& report, const QString& path) {
-    ReportDevices::writePdf(ReportLayout::run(report), path);
+    report.deviceType = Report::Device::PdfFile;
+    report.textFileName = path;
+    PrintReport(report, this);
 }
 
 void TF_Print_Form5::AbrePlanilha(const QString& path) {

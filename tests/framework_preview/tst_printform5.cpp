@@ -6,6 +6,8 @@
 #include "platform/report/Report.h"
 #include "platform/ui/ExceptionGuard.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -38,6 +40,7 @@ private slots:
     void failingHandlerReleasesTheGuard();
     void previewWindowIsReleasedAfterUse();
     void abrePlanilhaWarnsWhenNothingOpensTheFile();
+    void exportarPdfWritesTheReportsFile();
 };
 
 void TestPrintForm5::secondClickWhileAReportRunsIsIgnored() {
@@ -97,6 +100,22 @@ void TestPrintForm5::abrePlanilhaWarnsWhenNothingOpensTheFile() {
     QCOMPARE(dialogs.messageTexts(),
              QStringList({"Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\n"
                           "Verifique se algum destes softwares estão instalado!"}));
+}
+
+void TestPrintForm5::exportarPdfWritesTheReportsFile() {
+    TF_Print_Form5 screen;
+    Report report;
+    report.title.add<ReportLabel>("Capa", QRectF(0, 0, 50, 5), "Capa");
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("relatorio.pdf");
+    screen.exportar_pdf(report, pdf);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+    QCOMPARE(report.deviceType, Report::Device::PdfFile);
+
+    // A folder that does not exist: the user reads why.
+    QVERIFY_THROWS_EXCEPTION(Error, screen.exportar_pdf(report, folder.filePath("no/x.pdf")));
 }
 
 QTEST_MAIN(TestPrintForm5)

@@ -2,6 +2,7 @@
 // A banded report: the page, the bands, the groups and the data pipeline. Laid out once
 // into pages (ReportLayout); devices paint the pages.
 #include <QDateTime>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -32,6 +33,12 @@ public:
     // The records; none means one pass with no detail.
     void setPipeline(std::shared_ptr<DataPipeline> pipeline) { pipeline_ = std::move(pipeline); }
     const DataPipeline* pipeline() const { return pipeline_.get(); }
+
+    // Where PrintReport sends the pages: the preview window, the printer (with its print
+    // dialog) or the PDF file named in `textFileName`.
+    enum class Device { Screen, Printer, PdfFile };
+    Device deviceType = Device::Screen;
+    QString textFileName;
 
     // Runs before the report is laid out (the place to fill labels from the session).
     std::function<void(Report&)> BeforePrint;
