@@ -125,16 +125,16 @@ TF_ExtratoBancarioImportacaoExtrato::TF_ExtratoBancarioImportacaoExtrato(
     B_Inconsistencia =
         ToolBar().addButton(QStringLiteral("B_Inconsistencia"), QStringLiteral("&Inconsistências"),
                             QStringLiteral("Relatório de Inconsistências"));
-    B_Inconsistencia->setFixedWidth(100);
+    B_Inconsistencia->setFixedWidth(116);
     guardedConnect(B_Grava, &QToolButton::clicked, this,
                    &TF_ExtratoBancarioImportacaoExtrato::B_GravaClick);
     guardedConnect(B_Inconsistencia, &QToolButton::clicked, this,
                    &TF_ExtratoBancarioImportacaoExtrato::B_InconsistenciaClick);
 
+    bindQueries(); // the grid's columns are the declared fields
     buildHeader();
     buildCentre();
     buildBottom();
-    bindQueries();
     F_ExtratoBancarioImportacaoExtrato = this;
 }
 
