@@ -297,6 +297,30 @@ private slots:
                  2);
     }
 
+    // A reconciled day among the staged days cancels the validation that follows a
+    // correction: the warning, the import rolled back, the screen as it was.
+    void reconciledDayCancelsTheCorrection() {
+        ScriptedDialogs dialogs;
+        stage({line(QDate(2026, 11, 23), "ESTORNO SEM CADASTRO", "D", 10, "1"),
+               line(kDay1, "PAGTO FORNECEDOR", "D", 10, "2")});
+        dialogs.expect(Dialog::Kind::Warning);
+        revisa([&] {
+            digitaHistorico("1", "PAGTO FORNECEDOR");
+            QVERIFY(ModalDriver::click(tela, "btnAlterar"));
+            verificaInconsistente();
+            QVERIFY(!Data_Base().InTransaction());
+        });
+        QCOMPARE(dialogs.messageTexts(),
+                 QStringList{"Processo Cancelado!\n ATENÇÃO: este arquivo contem lançamentos "
+                             "do(s) dia(s) 23/11/2026 conciliado(s). É Necessário Desfazer a "
+                             "Conciliação Manualmente. Por favor verifique!"});
+        // The corrected history stays saved.
+        QCOMPARE(consulta("SELECT HISTORICO FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO"
+                          " WHERE NUMERO_DOCUMENTO = '1'")
+                     .toString(),
+                 QStringLiteral("PAGTO FORNECEDOR"));
+    }
+
     void inconsistencyReport_data() {
         QTest::addColumn<QString>("correcao"); // typed into line "2" just before, if any
         QTest::addColumn<int>("previewsEsperados");
