@@ -41,6 +41,7 @@ class TestImportDialog : public QObject {
     std::unique_ptr<TF_ExtratoBancario> screen;
     std::unique_ptr<TF_ExtratoBancarioImportar> dialog;
     std::optional<Review> review;
+    TF_ExtratoBancarioImportar::TelaRevisao realReview;
 
     // Account 1 (Bradesco 237, 3381-2, 12345-6): "12345" is two accounts, so the search
     // opens and the test chooses account 1 there.
@@ -85,6 +86,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(screen.get()));
         chooseAccountOne();
         review.reset();
+        realReview = TF_ExtratoBancarioImportar::AbreRevisao;
         TF_ExtratoBancarioImportar::AbreRevisao = [this](ImportReviewContext& context,
                                                          QWidget*) {
             review = Review{context.session.Q_TempExtratoBancario().RecordCount(),
@@ -98,7 +100,7 @@ private slots:
         openDialog();
     }
     void cleanup() {
-        TF_ExtratoBancarioImportar::AbreRevisao = nullptr;
+        TF_ExtratoBancarioImportar::AbreRevisao = realReview;
         dialog.reset();
         screen.reset();
         if (Data_Base().InTransaction())

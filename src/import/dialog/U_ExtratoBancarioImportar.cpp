@@ -3,7 +3,9 @@
 #include "framework/DialogToolBar.h"
 #include "framework/RadioGroup.h"
 #include "import/readers/ReaderErrors.h"
+#include "import/report/RB_Inconsistencias.h"
 #include "import/review/ImportReviewContext.h"
+#include "import/review/U_ExtratoBancarioImportacaoExtrato.h"
 #include "import/session/ImportSession.h"
 #include "import/session/OfxImport.h"
 #include "import/session/TextLayoutImport.h"
@@ -27,7 +29,8 @@
 #include <QUrl>
 
 TF_ExtratoBancarioImportar* F_ExtratoBancarioImportar = nullptr;
-TF_ExtratoBancarioImportar::TelaRevisao TF_ExtratoBancarioImportar::AbreRevisao;
+TF_ExtratoBancarioImportar::TelaRevisao TF_ExtratoBancarioImportar::AbreRevisao =
+    &TF_ExtratoBancarioImportacaoExtrato::Executa;
 
 namespace {
 
@@ -289,7 +292,9 @@ void TF_ExtratoBancarioImportar::Tela_ImportacaoExtrato() {
                                 text("CODIGO_AGENCIA"),
                                 arquivoImportado_,
                                 [this] { accept(); },
-                                {}};
+                                [this](QWidget* parent) {
+                                    previewInconsistencias(*session_, parent);
+                                }};
     AbreRevisao(context, this);
 }
 

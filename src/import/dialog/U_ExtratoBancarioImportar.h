@@ -29,8 +29,8 @@ public:
     explicit TF_ExtratoBancarioImportar(TF_ExtratoBancario& screen, QWidget* owner = nullptr);
     ~TF_ExtratoBancarioImportar() override;
 
-    // The review screen, shown modally by Tela_ImportacaoExtrato; released before the
-    // call returns. Installed by the module where the review screen is linked in.
+    // Opens the review screen modally and releases it before returning
+    // (TF_ExtratoBancarioImportacaoExtrato::Executa; tests put their own in its place).
     using TelaRevisao = std::function<void(ImportReviewContext& context, QWidget* parent)>;
     static TelaRevisao AbreRevisao;
 
