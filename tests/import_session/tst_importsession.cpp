@@ -55,6 +55,7 @@ private slots:
     void resolvedLinesAreSummedAndClean();
     void linesCheckedAgainstTheRegisters_data();
     void linesCheckedAgainstTheRegisters();
+    void everyStagedLineReachesTheView();
     void bankCodeOfTheLayout();
     void existingAndReconciledStatements();
     void nothingInThePeriodLeavesTheTransactionOpen();
@@ -233,6 +234,27 @@ void TestImportSession::linesCheckedAgainstTheRegisters() {
     QCOMPARE(actual, expected);
     // Repeated problems show once in the dialog's list, by the kind's label.
     QCOMPARE(session_->Q_Inconsistencias().RecordCount(), expected.size());
+}
+
+// A correspondence that names for the line's side a movement kind of the other type
+// does not take the line: it shows without a history, with the checks that say so,
+// instead of missing from the view (and so from the posting).
+void TestImportSession::everyStagedLineReachesTheView() {
+    Query add(*db_);
+    add.SQL().SetText(QStringLiteral(
+        "INSERT INTO KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO VALUES (90, 237, 'ESTORNO', 0, 112, "
+        "112, 1)")); // both sides: CRÉDITO DIVERSO, a credit kind
+    add.ExecSQL();
+    const QDate day(2026, 12, 10);
+    session_->Stage([&] { return fileOf({line(day, "ESTORNO", "D", 8, "55")}); },
+                    StagingLayout::bradesco(), kAccount);
+    Query& view = session_->Q_TempExtratoBancario();
+    QCOMPARE(view.RecordCount(), 1);
+    QVERIFY(view.FieldByName("CODIGO_HISTORICO_BANCARIO").IsNull());
+    QStringList kinds;
+    for (const Inconsistency& found : inconsistencies())
+        kinds << found.tipo;
+    QCOMPARE(kinds, (QStringList{"E", "H"}));
 }
 
 void TestImportSession::bankCodeOfTheLayout() {

@@ -22,16 +22,6 @@ QString numberWithDigit(const QString& number, const QString& digit) {
         .arg(number, digit);
 }
 
-// A correspondence of the staging line's bank that matches its history: exactly (form
-// 0) or as the history's beginning (form 1).
-QString historyMatches(const QString& hc) {
-    return QStringLiteral("((%1.FORMA_BUSCA_HIST_BANCARIO = 0"
-                          " AND UPPER(T.HISTORICO) = %1.HISTORICO_CORRESPONDENTE)"
-                          " OR (%1.FORMA_BUSCA_HIST_BANCARIO = 1"
-                          " AND UPPER(T.HISTORICO) LIKE %1.HISTORICO_CORRESPONDENTE || '%'))")
-        .arg(hc);
-}
-
 // The columns both row sets of the inner layer share, taken from the staging line.
 QStringList stagingColumns() {
     return {
@@ -62,6 +52,40 @@ QString side(const QString& credit, const QString& debit) {
     return QStringLiteral("CASE WHEN T.TIPO = 'C' THEN %1 ELSE %2 END").arg(credit, debit);
 }
 
+// A correspondence `hc` of the staging line T's bank that the line takes: its history
+// matches (an exact correspondence of the bank wins over a prefix one), it is in use,
+// and the movement kind of the line's side (`ec` for credits, `ed` for debits), when it
+// has one, is of the line's type.
+QString correspondenceApplies(const QString& hc, const QString& ec, const QString& ed) {
+    const QString kindType = side(ec + ".TIPO", ed + ".TIPO");
+    return QStringLiteral("((%1.FORMA_BUSCA_HIST_BANCARIO = 0"
+                          " AND UPPER(T.HISTORICO) = %1.HISTORICO_CORRESPONDENTE)"
+                          " OR (%1.FORMA_BUSCA_HIST_BANCARIO = 1"
+                          " AND UPPER(T.HISTORICO) LIKE %1.HISTORICO_CORRESPONDENTE || '%'"
+                          " AND NOT EXISTS (SELECT 1 FROM KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO X"
+                          " WHERE X.CODIGO_BANCO = T.BANCO AND X.FORMA_BUSCA_HIST_BANCARIO = 0"
+                          " AND X.HISTORICO_CORRESPONDENTE = UPPER(T.HISTORICO))))"
+                          " AND (%1.ATUALIZA_EXTRATO = 1 OR %1.ATUALIZA_EXTRATO IS NULL)"
+                          " AND (%2 IS NULL OR T.TIPO = %2)"
+                          " AND %1.HISTORICO_CORRESPONDENTE IS NOT NULL")
+        .arg(hc, kindType);
+}
+
+// The histories and movement kinds of both sides of correspondence `hc`.
+QString sideJoins(const QString& hc, const QString& hbc, const QString& hbd, const QString& ec,
+                  const QString& ed) {
+    return QStringLiteral(
+               " LEFT JOIN KORVA_FIN.HISTORICO_BANCARIO %2"
+               " ON %2.CODIGO_HISTORICO_BANCARIO = %1.CODIGO_HISTORICO_BANCARIO"
+               " LEFT JOIN KORVA_FIN.HISTORICO_BANCARIO %3"
+               " ON %3.CODIGO_HISTORICO_BANCARIO = %1.CODIGO_HISTORICO_BANCARIO_DEB"
+               " LEFT JOIN KORVA_FIN.ESPECIE_MOVIMENTO %4"
+               " ON %4.CODIGO_ESPECIE_MOVIMENTO = %2.CODIGO_ESPECIE_MOVIMENTO"
+               " LEFT JOIN KORVA_FIN.ESPECIE_MOVIMENTO %5"
+               " ON %5.CODIGO_ESPECIE_MOVIMENTO = %3.CODIGO_ESPECIE_MOVIMENTO")
+        .arg(hc, hbc, hbd, ec, ed);
+}
+
 // Lines whose history has a correspondence of their bank.
 QStringList correspondedLines() {
     const QString kindType = side("EC.TIPO", "ED.TIPO");
@@ -84,29 +108,15 @@ QStringList correspondedLines() {
         << "       " + typeLabel(kindType) + " AS DESC_TIPO_ESPECIE_MOVIMENTO"
         << "  FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO T"
         << "  JOIN KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO HC ON HC.CODIGO_BANCO = T.BANCO"
-        << "  LEFT JOIN KORVA_FIN.HISTORICO_BANCARIO HBC"
-           " ON HBC.CODIGO_HISTORICO_BANCARIO = HC.CODIGO_HISTORICO_BANCARIO"
-        << "  LEFT JOIN KORVA_FIN.HISTORICO_BANCARIO HBD"
-           " ON HBD.CODIGO_HISTORICO_BANCARIO = HC.CODIGO_HISTORICO_BANCARIO_DEB"
-        << "  LEFT JOIN KORVA_FIN.ESPECIE_MOVIMENTO EC"
-           " ON EC.CODIGO_ESPECIE_MOVIMENTO = HBC.CODIGO_ESPECIE_MOVIMENTO"
-        << "  LEFT JOIN KORVA_FIN.ESPECIE_MOVIMENTO ED"
-           " ON ED.CODIGO_ESPECIE_MOVIMENTO = HBD.CODIGO_ESPECIE_MOVIMENTO"
-        // An exact correspondence of the bank wins over a prefix one.
-        << " WHERE ((HC.FORMA_BUSCA_HIST_BANCARIO = 0"
-           " AND UPPER(T.HISTORICO) = HC.HISTORICO_CORRESPONDENTE)"
-           " OR (HC.FORMA_BUSCA_HIST_BANCARIO = 1"
-           " AND UPPER(T.HISTORICO) LIKE HC.HISTORICO_CORRESPONDENTE || '%'"
-           " AND NOT EXISTS (SELECT 1 FROM KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO HC1"
-           " WHERE HC1.CODIGO_BANCO = T.BANCO AND HC1.FORMA_BUSCA_HIST_BANCARIO = 0"
-           " AND HC1.HISTORICO_CORRESPONDENTE = UPPER(T.HISTORICO))))"
-        << "   AND (HC.ATUALIZA_EXTRATO = 1 OR HC.ATUALIZA_EXTRATO IS NULL)"
-        << "   AND (" + kindType + " IS NULL OR T.TIPO = " + kindType + ")"
-        << "   AND HC.HISTORICO_CORRESPONDENTE IS NOT NULL";
+        << sideJoins("HC", "HBC", "HBD", "EC", "ED")
+        << " WHERE " + correspondenceApplies("HC", "EC", "ED");
     return sql;
 }
 
-// Lines whose history has no correspondence in use.
+// Every other line: no correspondence in use matches its history, or the one that does
+// names for the line's side a movement kind of the other type. Such a line is shown
+// without a history, so that its checks tell the user, rather than left out of the
+// view (and so out of the posting) without a word.
 QStringList uncorrespondedLines() {
     QStringList sql{"SELECT 2 AS ORIGEM,"};
     sql << stagingColumns();
@@ -118,10 +128,10 @@ QStringList uncorrespondedLines() {
         << "       CAST(NULL AS VARCHAR(1)) AS TIPO_ESPECIE_MOVIMENTO,"
         << "       CAST(NULL AS VARCHAR(10)) AS DESC_TIPO_ESPECIE_MOVIMENTO"
         << "  FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO T"
-        << " WHERE NOT EXISTS (SELECT 1 FROM KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO HC"
-           " WHERE HC.CODIGO_BANCO = T.BANCO"
-           " AND (HC.ATUALIZA_EXTRATO = 1 OR HC.ATUALIZA_EXTRATO IS NULL)"
-           " AND " + historyMatches("HC") + ")";
+        << " WHERE NOT EXISTS (SELECT 1 FROM KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO HC2" +
+               sideJoins("HC2", "HBC2", "HBD2", "EC2", "ED2") +
+               " WHERE HC2.CODIGO_BANCO = T.BANCO AND " +
+               correspondenceApplies("HC2", "EC2", "ED2") + ")";
     return sql;
 }
 
