@@ -264,13 +264,9 @@ void TestOfxImport::importEndsWithAMessage_data() {
         << "no_ofx_content.ofx" << kBradescoSemDigito << PeriodWindow() << QString()
         << O::NoLinesInPeriod << B::Information << "Não existe dados para o período selecionado.! "
         << false << 0;
-    // A correspondence whose debit history has a credit kind keeps a debit line out of
-    // the view.
-    QTest::newRow("staged lines the view cannot show")
-        << "bradesco_123456.ofx" << kBradesco << PeriodWindow()
-        << "UPDATE KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO SET CODIGO_HISTORICO_BANCARIO_DEB "
-           "= 112 WHERE CODIGO_BANCO = 237 AND HISTORICO_CORRESPONDENTE = 'PAGTO FORNECEDOR'"
-        << O::InvalidStructure << B::Error << "Estrutura do Arquivo inválida! " << false << 1;
+    // (Every staged line reaches the staged-line view, so "Estrutura do Arquivo inválida! ",
+    // for staged lines the view cannot show, no longer ends an import: such a line shows
+    // without a history and gets its checks; tst_importsession covers it.)
     QTest::newRow("a reconciled day")
         << "bb_reconciled_day.ofx" << kBB << PeriodWindow() << QString() << O::ReconciledDays
         << B::Warning
