@@ -159,22 +159,9 @@ int inspectOfx(const InspectOptions& options) {
 } // namespace
 
 int runBankFileCommand(const QStringList& arguments) {
-    QCommandLineParser parser;
-    InspectOptions options;
-    try {
-        options = parseArguments(parser, arguments);
-    } catch (const HelpRequested&) {
-        std::fputs(helpText(parser, kUsage).toUtf8().constData(), stdout);
-        return kRead;
-    } catch (const UsageError& error) {
-        std::fprintf(stderr, "extrato inspect: %s\n\n%s", error.message.toUtf8().constData(),
-                     helpText(parser, kUsage).toUtf8().constData());
-        return kFailed;
-    }
-    try {
-        return options.layout == u"ofx" ? inspectOfx(options) : inspectStatement(options);
-    } catch (const Error& error) {
-        std::fprintf(stderr, "%s\n", error.message().toUtf8().constData());
-        return kFailed;
-    }
+    return runSubcommand("inspect", kUsage, arguments, parseArguments,
+                         [](const InspectOptions& options) {
+                             return options.layout == u"ofx" ? inspectOfx(options)
+                                                             : inspectStatement(options);
+                         });
 }

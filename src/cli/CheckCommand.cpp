@@ -341,25 +341,5 @@ int check(const CheckOptions& options) {
 } // namespace
 
 int runCheckCommand(const QStringList& arguments) {
-    QCommandLineParser parser;
-    CheckOptions options;
-    try {
-        options = parseArguments(parser, arguments);
-    } catch (const HelpRequested&) {
-        std::fputs(helpText(parser, kUsage).toUtf8().constData(), stdout);
-        return kClean;
-    } catch (const UsageError& error) {
-        std::fprintf(stderr, "extrato check: %s\n\n%s", error.message.toUtf8().constData(),
-                     helpText(parser, kUsage).toUtf8().constData());
-        return kFailed;
-    } catch (const Error& error) {
-        std::fprintf(stderr, "extrato check: %s\n", error.message().toUtf8().constData());
-        return kFailed;
-    }
-    try {
-        return check(options);
-    } catch (const Error& error) {
-        std::fprintf(stderr, "%s\n", error.message().toUtf8().constData());
-        return kFailed;
-    }
+    return runSubcommand("check", kUsage, arguments, parseArguments, check);
 }

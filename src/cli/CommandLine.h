@@ -1,9 +1,12 @@
 #pragma once
 // What the extrato subcommands share in reading their arguments.
+#include <QCommandLineParser>
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <cstdio>
 
-class QCommandLineParser;
+#include "platform/Errors.h"
 
 // Arguments that do not make sense: the message goes to standard error with the help.
 class UsageError {
@@ -21,3 +24,28 @@ QDate parseDateOption(const QString& text, const char* option);
 // The parser's help with the usage line support staff type ("extrato inspect [options]
 // file") instead of the program's path.
 QString helpText(const QCommandLineParser& parser, const char* usage);
+
+// Runs a subcommand the way every one runs: `parse` reads its options from the arguments
+// (throwing HelpRequested or UsageError), `run` does the work and returns the exit
+// status. Help goes to standard output with status 0; bad arguments, with the help, and
+// errors go to standard error with status 2.
+template <typename Parse, typename Run>
+int runSubcommand(const char* name, const char* usage, const QStringList& arguments, Parse parse,
+                  Run run) {
+    constexpr int kFailed = 2;
+    QCommandLineParser parser;
+    try {
+        auto options = parse(parser, arguments);
+        return run(options);
+    } catch (const HelpRequested&) {
+        std::fputs(helpText(parser, usage).toUtf8().constData(), stdout);
+        return 0;
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "extrato %s: %s\n\n%s", name, error.message.toUtf8().constData(),
+                     helpText(parser, usage).toUtf8().constData());
+        return kFailed;
+    } catch (const Error& error) {
+        std::fprintf(stderr, "%s\n", error.message().toUtf8().constData());
+        return kFailed;
+    }
+}

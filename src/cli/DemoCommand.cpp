@@ -22,10 +22,12 @@ const char* const kDescription =
     "Exit status: 0 built; 2 bad arguments, a database that is not empty, or a\n"
     "database error.";
 
-} // namespace
+struct DemoOptions {
+    ConnectionSettings database;
+    QString sqliteFile; // empty for PostgreSQL
+};
 
-int runDemoCommand(const QStringList& arguments) {
-    QCommandLineParser parser;
+DemoOptions parseArguments(QCommandLineParser& parser, const QStringList& arguments) {
     const QCommandLineOption sqlite(QStringLiteral("sqlite"),
                                     QStringLiteral("SQLite database file to create."),
                                     QStringLiteral("file"));
@@ -35,37 +37,38 @@ int runDemoCommand(const QStringList& arguments) {
     parser.setApplicationDescription(QString::fromUtf8(kDescription));
     parser.addHelpOption();
     parser.addOptions({sqlite, pg});
-    const auto usage = [&](const QString& message) {
-        std::fprintf(stderr, "extrato demo: %s\n\n%s", message.toUtf8().constData(),
-                     helpText(parser, kUsage).toUtf8().constData());
-        return 2;
-    };
     if (!parser.parse(arguments))
-        return usage(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(helpText(parser, kUsage).toUtf8().constData(), stdout);
-        return 0;
-    }
+        throw UsageError(parser.errorText());
+    if (parser.isSet(QStringLiteral("help")))
+        throw HelpRequested();
     if (parser.isSet(sqlite) == parser.isSet(pg) || !parser.positionalArguments().isEmpty())
-        return usage(QStringLiteral("give either --sqlite or --pg"));
+        throw UsageError(QStringLiteral("give either --sqlite or --pg"));
+    if (parser.isSet(sqlite))
+        return {ConnectionSettings::sqlite(parser.value(sqlite)), parser.value(sqlite)};
+    return {ConnectionSettings::postgres(parser.value(pg)), QString()};
+}
+
+int build(const DemoOptions& options) {
+    if (!options.sqliteFile.isEmpty() && QFileInfo::exists(options.sqliteFile))
+        throw Error(QStringLiteral("extrato demo: \"%1\" already exists.").arg(options.sqliteFile));
     const QString connectionName = QStringLiteral("extrato-demo");
-    int status = 2;
     try {
-        const ConnectionSettings settings = parser.isSet(sqlite)
-                                                ? ConnectionSettings::sqlite(parser.value(sqlite))
-                                                : ConnectionSettings::postgres(parser.value(pg));
-        if (parser.isSet(sqlite) && QFileInfo::exists(parser.value(sqlite)))
-            throw Error(QStringLiteral("\"%1\" already exists.").arg(parser.value(sqlite)));
-        QSqlDatabase db = HostDatabase::open(settings, connectionName);
+        QSqlDatabase db = HostDatabase::open(options.database, connectionName);
         if (!HostDatabase::isEmpty(db))
-            throw Error(QStringLiteral("The database is not empty: nothing was done."));
+            throw Error(QStringLiteral("extrato demo: the database is not empty: nothing was done."));
         HostDatabase::createSchema(db);
         HostDatabase::loadDemo(db);
         db.close();
-        status = 0;
-    } catch (const Error& error) {
-        std::fprintf(stderr, "extrato demo: %s\n", error.message().toUtf8().constData());
+    } catch (...) {
+        QSqlDatabase::removeDatabase(connectionName);
+        throw;
     }
     QSqlDatabase::removeDatabase(connectionName);
-    return status;
+    return 0;
+}
+
+} // namespace
+
+int runDemoCommand(const QStringList& arguments) {
+    return runSubcommand("demo", kUsage, arguments, parseArguments, build);
 }
