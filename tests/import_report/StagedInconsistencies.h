@@ -2,6 +2,7 @@
 // A small Bradesco file for the demo's account 1 (agency 3381-2, account 12345-6) whose
 // lines break every kind of check, staged through the import session: an agency that is
 // not registered, another bank, a history without correspondence, and clean lines.
+#include "StagingLines.h"
 #include "import/readers/StagingLine.h"
 #include "import/session/ImportSession.h"
 
@@ -14,18 +15,7 @@ constexpr qint64 kAccount = 1;
 inline StagingLine line(const QDate& day, const QString& historico, const QString& tipo,
                         double valor, const QString& documento, qint64 agencia = 3381,
                         qint64 banco = 237) {
-    StagingLine staged;
-    staged.banco = banco;
-    staged.agencia = agencia;
-    staged.digito_agencia = QStringLiteral("2");
-    staged.conta = 12345;
-    staged.digito_conta = QStringLiteral("6");
-    staged.data_lancamento = day;
-    staged.valor = valor;
-    staged.tipo = tipo;
-    staged.historico = historico;
-    staged.numero_documento = documento;
-    return staged;
+    return stagingLine(day, historico, tipo, valor, documento, agencia, 12345, banco);
 }
 
 inline void stage(ImportSession& session) {

@@ -12,6 +12,7 @@
 
 #include "ModalDriver.h"
 #include "ScriptedDialogs.h"
+#include "StagingLines.h"
 #include "TestDatabase.h"
 #include "import/readers/StagingLine.h"
 #include "import/review/ImportReviewContext.h"
@@ -33,21 +34,7 @@ const QDate kDay3(2026, 12, 14);
 
 StagingLine line(const QDate& day, const QString& historico, const QString& tipo, double valor,
                  const QString& documento, qint64 agencia = 3381) {
-    StagingLine staged;
-    staged.banco = 237;
-    staged.agencia = agencia;
-    staged.digito_agencia = QStringLiteral("2");
-    staged.conta = 12345;
-    staged.digito_conta = QStringLiteral("6");
-    staged.data_lancamento = day;
-    staged.valor = valor;
-    staged.tipo = tipo;
-    staged.historico = historico;
-    staged.numero_documento = documento;
-    staged.saldo_inicial = 0;
-    staged.total_debito = 0;
-    staged.total_credito = 0;
-    return staged;
+    return stagingLine(day, historico, tipo, valor, documento, agencia);
 }
 
 QVariant consulta(const QString& sql) {

@@ -1,5 +1,6 @@
 // The review's work without its screen: the validation run again over corrected histories,
 // and the posting of a staged import as automatic statements, on the demo database.
+#include "StagingLines.h"
 #include "TestDatabase.h"
 #include "import/readers/StagingLine.h"
 #include "import/session/ImportPosting.h"
@@ -23,21 +24,7 @@ const QDate kDay1(2026, 12, 10);
 
 StagingLine line(const QDate& day, const QString& historico, const QString& tipo, double valor,
                  const QString& documento) {
-    StagingLine staged;
-    staged.banco = 237;
-    staged.agencia = 3381;
-    staged.digito_agencia = QStringLiteral("2");
-    staged.conta = 12345;
-    staged.digito_conta = QStringLiteral("6");
-    staged.data_lancamento = day;
-    staged.valor = valor;
-    staged.tipo = tipo;
-    staged.historico = historico;
-    staged.numero_documento = documento;
-    staged.saldo_inicial = 0;
-    staged.total_debito = 0;
-    staged.total_credito = 0;
-    return staged;
+    return stagingLine(day, historico, tipo, valor, documento);
 }
 
 using Lines = std::vector<StagingLine>;

@@ -1,3 +1,4 @@
+#include "StagingLines.h"
 #include "TestDatabase.h"
 #include "import/readers/ReaderErrors.h"
 #include "import/readers/StagingLine.h"
@@ -17,17 +18,7 @@ constexpr qint64 kAccount = 1;
 StagingLine line(const QDate& day, const QString& historico, const QString& tipo, double valor,
                  const QString& documento = QStringLiteral("1001"), qint64 agencia = 3381,
                  qint64 conta = 12345, qint64 banco = 237) {
-    StagingLine staged;
-    staged.banco = banco;
-    staged.agencia = agencia;
-    staged.digito_agencia = QStringLiteral("2");
-    staged.conta = conta;
-    staged.digito_conta = QStringLiteral("6");
-    staged.data_lancamento = day;
-    staged.valor = valor;
-    staged.tipo = tipo;
-    staged.historico = historico;
-    staged.numero_documento = documento;
+    StagingLine staged = stagingLine(day, historico, tipo, valor, documento, agencia, conta, banco);
     staged.saldo_inicial = -2.5;
     staged.total_debito = 10;
     staged.total_credito = 20;
