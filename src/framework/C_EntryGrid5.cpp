@@ -11,10 +11,12 @@
 #include <QVBoxLayout>
 
 #include "framework/C_FiltroGlobal2.h"
+#include "framework/C_Preview.h"
 #include "framework/DialogToolBar.h"
 #include "framework/EnterNavigation.h"
 #include "framework/MenuItems.h"
 #include "framework/TitleSort.h"
+#include "framework/U_Listagem5.h"
 #include "framework/UserRights.h"
 #include "platform/Errors.h"
 #include "platform/data/DataSetModel.h"
@@ -259,4 +261,12 @@ void TF_EntryGrid5::B_PrintClick() {
         ListaGrade(grid, siLang_->text(0) + windowTitle());
 }
 
-void TF_EntryGrid5::ListaGrade(QTableView*, const QString&) {}
+void TF_EntryGrid5::ListaGrade(QTableView* grid, const QString& title) {
+    const auto kind = grid == Grid.data()       ? TF_Listagem5::GridKind::DataGrid
+                      : grid == cxGridTV.data() ? TF_Listagem5::GridKind::TableView
+                                                : TF_Listagem5::GridKind::BandedTableView;
+    TF_Listagem5 listing;
+    listing.CriaRelatorio(grid, kind);
+    listing.QRLabel1->caption = title;
+    PreviewReport(listing.QuickRep, this);
+}

@@ -108,8 +108,7 @@ protected:
     QVBoxLayout* ClientLayout() const { return client_; }
     DialogToolBar& ToolBar() const { return *toolBar_; }
 
-    // The listing of a grid under a title ("Listagem " + caption). The generic grid
-    // listing fills this in; until then nothing is printed.
+    // The listing of a grid under a title ("Listagem " + caption), shown in the preview.
     virtual void ListaGrade(QTableView* grid, const QString& title);
 
     void showEvent(QShowEvent* event) override;

@@ -3,12 +3,17 @@
 #include "framework/C_Preview.h"
 #include "framework/DialogToolBar.h"
 #include "framework/EnterNavigation.h"
+#include "framework/QueryWorkbook.h"
+#include "framework/U_RelatorioExportar.h"
+#include "platform/Errors.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/Language.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFrame>
 #include <QToolButton>
 #include <QUrl>
@@ -108,10 +113,67 @@ void TF_Print_Form5::Preview(QObject*, Report& report) {
     PreviewReport(report, this);
 }
 
+void TF_Print_Form5::exportar_relatorio(Query& query, Report& report, int columns) {
+    TF_RelatorioExportar dialog(this);
+    dialog.Q_Registro = &query;
+    dialog.ppRelatorio = &report;
+    dialog.NumeroTotalColunas = columns;
+    dialog.exec();
+}
+
+namespace {
+
+// The question before a file is replaced; false when the user keeps the old one.
+bool mayReplace(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return true;
+    return Dialog::messageDlg(QStringLiteral("O Arquivo informado já existe. \nDeseja "
+                                             "sobrescrever o arquivo existente?"),
+                              Dialog::Kind::Warning, Dialog::YesNo) == Dialog::Yes;
+}
+
+void informExported() {
+    Dialog::messageDlg(QStringLiteral("Relatório exportado com sucesso"),
+                       Dialog::Kind::Information);
+}
+
+} // namespace
+
+void TF_Print_Form5::exportar_excel2(const Query& query, const QString& path) {
+    try {
+        QueryWorkbook::writeTyped(query, path);
+        const Dialog::Button answer = Dialog::messageBox(
+            QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"),
+            QStringLiteral(".:: Processo Concluído ::."), Dialog::Kind::Confirmation,
+            Dialog::YesNo);
+        if (answer == Dialog::Yes)
+            AbrePlanilha(path);
+    } catch (const Abort&) {
+        throw;
+    } catch (const std::exception&) {
+        Dialog::messageDlg(QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta "
+                                          "instalado o programa: Office ou OpenOffice."),
+                           Dialog::Kind::Information);
+    }
+}
+
 void TF_Print_Form5::exportar_pdf(Report& report, const QString& path) {
+    if (!mayReplace(path))
+        return;
     report.deviceType = Report::Device::PdfFile;
     report.textFileName = path;
     PrintReport(report, this);
+    informExported();
+}
+
+void TF_Print_Form5::exportar_excel(const Query& query, const QString& path, int columns) {
+    if (!mayReplace(path))
+        return;
+    {
+        WaitCursor hourglass;
+        QueryWorkbook::writeAsTyped(query, path, columns);
+    }
+    informExported();
 }
 
 void TF_Print_Form5::AbrePlanilha(const QString& path) {

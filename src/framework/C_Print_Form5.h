@@ -3,12 +3,14 @@
 // options and a white tool bar with "&Visualiza" (show on screen) and "&Imprime" (print);
 // a derived screen says what the two do by overriding B_VisualizaClick and
 // B_ImprimeClick. The base runs them behind a guard, so a second click while a report is
-// being produced is ignored. It also shows a report in the preview window, writes a
-// report to a PDF file and opens a spreadsheet file for the user.
+// being produced is ignored. It also shows a report in the preview window, exports a
+// report to a PDF file or its query to a workbook file, and opens a spreadsheet file for
+// the user.
 #include <QDialog>
 #include <QString>
 
 class DialogToolBar;
+class Query;
 class QToolButton;
 class QVBoxLayout;
 class Report;
@@ -41,8 +43,19 @@ public:
 
     // Shows `report` in a new preview window, released afterwards on every path.
     void Preview(QObject* sender, Report& report);
-    // Writes `report` to a PDF file.
+    // The export dialog over `query` and `report`: the user picks the format and the file.
+    // `columns` is carried for print screens that pass it; the dialog's exports do not use
+    // it.
+    void exportar_relatorio(Query& query, Report& report, int columns);
+    // Writes the query's rows to a workbook file (an existing one is replaced) and offers
+    // to open it. Any failure ends in one information message.
+    void exportar_excel2(const Query& query, const QString& path);
+    // Writes `report` to a PDF file, asking first before an existing file is replaced.
     void exportar_pdf(Report& report, const QString& path);
+    // Writes the first `columns` fields of the query (0: all) to a workbook file, each
+    // value typed by what its text reads as, with the columns widened to their contents.
+    // Asks first before an existing file is replaced.
+    void exportar_excel(const Query& query, const QString& path, int columns);
     // Opens a spreadsheet file in the user's spreadsheet application; a warning when
     // nothing can open it.
     void AbrePlanilha(const QString& path);

@@ -103,6 +103,8 @@ void TestPrintForm5::abrePlanilhaWarnsWhenNothingOpensTheFile() {
 }
 
 void TestPrintForm5::exportarPdfWritesTheReportsFile() {
+    ScriptedDialogs dialogs;
+    dialogs.expect(Dialog::Kind::Information);
     TF_Print_Form5 screen;
     Report report;
     report.title.add<ReportLabel>("Capa", QRectF(0, 0, 50, 5), "Capa");
