@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "framework/DateEdit.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/DialogToolBar.h"
 #include "platform/Errors.h"
@@ -46,15 +47,6 @@ QLabel* rotuloNegrito(QWidget* parent, const QString& name) {
     bold.setBold(true);
     label->setFont(bold);
     return label;
-}
-
-QDateEdit* editorData(QWidget* parent, const QString& name) {
-    auto* edit = new QDateEdit(parent);
-    edit->setObjectName(name);
-    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    edit->setCalendarPopup(true);
-    edit->setFixedWidth(110);
-    return edit;
 }
 
 } // namespace
@@ -159,8 +151,8 @@ void TF_ExtratoBancario::buildHeaderPanel() {
     L_Agencia = rotuloNegrito(Panel1, QStringLiteral("L_Agencia"));
     L_AgenciaDescricao = rotuloNegrito(Panel1, QStringLiteral("L_AgenciaDescricao"));
 
-    AdrockDateTimeEdit1 = editorData(Panel1, QStringLiteral("AdrockDateTimeEdit1"));
-    AdrockDateTimeEdit2 = editorData(Panel1, QStringLiteral("AdrockDateTimeEdit2"));
+    AdrockDateTimeEdit1 = criaEditorData(Panel1, QStringLiteral("AdrockDateTimeEdit1"));
+    AdrockDateTimeEdit2 = criaEditorData(Panel1, QStringLiteral("AdrockDateTimeEdit2"));
     OnExit.Set(AdrockDateTimeEdit2, [this] { AdrockDateTimeEdit2Exit(); });
 
     auto* account = new QHBoxLayout;

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "framework/DateEdit.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "platform/Errors.h"
 #include "platform/data/Value.h"
@@ -149,11 +150,7 @@ void TF_ExtratoBancarioDetalhe::buildHeader() {
 
     grid->setColumnMinimumWidth(3, 24);
     grid->addWidget(new QLabel(QStringLiteral("Data"), Panel1), 0, 4);
-    AdrockDBDateTimeEdit1 = new QDateEdit(Panel1);
-    AdrockDBDateTimeEdit1->setObjectName(QStringLiteral("AdrockDBDateTimeEdit1"));
-    AdrockDBDateTimeEdit1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    AdrockDBDateTimeEdit1->setCalendarPopup(true);
-    AdrockDBDateTimeEdit1->setFixedWidth(110);
+    AdrockDBDateTimeEdit1 = criaEditorData(Panel1, QStringLiteral("AdrockDBDateTimeEdit1"));
     grid->addWidget(AdrockDBDateTimeEdit1, 0, 5, Qt::AlignLeft);
     connect(AdrockDBDateTimeEdit1, &QDateEdit::dateChanged, this, [this](const QDate& data) {
         if (mostrandoCabecalho_ || AdrockDBDateTimeEdit1->isReadOnly() || !MainTable ||

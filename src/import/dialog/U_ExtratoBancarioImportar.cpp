@@ -1,5 +1,6 @@
 #include "import/dialog/U_ExtratoBancarioImportar.h"
 
+#include "framework/DateEdit.h"
 #include "framework/DialogToolBar.h"
 #include "framework/RadioGroup.h"
 #include "import/readers/ReaderErrors.h"
@@ -33,15 +34,6 @@ TF_ExtratoBancarioImportar::TelaRevisao TF_ExtratoBancarioImportar::AbreRevisao 
     &TF_ExtratoBancarioImportacaoExtrato::Executa;
 
 namespace {
-
-QDateEdit* dateEdit(QWidget* parent, const QString& name) {
-    auto* edit = new QDateEdit(parent);
-    edit->setObjectName(name);
-    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    edit->setCalendarPopup(true);
-    edit->setFixedWidth(110);
-    return edit;
-}
 
 // The document that describes the 200-column layout: a file path (absolute, or relative
 // to the working folder or to the program's folder) or an address.
@@ -93,8 +85,8 @@ TF_ExtratoBancarioImportar::TF_ExtratoBancarioImportar(TF_ExtratoBancario& scree
         QStringLiteral("rdgOpcoesImportacao"), QStringLiteral("Opções de Importação"),
         {QStringLiteral("Toda movimentação do Arquivo"), QStringLiteral("Somente período")}, this);
     rdgOpcoesImportacao->SetItemIndex(TodaMovimentacao);
-    edtDataInicial = dateEdit(this, QStringLiteral("edtDataInicial"));
-    edtDataFinal = dateEdit(this, QStringLiteral("edtDataFinal"));
+    edtDataInicial = criaEditorData(this, QStringLiteral("edtDataInicial"));
+    edtDataFinal = criaEditorData(this, QStringLiteral("edtDataFinal"));
     auto* period = new QGridLayout;
     period->addWidget(new QLabel(QStringLiteral("Data Inicial"), this), 0, 0);
     period->addWidget(edtDataInicial, 0, 1);
