@@ -16,6 +16,7 @@
 #include "shell/U_Erro.h"
 #include "statement/U_ExtratoBancario.h"
 #include "import/dialog/U_ExtratoBancarioImportar.h"
+#include "statement/U_ExtratoBancarioRelatorio.h"
 
 namespace ModuleEntry {
 namespace {
@@ -93,9 +94,11 @@ bool RelogiosProximos(const QDateTime& servidor, const QDateTime& local) {
 
 void Ex_F_ExtratoBancario(bool modal) {
     Load();
-    // The statement screen's import button opens the import dialog. (Set here, not at
-    // load: the library's load-time work may run before the hook itself is initialised.)
+    // The statement screen's import and print buttons open the import dialog and the print
+    // screen. (Set here, not at load: the library's load-time work may run before the
+    // hooks themselves are initialised.)
     TF_ExtratoBancario::Tela_ImportacaoExtrato = AbreImportacaoExtrato;
+    TF_ExtratoBancario::Tela_Relatorio = AbreRelatorioExtrato;
     auto screen = std::make_unique<TF_ExtratoBancario>();
     F_ExtratoBancario = screen.get();
     const QDateTime servidor = DataServidor();

@@ -1,0 +1,385 @@
+#include "statement/U_ExtratoBancarioRelatorio.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "framework/C_Preview.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/report/DataPipeline.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/TextMeasure.h"
+#include "shell/U_Datamodule_Library.h"
+#include "statement/U_ExtratoBancario.h"
+
+namespace {
+
+// A4 landscape with margins of 6.35 mm: 284.3 mm between them.
+constexpr double kWidth = 297.0 - 2 * 6.35;
+const QString kMoney = QStringLiteral("#,0.00;-#,0.00");
+const QString kEmissao = QStringLiteral("DD/MM/YYYY HH:MM");
+
+QFont font(int pointSize, bool bold = false, bool italic = false) {
+    QFont f(QStringLiteral("Arial"), pointSize);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+// A field of another query's current row: the listing's header shows the account of
+// Q_Conta while its lines come from MainTable.
+class CampoDeConsulta : public ReportItem {
+public:
+    CampoDeConsulta(QString name, const QRectF& rectMm, const Query& query, QString field)
+        : ReportItem(std::move(name), rectMm), query_(query), field_(std::move(field)) {}
+    void place(const PlaceContext& context, std::vector<PlacedItem>& out) const override {
+        const Field* field = query_.Active() ? query_.FindField(field_) : nullptr;
+        out.push_back(textPiece(field ? field->DisplayText() : QString(), context));
+    }
+
+private:
+    const Query& query_;
+    QString field_;
+};
+
+// "Página n de m": the page number with the page count, which the report's BeforePrint
+// writes into `total` before the pages are laid out.
+class DescricaoPagina : public ReportItem {
+public:
+    using ReportItem::ReportItem;
+    int total = 0;
+    void place(const PlaceContext& context, std::vector<PlacedItem>& out) const override {
+        out.push_back(textPiece(
+            QStringLiteral("Página %1 de %2").arg(context.pageNumber).arg(total), context));
+    }
+};
+
+ReportLabel& label(Band& band, const QString& name, const QRectF& rect, const QString& caption,
+                   const QFont& f, Qt::Alignment alignment = Qt::AlignLeft) {
+    auto& item = band.add<ReportLabel>(name, rect, caption);
+    item.font = f;
+    item.alignment = alignment;
+    return item;
+}
+
+ReportDataField& dataField(Band& band, const QString& name, const QRectF& rect,
+                           const QString& field, const QFont& f,
+                           Qt::Alignment alignment = Qt::AlignLeft,
+                           const QString& displayFormat = {}) {
+    auto& item = band.add<ReportDataField>(name, rect, field, displayFormat);
+    item.font = f;
+    item.alignment = alignment;
+    return item;
+}
+
+// Where a heading's text ends: a right-aligned column under it ends there too.
+double fimDoTitulo(const ReportLabel& heading) {
+    return heading.rectMm.left() + TextMeasure::widthMm(heading.font, heading.caption);
+}
+
+PageSetup paisagem() {
+    return PageSetup::a4(QPageLayout::Landscape, 6.35);
+}
+
+// ------------------------------------------------------------------------- Listagem
+
+void listagemCabecalho(Band& band, const Query& conta) {
+    band.heightMm = 30.4;
+    label(band, "ppTitulo", QRectF(179.1, 0.5, kWidth - 179.1, 6.5),
+          "Listagem Lançamento de Extrato Bancário", font(14, true));
+    band.add<ReportRule>("ppLinhaTitulo", QRectF(0, 7.9, kWidth, 0));
+
+    struct Linha {
+        const char* caption;
+        const char* code;
+        const char* name;
+        double top;
+    };
+    const Linha linhas[] = {{"Banco:", "CODIGO_BANCO", "NOME_BANCO", 8.7},
+                            {"Agência:", "CODIGO_AGENCIA", "NOME_AGENCIA", 14.3},
+                            {"Conta:", "NUMERO_CONTA", "NOME_CONTA", 19.8}};
+    for (const Linha& linha : linhas) {
+        const QString code = QString::fromLatin1(linha.code);
+        label(band, "ppLabel" + code, QRectF(0, linha.top, 16.7, 4.5),
+              QString::fromUtf8(linha.caption), font(10, true), Qt::AlignRight);
+        auto& codigo = band.add<CampoDeConsulta>("ppDB" + code, QRectF(18.3, linha.top, 18.5, 4.5),
+                                                 conta, code);
+        codigo.font = font(10);
+        codigo.alignment = Qt::AlignRight;
+        label(band, "ppTraco" + code, QRectF(37.8, linha.top, 2.5, 4.5), "-", font(10));
+        const QString name = QString::fromLatin1(linha.name);
+        band.add<CampoDeConsulta>("ppDB" + name, QRectF(40.5, linha.top, 130, 4.5), conta, name)
+            .font = font(10);
+    }
+
+    band.add<ReportBox>("ppFaixaTitulos", QRectF(0, 25.1, kWidth, 5.6), QColor(192, 192, 192));
+}
+
+void listagem(Report& report, const Query& lista, const Query& conta) {
+    report.page = paisagem();
+    report.setPipeline(std::make_shared<QueryPipeline>(lista));
+    Band& header = report.pageHeader;
+    listagemCabecalho(header, conta);
+
+    // Column headings on the strip, and the lines under them: a right-aligned value ends
+    // where its heading does.
+    const QFont titulo = font(10, true);
+    const QFont texto = font(9);
+    Band& detail = report.detail;
+    detail.heightMm = 4.5;
+    struct Coluna {
+        const char* heading;
+        double headingLeft;
+        const char* field;
+        double left; // right-aligned when it differs from the heading's position
+        const char* format;
+    };
+    const Coluna colunas[] = {{"Origem", 3.4, "ORIGEM", 3.4, ""},
+                              {"Data", 22.2, "DATA_MOVIMENTO", 22.2, ""},
+                              {"Lançamento", 42.6, "LANCAMENTO", 46.0, ""},
+                              {"Total Débito", 69.3, "VALOR_DEBITO", 72.8, "money"},
+                              {"Total Crédito", 95.0, "VALOR_CREDITO", 99.7, "money"},
+                              {"Situação", 124.4, "DESCRICAO_SITUACAO", 124.4, ""},
+                              {"Data Criação", 147.9, "DATA_CRIACAO", 147.9, ""},
+                              {"Usuário Criação", 178.6, "USUARIO_CRIACAO", 178.6, ""},
+                              {"Dt.", 209.6, "DATA_CONCILIACAO", 209.6, ""},
+                              {"Usuário", 230.5, "USUARIO_CONCILIACAO", 230.5, ""}};
+    for (const Coluna& coluna : colunas) {
+        const QString field = QString::fromLatin1(coluna.field);
+        auto& heading = label(header, "ppTitulo" + field, QRectF(coluna.headingLeft, 25.4, 30, 5),
+                              QString::fromUtf8(coluna.heading), titulo);
+        const bool direita = coluna.left != coluna.headingLeft;
+        const double width = direita ? fimDoTitulo(heading) - coluna.left : 30;
+        dataField(detail, "ppDB" + field, QRectF(coluna.left, 0.3, width, 4.2), field, texto,
+                  direita ? Qt::AlignRight : Qt::AlignLeft,
+                  qstrlen(coluna.format) ? kMoney : QString());
+    }
+
+    Band& footer = report.pageFooter;
+    footer.heightMm = 4.8;
+    footer.add<ReportRule>("ppLinhaRodape", QRectF(0, 0, kWidth, 0));
+    label(footer, "ppEmpresa", QRectF(0.8, 0.5, 60, 4.2), "VELDORIN SOFTWARE", texto);
+    label(footer, "ppNomeUsuario", QRectF(133.6, 0.5, 75, 4.2), QString(), texto);
+    label(footer, "ppEmissaoLabel", QRectF(213.0, 0.5, 13, 4.2), "Emissão:", texto);
+    auto& emissao = footer.add<ReportSystemVariable>("ppEmissao", QRectF(226.7, 0.5, 30, 4.2),
+                                                     SystemVariable::PrintDateTime);
+    emissao.displayFormat = kEmissao;
+    emissao.font = texto;
+    // Flush with the right margin, so a long page count stays on the paper.
+    auto& pagina = footer.add<DescricaoPagina>("ppPagina", QRectF(267.5, 0.5, kWidth - 267.5, 4.2));
+    pagina.font = texto;
+    pagina.alignment = Qt::AlignRight;
+}
+
+// ---------------------------------------------------------------------- Conferência
+
+void conferenciaCabecalho(Band& band) {
+    band.heightMm = 55.6;
+    band.add<ReportImage>("ppImage1", QRectF(4.8, 1.0, 46.8, 17.7));
+    label(band, "ppTitulo", QRectF(150, 6, 284.2 - 150, 7), "Conferência Extrato Bancário",
+          font(14, true), Qt::AlignRight);
+    band.add<ReportRule>("ppLinhaTitulo", QRectF(0, 20.6, kWidth, 0));
+
+    const QFont bloco = font(9, false, true);
+    struct Linha {
+        const char* caption;
+        const char* value;
+        double top;
+    };
+    const Linha linhas[] = {{"Empresa:", "ppTextEmpresa", 22.8},
+                            {"Data:", "ppTextData", 27.2},
+                            {"Conta Corrente:", "ppTextContaCorrente", 31.6},
+                            {"Banco:", "ppTextBanco", 36.0},
+                            {"Agência:", "ppTextAgencia", 40.5},
+                            {"Situação:", "ppTextSituacao", 45.0}};
+    for (const Linha& linha : linhas) {
+        const QString value = QString::fromLatin1(linha.value);
+        label(band, QString(value).replace("ppText", "ppLabel"), QRectF(0, linha.top, 44.5, 4.2),
+              QString::fromUtf8(linha.caption), bloco, Qt::AlignRight);
+        label(band, value, QRectF(48.7, linha.top, 200, 4.2), QString(), bloco);
+    }
+    band.add<ReportRule>("ppLinhaBloco", QRectF(0, 50.3, kWidth, 0));
+
+    const QFont titulo = font(8, true);
+    struct Titulo {
+        const char* name;
+        const char* caption;
+        double left, right; // right-aligned when `right` is given
+    };
+    const Titulo titulos[] = {{"ppTituloHistorico", "Histórico", 0, 17.2},
+                              {"ppTituloDescricao", "Descrição", 18.5, 0},
+                              {"ppTituloDocumento", "Documento", 82.3, 0},
+                              {"ppTituloEspecie", "Espécie", 104.5, 0},
+                              {"ppTituloValor", "Valor", 123.6, 152.9},
+                              {"ppTituloContaContabil", "Conta Contábil", 154.8, 182.8},
+                              {"ppTituloDescricaoEmpenho", "Descrição", 184.2, 0},
+                              {"ppTituloObjeto", "Objeto", 234.2, 0},
+                              {"ppTituloDescricaoObjeto", "Descrição", 245.8, 0}};
+    for (const Titulo& t : titulos) {
+        const bool direita = t.right > 0;
+        label(band, QString::fromLatin1(t.name),
+              QRectF(t.left, 50.9, direita ? t.right - t.left : 30, 4),
+              QString::fromUtf8(t.caption), titulo, direita ? Qt::AlignRight : Qt::AlignLeft);
+    }
+    band.add<ReportRule>("ppLinhaTitulos", QRectF(0, 55.3, kWidth, 0));
+}
+
+void conferencia(Report& report, const Query& itens) {
+    report.page = paisagem();
+    report.setPipeline(std::make_shared<QueryPipeline>(itens));
+    conferenciaCabecalho(report.pageHeader);
+
+    const QFont texto = font(8);
+    Band& detail = report.detail;
+    detail.heightMm = 3.7;
+    struct Coluna {
+        const char* field;
+        double left, width;
+        bool direita;
+        bool dinheiro;
+    };
+    const Coluna colunas[] = {{"CODIGO_HISTORICO_BANCARIO", 0, 17.2, true, false},
+                              {"DESCRICAO_HIST_BANCARIO", 18.5, 62.7, false, false},
+                              {"DOCUMENTO", 82.3, 21.5, false, false},
+                              {"CODIGO_ESPECIE_MOVIMENTO", 104.5, 18.5, false, false},
+                              {"VALOR", 123.6, 29.3, true, true},
+                              {"CODIGO_EMPENHO", 154.8, 28.0, true, false},
+                              {"DESCRICAO_EMPENHO", 184.2, 44.7, false, false},
+                              {"CODIGO_OBJETO_CUSTO", 229.7, 14.5, true, false},
+                              {"DESCRICAO_OBJETOCUSTO", 245.8, 38.4, false, false}};
+    for (const Coluna& coluna : colunas) {
+        const QString field = QString::fromLatin1(coluna.field);
+        dataField(detail, "ppDB" + field, QRectF(coluna.left, 0.1, coluna.width, 3.5), field, texto,
+                  coluna.direita ? Qt::AlignRight : Qt::AlignLeft,
+                  coluna.dinheiro ? kMoney : QString());
+    }
+
+    Band& footer = report.pageFooter;
+    footer.heightMm = 4.0;
+    footer.add<ReportRule>("ppLinhaRodape", QRectF(0, 0, kWidth, 0));
+    label(footer, "ppEmpresa", QRectF(0.8, 0.3, 60, 3.6), "VELDORIN SOFTWARE", texto);
+    label(footer, "ppUsuario", QRectF(80, 0.3, 16, 3.6), "Usuário:", texto, Qt::AlignRight);
+    label(footer, "ppUsuarioNome", QRectF(97.4, 0.3, 75, 3.6), QString(), texto);
+    label(footer, "ppEmissaoLabel", QRectF(180, 0.3, 16.9, 3.6), "Emissão:", texto, Qt::AlignRight);
+    auto& emissao = footer.add<ReportSystemVariable>("ppEmissao", QRectF(197.6, 0.3, 30, 3.6),
+                                                     SystemVariable::PrintDateTime);
+    emissao.displayFormat = kEmissao;
+    emissao.font = texto;
+    auto& pagina = footer.add<DescricaoPagina>("ppPagina", QRectF(250, 0.3, 284.2 - 250, 3.6));
+    pagina.font = texto;
+    pagina.alignment = Qt::AlignRight;
+}
+
+} // namespace
+
+TF_ExtratoBancarioRelatorio::TF_ExtratoBancarioRelatorio(TF_ExtratoBancario& extrato,
+                                                         QWidget* owner)
+    : TF_Print_Form5(owner), ppReport1(std::make_unique<Report>()),
+      ppReportConferencia(std::make_unique<Report>()), extrato_(extrato) {
+    setObjectName(QStringLiteral("F_ExtratoBancarioRelatorio"));
+    setWindowTitle(QStringLiteral("Imprime Extrato Bancário"));
+
+    auto* relatorio = new QGroupBox(QStringLiteral("Relatório"), this);
+    relatorio->setObjectName(QStringLiteral("GroupBox1"));
+    RB_Listagem = new QRadioButton(QStringLiteral("Listagem"), relatorio);
+    RB_Listagem->setObjectName(QStringLiteral("RB_Listagem"));
+    RB_Listagem->setChecked(true);
+    RB_Conferencia = new QRadioButton(QStringLiteral("Conferência"), relatorio);
+    RB_Conferencia->setObjectName(QStringLiteral("RB_Conferencia"));
+    auto* opcoes = new QVBoxLayout(relatorio);
+    opcoes->addWidget(RB_Listagem);
+    opcoes->addWidget(RB_Conferencia);
+    clientLayout()->addWidget(relatorio);
+    clientLayout()->addStretch(1);
+
+    listagem(*ppReport1, extrato_.MainTable, extrato_.Q_Conta);
+    ppReport1->BeforePrint = [this](Report&) { ppReport1BeforePrint(); };
+    conferencia(*ppReportConferencia, extrato_.Q_ExtratoBancario);
+    ppReportConferencia->BeforePrint = [this](Report&) { ppReportConferenciaBeforePrint(); };
+}
+
+TF_ExtratoBancarioRelatorio::~TF_ExtratoBancarioRelatorio() = default;
+
+void TF_ExtratoBancarioRelatorio::B_VisualizaClick(QObject* sender) {
+    TF_Print_Form5::B_VisualizaClick(sender);
+    Report& report = PreparaRelatorio();
+    report.deviceType = sender == B_Visualiza ? Report::Device::Screen : Report::Device::Printer;
+    PrintReport(report, this);
+}
+
+Report& TF_ExtratoBancarioRelatorio::PreparaRelatorio() {
+    if (RB_Conferencia->isChecked()) {
+        // The lines of the statement selected on the screen now.
+        extrato_.Q_ExtratoBancario.Close();
+        extrato_.Q_ExtratoBancario.Open();
+        return *ppReportConferencia;
+    }
+    Query& conta = extrato_.Q_Conta;
+    conta.Close();
+    // No account chosen: no account, and the header stays empty.
+    conta.ParamByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))
+        .SetAsFloat(SequencialContaCorrente.isNull() ? 0.0 : SequencialContaCorrente.toDouble());
+    conta.Open();
+    return *ppReport1;
+}
+
+void TF_ExtratoBancarioRelatorio::B_ImprimeClick(QObject* sender) {
+    B_VisualizaClick(sender);
+}
+
+void TF_ExtratoBancarioRelatorio::numeraPaginas(Report& report) {
+    numerandoPaginas_ = true;
+    const auto done = qScopeGuard([this] { numerandoPaginas_ = false; });
+    const int total = static_cast<int>(ReportLayout::run(report).size());
+    for (const Band* band : report.bands())
+        for (const auto& item : band->items())
+            if (auto* pagina = dynamic_cast<DescricaoPagina*>(item.get()))
+                pagina->total = total;
+}
+
+void TF_ExtratoBancarioRelatorio::ppReport1BeforePrint() {
+    if (numerandoPaginas_)
+        return;
+    ppReport1->item<ReportLabel>(QStringLiteral("ppNomeUsuario"))->caption =
+        QStringLiteral("Usuário: ") + UsuarioAtual();
+    numeraPaginas(*ppReport1);
+}
+
+void TF_ExtratoBancarioRelatorio::ppReportConferenciaBeforePrint() {
+    if (numerandoPaginas_)
+        return;
+    Report& report = *ppReportConferencia;
+    auto* logo = report.item<ReportImage>(QStringLiteral("ppImage1"));
+    if (logo->visible && !logotipoCarregado_) {
+        logotipoCarregado_ = true;
+        // A company without a logo prints an empty logo box.
+        logo->image = LogotipoEmpresa().value_or(QImage());
+    }
+    const auto texto = [&report](const char* name, const QString& text) {
+        report.item<ReportLabel>(QString::fromLatin1(name))->caption = text;
+    };
+    const Query& extratos = extrato_.MainTable;
+    const auto campo = [&extratos](const char* name) {
+        return extratos.FieldByName(QString::fromLatin1(name)).AsString();
+    };
+    texto("ppTextEmpresa", extrato_.Q_Empresa.FieldByName("RAZAO_SOCIAL").AsString());
+    texto("ppTextData", campo("DATA_MOVIMENTO"));
+    texto("ppTextContaCorrente", campo("NUMERO_CONTA") + " - " + campo("DIGITO"));
+    texto("ppTextBanco", extrato_.L_Banco->text() + " - " + extrato_.L_BancoDescricao->text());
+    texto("ppTextAgencia",
+          extrato_.L_Agencia->text() + " - " + extrato_.L_AgenciaDescricao->text());
+    texto("ppTextSituacao", campo("DESCRICAO_SITUACAO"));
+    texto("ppUsuarioNome", UsuarioAtual());
+    numeraPaginas(report);
+}
+
+void AbreRelatorioExtrato(TF_ExtratoBancario& screen) {
+    TF_ExtratoBancarioRelatorio relatorio(screen, &screen);
+    relatorio.SequencialContaCorrente = screen.Sequencial_Conta_Corrente;
+    relatorio.exec();
+}

@@ -1,0 +1,52 @@
+// Writes the listing and the conference over the demo database to PDF files in the folder
+// named on the command line (statement-listing.pdf, statement-conference.pdf): account 1
+// from 23/11/2026 to 01/12/2026, and the divergent statement of 24/11 for the conference.
+#include <QApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "ModalDriver.h"
+#include "TestDatabase.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "platform/report/ReportDevices.h"
+#include "platform/report/ReportLayout.h"
+#include "shell/U_Datamodule_Library.h"
+#include "statement/U_ExtratoBancario.h"
+#include "statement/U_ExtratoBancarioRelatorio.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QDir folder(argc > 1 ? argv[1] : ".");
+    TestDatabase server;
+    DataModule_Library = new TDataModule_Library;
+    Data_Base().SetHandle(server.sessionHandle());
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
+    {
+        TF_ExtratoBancario screen;
+        screen.show();
+        screen.AdrockDateTimeEdit1->setDate(QDate(2026, 11, 23));
+        screen.AdrockDateTimeEdit2->setDate(QDate(2026, 12, 1));
+        // 12345 is an account number of two banks: the search offers both, the first
+        // (Bradesco, account 1) is taken.
+        ModalDriver::whenModal([](QWidget* search) { ModalDriver::click(search, "B_OK"); });
+        ModalDriver::typeText(&screen, "Edit_Conta", "12345");
+        QTest::keyClick(screen.Edit_Conta, Qt::Key_Tab);
+        screen.B_Localiza->click();
+        screen.MainTable.Locate("ID_EXTRATO_BANCARIO", 2);
+
+        TF_ExtratoBancarioRelatorio relatorio(screen);
+        relatorio.SequencialContaCorrente = screen.Sequencial_Conta_Corrente;
+        ReportDevices::writePdf(ReportLayout::run(relatorio.PreparaRelatorio()),
+                                folder.filePath("statement-listing.pdf"));
+        relatorio.RB_Conferencia->setChecked(true);
+        ReportDevices::writePdf(ReportLayout::run(relatorio.PreparaRelatorio()),
+                                folder.filePath("statement-conference.pdf"));
+    }
+    delete F_PesquisaGlobal5;
+    delete DataModule_Library;
+    return 0;
+}
