@@ -1,5 +1,7 @@
 #include "framework/C_Preview.h"
 
+#include "framework/NumEdit.h"
+
 #include "framework/DialogToolBar.h"
 #include "framework/MenuItems.h"
 #include "platform/report/Report.h"
@@ -125,10 +127,11 @@ void TF_Preview::buildToolBar() {
                                QStringLiteral("Primeira página"));
     SpeedButton4 = smallButton(this, QStringLiteral("SpeedButton4"), QStringLiteral("◀"),
                                QStringLiteral("Página anterior"));
-    NumEdit1 = new QLineEdit(QStringLiteral("1"), this);
+    NumEdit1 = new TNumEdit(this);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
-    NumEdit1->setAlignment(Qt::AlignCenter);
-    NumEdit1->setValidator(new QIntValidator(0, 999999, NumEdit1));
+    NumEdit1->SetAlignment(Qt::AlignCenter);
+    NumEdit1->SetDecimals(0);
+    NumEdit1->SetValue(1);
     NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
     NumEdit1->setFixedWidth(50);
     SpeedButton5 = smallButton(this, QStringLiteral("SpeedButton5"), QStringLiteral("▶"),
@@ -231,7 +234,7 @@ void TF_Preview::NumEdit1Enter() {
 }
 
 int TF_Preview::fieldPage() const {
-    return NumEdit1->text().toInt();
+    return int(NumEdit1->Value());
 }
 
 void TF_Preview::NumEdit1Exit() {
@@ -319,7 +322,7 @@ bool TF_Preview::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TF_Preview::ppViewer1PageChange() {
-    NumEdit1->setText(QString::number(ppViewer1->absolutePageNo()));
+    NumEdit1->SetValue(ppViewer1->absolutePageNo());
 }
 
 void TF_Preview::ppViewer1StatusChange() {

@@ -12,6 +12,7 @@ class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class TNumEdit;
 class QMenu;
 class QToolButton;
 class Report;
@@ -31,7 +32,7 @@ public:
     QToolButton* B_Imprime;
     QToolButton* SpeedButton3;  // first page
     QToolButton* SpeedButton4;  // previous page
-    QLineEdit* NumEdit1;        // page number
+    TNumEdit* NumEdit1;         // page number
     QToolButton* SpeedButton5;  // next page
     QToolButton* SpeedButton6;  // last page
     QComboBox* AdrockComboBox1; // zoom

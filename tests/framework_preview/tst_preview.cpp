@@ -1,5 +1,6 @@
 #include "ModalDriver.h"
 #include "framework/C_Preview.h"
+#include "framework/NumEdit.h"
 #include "platform/report/DataPipeline.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
@@ -86,7 +87,7 @@ void TestPreview::pageNavigationFollowsTheField() {
     bool bottomAfterPageUp = false;
     ModalDriver::whenModal([&](QWidget* screen) {
         auto* window = static_cast<TF_Preview*>(screen);
-        QLineEdit* field = window->NumEdit1;
+        TNumEdit* field = window->NumEdit1;
         ModalDriver::typeText(field, "3");
         ModalDriver::pressKey(field, Qt::Key_Return);
         pages << QString::number(window->ppViewer1->absolutePageNo());

@@ -1,0 +1,61 @@
+#pragma once
+// TNumEdit: a one-line box for one number with a fixed count of decimal places. While it
+// has the focus it shows the plain number and filters every key so that the text stays
+// a number; without the focus it paints the number formatted, with thousands separators
+// when asked. It can keep the focus while the number is outside a range. The decimal
+// separator is the module's (a comma).
+#include <QLineEdit>
+#include <functional>
+
+class TNumEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TNumEdit(QWidget* owner = nullptr);
+
+    Qt::Alignment Alignment() const { return alignment_; }
+    void SetAlignment(Qt::Alignment alignment);
+    int Decimals() const { return decimals_; }
+    void SetDecimals(int decimals);
+    double MaxValue() const { return maxValue_; }
+    void SetMaxValue(double value) { maxValue_ = value; }
+    double MinValue() const { return minValue_; }
+    void SetMinValue(double value) { minValue_ = value; }
+    bool ShowSeparator() const { return showSeparator_; }
+    void SetShowSeparator(bool show);
+
+    // The number the text stands for: its digits and its first decimal separator, negative
+    // when the text starts with "-"; anything else in the text is skipped.
+    double Value() const;
+    // The text becomes `value` with Decimals() places, without thousands separators.
+    void SetValue(double value);
+
+    // Runs when the focus is about to leave with the number outside MinValue..MaxValue
+    // (a range is set when either is not 0); without it the box beeps. The box keeps the
+    // focus either way.
+    std::function<void(TNumEdit& sender)> OnOutOfRange;
+
+    // The text painted without the focus.
+    QString displayText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool outOfRange() const;
+    // Rules of typing one character `c` at the caret; false when the key is dropped
+    // (with a beep) or already handled.
+    bool acceptTyped(QChar c);
+    void toggleSign();
+    QString plainText(double value) const;
+
+    Qt::Alignment alignment_ = Qt::AlignRight;
+    int decimals_ = 2;
+    double maxValue_ = 0;
+    double minValue_ = 0;
+    bool showSeparator_ = true;
+    bool selectAllOnRelease_ = false;
+};
