@@ -21,7 +21,9 @@ namespace {
 
 // A4 landscape with margins of 6.35 mm: 284.3 mm between them.
 constexpr double kWidth = 297.0 - 2 * 6.35;
-const QString kMoney = QStringLiteral("#,0.00;-#,0.00");
+constexpr char kMoney[] = "#,0.00;-#,0.00";
+// The reconciliation column is narrow: the day of the reconciliation, without its time.
+constexpr char kDia[] = "dd/mm/yyyy";
 const QString kEmissao = QStringLiteral("DD/MM/YYYY HH:MM");
 
 QFont font(int pointSize, bool bold = false, bool italic = false) {
@@ -136,18 +138,18 @@ void listagem(Report& report, const Query& lista, const Query& conta) {
         const char* heading;
         double headingLeft;
         const char* field;
-        double left; // right-aligned when it differs from the heading's position
-        const char* format;
+        double left;        // right-aligned when it differs from the heading's position
+        const char* format; // display format; the dataset's own text when empty
     };
     const Coluna colunas[] = {{"Origem", 3.4, "ORIGEM", 3.4, ""},
                               {"Data", 22.2, "DATA_MOVIMENTO", 22.2, ""},
                               {"Lançamento", 42.6, "LANCAMENTO", 46.0, ""},
-                              {"Total Débito", 69.3, "VALOR_DEBITO", 72.8, "money"},
-                              {"Total Crédito", 95.0, "VALOR_CREDITO", 99.7, "money"},
+                              {"Total Débito", 69.3, "VALOR_DEBITO", 72.8, kMoney},
+                              {"Total Crédito", 95.0, "VALOR_CREDITO", 99.7, kMoney},
                               {"Situação", 124.4, "DESCRICAO_SITUACAO", 124.4, ""},
                               {"Data Criação", 147.9, "DATA_CRIACAO", 147.9, ""},
                               {"Usuário Criação", 178.6, "USUARIO_CRIACAO", 178.6, ""},
-                              {"Dt.", 209.6, "DATA_CONCILIACAO", 209.6, ""},
+                              {"Dt.", 209.6, "DATA_CONCILIACAO", 209.6, kDia},
                               {"Usuário", 230.5, "USUARIO_CONCILIACAO", 230.5, ""}};
     for (const Coluna& coluna : colunas) {
         const QString field = QString::fromLatin1(coluna.field);
@@ -156,8 +158,7 @@ void listagem(Report& report, const Query& lista, const Query& conta) {
         const bool direita = coluna.left != coluna.headingLeft;
         const double width = direita ? fimDoTitulo(heading) - coluna.left : 30;
         dataField(detail, "ppDB" + field, QRectF(coluna.left, 0.3, width, 4.2), field, texto,
-                  direita ? Qt::AlignRight : Qt::AlignLeft,
-                  qstrlen(coluna.format) ? kMoney : QString());
+                  direita ? Qt::AlignRight : Qt::AlignLeft, QString::fromLatin1(coluna.format));
     }
 
     Band& footer = report.pageFooter;
@@ -256,7 +257,7 @@ void conferencia(Report& report, const Query& itens) {
         const QString field = QString::fromLatin1(coluna.field);
         dataField(detail, "ppDB" + field, QRectF(coluna.left, 0.1, coluna.width, 3.5), field, texto,
                   coluna.direita ? Qt::AlignRight : Qt::AlignLeft,
-                  coluna.dinheiro ? kMoney : QString());
+                  coluna.dinheiro ? QString::fromLatin1(kMoney) : QString());
     }
 
     Band& footer = report.pageFooter;

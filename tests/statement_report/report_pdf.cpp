@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
     {
         TF_ExtratoBancario screen;
         screen.show();
+        screen.activateWindow();
+        if (!QTest::qWaitForWindowActive(&screen))
+            return 1;
         screen.AdrockDateTimeEdit1->setDate(QDate(2026, 11, 23));
         screen.AdrockDateTimeEdit2->setDate(QDate(2026, 12, 1));
         // 12345 is an account number of two banks: the search offers both, the first

@@ -21,6 +21,7 @@
 #include "TestDatabase.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/C_Preview.h"
+#include "framework/NumEdit.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDevices.h"
 #include "platform/report/ReportLayout.h"
@@ -185,7 +186,7 @@ private slots:
                                       "M|01/12/2026|2|0,00|368,27|Aberto"};
         for (int i = 0; i < lines.size(); ++i)
             QVERIFY2(lines[i].startsWith(expected[i] + u'|'), qPrintable(lines[i]));
-        QVERIFY2(lines[0].endsWith("|24/11/2026 10:15:00|KORVA"), qPrintable(lines[0]));
+        QVERIFY2(lines[0].endsWith("|24/11/2026|KORVA"), qPrintable(lines[0]));
 
         // The origin starts under its heading; a total ends where its heading ends.
         const PlacedItem* origem = page.named("ppDBORIGEM").front();
