@@ -299,10 +299,11 @@ private slots:
         pdftotext.start("pdftotext", {"-layout", pdf, "-"});
         QVERIFY(pdftotext.waitForFinished(20000));
         const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
-        for (const QString& expected :
+        for (const char* expected :
              {"Listagem Bancos", "Código", "Momento", "Banco Alfa", "1.234,50",
               "03/12/2026 10:15:00", "KORVA - Sistemas Corporativos", "Emissão:", "Página:"})
-            QVERIFY2(text.contains(expected), qPrintable(expected + " missing in:\n" + text));
+            QVERIFY2(text.contains(QString::fromUtf8(expected)),
+                     qPrintable(QString::fromUtf8(expected) + " missing in:\n" + text));
         // Columns side by side on one line, in grid order.
         QVERIFY(text.contains(QRegularExpression("Código +Nome +Valor +Dia +Momento")));
         QVERIFY(text.contains(QRegularExpression("1 +Banco Alfa +1.234,50 +01/12/2026")));

@@ -1,6 +1,6 @@
 // The picture of the preview window over the inconsistency report, for the documentation:
-//   xvfb-run -s "-screen 0 1280x900x24" \
-//       build/tests/import_report/import_report_screenshots docs/screenshots
+//   xvfb-run -s "-screen 0 1280x900x24" build/tests/import_report/import_report_screenshots
+//       docs/screenshots   (the output folder)
 #include "StagedInconsistencies.h"
 #include "TestDatabase.h"
 #include "import/report/RB_Inconsistencias.h"
