@@ -246,6 +246,22 @@ void soNumero(sqlite3_context* context, int, sqlite3_value** argv) {
         sqlite3_result_text(context, digits.c_str(), int(digits.size()), SQLITE_TRANSIENT);
 }
 
+// UPPER and LOWER --------------------------------------------------------------------
+
+// SQLite's own upper() and lower() change ASCII letters only; the servers the module runs
+// on change every letter ("ação" → "AÇÃO"), and the searches, the filter and the import's
+// history matching rely on it.
+template <bool toUpper> void changeCase(sqlite3_context* context, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QString value = QString::fromUtf8(text, sqlite3_value_bytes(argv[0]));
+    const QByteArray changed = (toUpper ? value.toUpper() : value.toLower()).toUtf8();
+    sqlite3_result_text(context, changed.constData(), int(changed.size()), SQLITE_TRANSIENT);
+}
+
 // KORVA.PKG_ERRO ----------------------------------------------------------------------
 
 void mensagemErro(sqlite3_context* context, int, sqlite3_value** argv) {
@@ -365,6 +381,17 @@ bool SqliteRoutines::install(sqlite3* db, const QString& sessionUser, QString* e
         const int rc =
             sqlite3_create_function_v2(db, routine.name, routine.arguments, SQLITE_UTF8, reference,
                                        routine.implementation, nullptr, nullptr, releaseSession);
+        if (rc != SQLITE_OK) {
+            if (error)
+                *error = QString::fromUtf8(sqlite3_errmsg(db));
+            return false;
+        }
+    }
+    for (const Routine& caseChange : {Routine{"UPPER", 1, changeCase<true>},
+                                      Routine{"LOWER", 1, changeCase<false>}}) {
+        const int rc = sqlite3_create_function_v2(
+            db, caseChange.name, caseChange.arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+            nullptr, caseChange.implementation, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             if (error)
                 *error = QString::fromUtf8(sqlite3_errmsg(db));

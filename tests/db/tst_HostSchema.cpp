@@ -23,6 +23,7 @@ private slots:
     void undoImportRemovesStatementAndItems();
     void undoImportRefusesReconciledStatement();
     void undoReconciliation();
+    void caseOfAccentedLetters();
     void digitsOnly_data();
     void digitsOnly();
     void digitsOfNumbersAndJoinedCodes();
@@ -301,6 +302,15 @@ void tst_HostSchema::undoReconciliation() {
                                    "WHERE ID_EXTRATO_BANCARIO IN (1, 2)"))
                  .toInt(),
              5);
+}
+
+// Searches and the import's history matching upper-case accented text on every backend.
+void tst_HostSchema::caseOfAccentedLetters() {
+    QCOMPARE(scalar(QStringLiteral("SELECT UPPER('dép. ação') FROM DUAL")).toString(),
+             QStringLiteral("DÉP. AÇÃO"));
+    QCOMPARE(scalar(QStringLiteral("SELECT LOWER('CRÉDITO') FROM DUAL")).toString(),
+             QStringLiteral("crédito"));
+    QVERIFY(scalar(QStringLiteral("SELECT UPPER(NULL) FROM DUAL")).isNull());
 }
 
 void tst_HostSchema::digitsOnly_data() {
