@@ -152,9 +152,12 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
                            event->matches(QKeySequence::Paste) ||
                            event->matches(QKeySequence::Cut);
     const QString typed = event->text();
-    if (clipboard || typed.isEmpty() || event->key() == Qt::Key_Backspace ||
+    const bool control = !typed.isEmpty() && (typed.at(0).unicode() < 0x20 ||
+                                              typed.at(0).unicode() == 0x7f);
+    if (clipboard || typed.isEmpty() || control || event->key() == Qt::Key_Backspace ||
         event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
-        // Navigation, deleting and the clipboard keys work as in any edit.
+        // Navigation, deleting, the clipboard keys and Enter, Esc and Tab work as in any
+        // edit (the screen around it gets the last three).
         QLineEdit::keyPressEvent(event);
         return;
     }

@@ -1,5 +1,7 @@
 // TNumEdit: reading the number out of its text, the typing rules that keep the text a
 // number, the painted text without the focus, and the range that keeps the focus.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -65,6 +67,19 @@ private slots:
         QTest::keyClicks(&edit, keys);
         QCOMPARE(edit.text(), after);
         QCOMPARE(edit.cursorPosition(), caretAfter);
+    }
+
+    // Enter and Esc are the screen's: the box lets them through instead of beeping.
+    void enterAndEscapeReachTheScreen() {
+        TNumEdit edit;
+        edit.SetValue(5);
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier,
+                            key == Qt::Key_Return ? QStringLiteral("\r") : QStringLiteral("\x1b"));
+            QApplication::sendEvent(&edit, &press);
+            QVERIFY(!press.isAccepted());
+        }
+        QCOMPARE(edit.text(), "5,00");
     }
 
     // Without the focus the number is painted formatted; with it, plain for typing.

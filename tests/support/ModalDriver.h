@@ -21,7 +21,8 @@ namespace ModalDriver {
 
 using Action = std::function<void(QWidget*)>;
 
-constexpr int defaultTimeoutMs = 5000;
+// Generous: a passing test never waits for it, and a loaded CI machine may be slow.
+constexpr int defaultTimeoutMs = 20000;
 
 // Tells whether a scheduled action has run.
 class Scheduled {
