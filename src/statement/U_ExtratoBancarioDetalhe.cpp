@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "framework/DataLabel.h"
 #include "framework/DateEdit.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "platform/Errors.h"
@@ -74,18 +75,6 @@ QIcon glifo(char tipo) {
     return QIcon(pixmap);
 }
 
-QLabel* rotuloDado(QWidget* parent, const QString& nome, Qt::Alignment alinhamento) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(nome);
-    label->setAlignment(alinhamento | Qt::AlignVCenter);
-    QFont fonte = label->font();
-    fonte.setBold(true);
-    label->setFont(fonte);
-    label->setFrameShape(QFrame::StyledPanel);
-    label->setMinimumHeight(21);
-    return label;
-}
-
 // A number written into a statement for the search dialog: digits only.
 QString numero(double valor) {
     return QString::number(qint64(valor));
@@ -134,10 +123,10 @@ void TF_ExtratoBancarioDetalhe::buildHeader() {
     const auto linha = [&](int row, const QString& titulo, QLabel*& codigo,
                            const QString& nomeCodigo, QLabel*& nome, const QString& nomeNome) {
         grid->addWidget(new QLabel(titulo, Panel1), row, 0);
-        codigo = rotuloDado(Panel1, nomeCodigo, Qt::AlignRight);
+        codigo = criaRotuloDado(Panel1, nomeCodigo, Qt::AlignRight);
         codigo->setFixedWidth(80);
         grid->addWidget(codigo, row, 1);
-        nome = rotuloDado(Panel1, nomeNome, Qt::AlignLeft);
+        nome = criaRotuloDado(Panel1, nomeNome, Qt::AlignLeft);
         nome->setMinimumWidth(320);
         grid->addWidget(nome, row, 2);
     };

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "framework/DataLabel.h"
 #include "framework/DialogToolBar.h"
 #include "import/review/ImportReviewContext.h"
 #include "import/review/ReviewQueries.h"
@@ -81,18 +82,6 @@ QIcon glifoAlterar() {
     return QIcon(pixmap);
 }
 
-QLabel* rotuloValor(QWidget* parent, const QString& nome, Qt::Alignment alinhamento) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(nome);
-    label->setAlignment(alinhamento | Qt::AlignVCenter);
-    QFont fonte = label->font();
-    fonte.setBold(true);
-    label->setFont(fonte);
-    label->setFrameShape(QFrame::StyledPanel);
-    label->setMinimumHeight(21);
-    return label;
-}
-
 } // namespace
 
 // ----------------------------------------------------------------------------- grid
@@ -157,7 +146,7 @@ void TF_ExtratoBancarioImportacaoExtrato::buildHeader() {
     const auto campo = [&](int coluna, const QString& titulo, QLabel*& valor, const QString& nome,
                            int largura, const QString& texto) {
         grid->addWidget(new QLabel(titulo, panel), 0, coluna);
-        valor = rotuloValor(panel, nome, Qt::AlignLeft);
+        valor = criaRotuloDado(panel, nome, Qt::AlignLeft);
         valor->setFixedWidth(largura);
         valor->setText(texto);
         grid->addWidget(valor, 0, coluna + 1);
@@ -263,7 +252,7 @@ void TF_ExtratoBancarioImportacaoExtrato::buildBottom() {
     totais->setContentsMargins(8, 4, 8, 4);
     const auto total = [&](int coluna, const QString& titulo, QLabel*& valor, const QString& nome) {
         totais->addWidget(new QLabel(titulo, GroupBox_Totais), 0, coluna);
-        valor = rotuloValor(GroupBox_Totais, nome, Qt::AlignRight);
+        valor = criaRotuloDado(GroupBox_Totais, nome, Qt::AlignRight);
         valor->setFixedWidth(coluna == 0 ? 70 : 110);
         totais->addWidget(valor, 1, coluna);
     };
