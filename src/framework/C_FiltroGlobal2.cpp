@@ -553,6 +553,7 @@ void TF_FiltroGlobal2::Filtro(Query& mainTable) {
         work = work.mid(0, where);
 
     bool any = false;
+    qsizetype criteriaStart = -1;
     try {
         const Dialect& dialect = mainTable.DataBase().dialect();
         for (Q_Criterio.First(); !Q_Criterio.Eof(); Q_Criterio.Next()) {
@@ -560,6 +561,7 @@ void TF_FiltroGlobal2::Filtro(Query& mainTable) {
             if (!any) {
                 work.append(kWhereMarker);
                 work.append(QStringLiteral("WHERE "));
+                criteriaStart = work.size();
             }
             work.append(line);
             any = true;
@@ -572,8 +574,15 @@ void TF_FiltroGlobal2::Filtro(Query& mainTable) {
         return;
     }
 
+    // The trial returns no row whatever the criteria: they are bracketed, so that "AND"
+    // binds to all of them, also after criteria joined by "OU".
     QStringList trial = work;
-    trial.append(any ? QStringLiteral("AND 1 = 0") : QStringLiteral("WHERE 1 = 0"));
+    if (any) {
+        trial.insert(criteriaStart, QStringLiteral("("));
+        trial.append(QStringLiteral(") AND 1 = 0"));
+    } else {
+        trial.append(QStringLiteral("WHERE 1 = 0"));
+    }
     if (!condicaoAceita(trial)) {
         Dialog::messageDlg(translations_->text(2), Dialog::Kind::Error, Dialog::OkOnly);
         return;

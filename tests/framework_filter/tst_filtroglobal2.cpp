@@ -183,6 +183,21 @@ private slots:
         QVERIFY(dialog.ParametersValues.isEmpty());
     }
 
+    // The filter tries its condition first; the trial reads no row, also when the
+    // criteria are joined by OU ("AND 1 = 0" binds to all of them).
+    void trialReadsNoRow() {
+        ScriptedDialogs dialogs;
+        auto list = statementList();
+        TF_FiltroGlobal2 dialog;
+        fill(dialog, {{"OU", "SITUACAO", "IGUAL", "C", ""}, {"OU", "SITUACAO", "IGUAL", "D", ""}});
+        int trialRows = -1;
+        dialog.QryTeste.AfterOpen = [&](Query& trial) { trialRows = trial.RecordCount(); };
+        runConfirmed(dialog, *list);
+        QVERIFY(dialog.OK);
+        QCOMPARE(trialRows, 0);
+        QCOMPARE(idsOf(*list), (QStringList{"1", "2"}));
+    }
+
     // Nothing changes on a refusal: the main query keeps its text, its rows and stays open.
     void refusesWithoutTouchingTheQuery_data() {
         QTest::addColumn<Criteria>("criteria");
