@@ -1,6 +1,7 @@
 #include "BankFileReport.h"
 
 #include "JsonWriter.h"
+#include "TextTable.h"
 #include "import/readers/StagingLine.h"
 #include "import/readers/ZXOFXReader.h"
 
@@ -22,71 +23,28 @@ QString number(const std::optional<qint64>& value) {
     return value ? QString::number(*value) : QString();
 }
 
-// Columns padded to their widest cell; numbers to the right.
-class TextTable {
-public:
-    explicit TextTable(QStringList header, QList<bool> rightAligned)
-        : rightAligned_(std::move(rightAligned)) {
-        rows_.append(std::move(header));
-    }
-    void add(QStringList row) { rows_.append(std::move(row)); }
-    void print(FILE* out) const {
-        QList<qsizetype> widths(rows_.front().size(), 0);
-        for (const QStringList& row : rows_)
-            for (qsizetype c = 0; c < row.size(); ++c)
-                widths[c] = std::max(widths[c], row[c].size());
-        for (const QStringList& row : rows_) {
-            QString line;
-            for (qsizetype c = 0; c < row.size(); ++c) {
-                if (c > 0)
-                    line += QStringLiteral("  ");
-                line += rightAligned_[c] ? row[c].rightJustified(widths[c])
-                                         : row[c].leftJustified(widths[c]);
-            }
-            std::fprintf(out, "%s\n", line.trimmed().toUtf8().constData());
-        }
-    }
-
-private:
-    QList<QStringList> rows_;
-    QList<bool> rightAligned_;
-};
-
 } // namespace
 
 void writeStatementJson(const StatementFile& statement, FILE* out) {
     JsonWriter json(out);
     json.beginObject();
-    json.key("saldo_inicial");
-    json.value(statement.saldo_inicial);
-    json.key("total_debito");
-    json.value(statement.total_debito);
-    json.key("total_credito");
-    json.value(statement.total_credito);
+    json.field("saldo_inicial", statement.saldo_inicial);
+    json.field("total_debito", statement.total_debito);
+    json.field("total_credito", statement.total_credito);
     json.key("lines");
     json.beginArray();
     for (const StagingLine& line : statement.lines) {
         json.beginObject();
-        json.key("banco");
-        json.value(line.banco);
-        json.key("agencia");
-        json.value(line.agencia);
-        json.key("digito_agencia");
-        json.value(line.digito_agencia);
-        json.key("conta");
-        json.value(line.conta);
-        json.key("digito_conta");
-        json.value(line.digito_conta);
-        json.key("data_lancamento");
-        json.value(line.data_lancamento);
-        json.key("valor");
-        json.value(line.valor);
-        json.key("tipo");
-        json.value(line.tipo);
-        json.key("historico");
-        json.value(line.historico);
-        json.key("numero_documento");
-        json.value(line.numero_documento);
+        json.field("banco", line.banco);
+        json.field("agencia", line.agencia);
+        json.field("digito_agencia", line.digito_agencia);
+        json.field("conta", line.conta);
+        json.field("digito_conta", line.digito_conta);
+        json.field("data_lancamento", line.data_lancamento);
+        json.field("valor", line.valor);
+        json.field("tipo", line.tipo);
+        json.field("historico", line.historico);
+        json.field("numero_documento", line.numero_documento);
         json.endObject();
     }
     json.endArray();
@@ -121,37 +79,24 @@ void writeStatementTable(const StatementFile& statement, FILE* out) {
 void writeOfxJson(const TZXOFXReader& reader, bool ofx, FILE* out) {
     JsonWriter json(out);
     json.beginObject();
-    json.key("ofx");
-    json.value(ofx);
-    json.key("BankID");
-    json.value(qint64(reader.BankID));
-    json.key("AccountID");
-    json.value(reader.AccountID);
-    json.key("AccountType");
-    json.value(reader.AccountType);
-    json.key("FormatLing");
-    json.value(reader.FormatLing);
-    json.key("InitialBalance");
-    json.value(reader.InitialBalance);
-    json.key("FinalBalance");
-    json.value(reader.FinalBalance);
+    json.field("ofx", ofx);
+    json.field("BankID", qint64(reader.BankID));
+    json.field("AccountID", reader.AccountID);
+    json.field("AccountType", reader.AccountType);
+    json.field("FormatLing", reader.FormatLing);
+    json.field("InitialBalance", reader.InitialBalance);
+    json.field("FinalBalance", reader.FinalBalance);
     json.key("items");
     json.beginArray();
     for (int i = 0; i < reader.Count(); ++i) {
         const TOFXItem& item = reader.Get(i);
         json.beginObject();
-        json.key("MovType");
-        json.value(item.MovType);
-        json.key("MovDate");
-        json.value(item.MovDate);
-        json.key("Value");
-        json.value(item.Value);
-        json.key("ID");
-        json.value(item.ID);
-        json.key("Document");
-        json.value(item.Document);
-        json.key("Desc");
-        json.value(item.Desc);
+        json.field("MovType", item.MovType);
+        json.field("MovDate", item.MovDate);
+        json.field("Value", item.Value);
+        json.field("ID", item.ID);
+        json.field("Document", item.Document);
+        json.field("Desc", item.Desc);
         json.endObject();
     }
     json.endArray();

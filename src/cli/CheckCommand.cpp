@@ -4,6 +4,7 @@
 #include "ConnectionSettings.h"
 #include "HostDatabase.h"
 #include "JsonWriter.h"
+#include "TextTable.h"
 #include "import/session/ImportSession.h"
 #include "import/session/OfxImport.h"
 #include "import/session/TextLayoutImport.h"
@@ -72,8 +73,8 @@ struct CheckOptions {
 };
 
 CheckOptions parseArguments(QCommandLineParser& parser, const QStringList& arguments) {
-    const QCommandLineOption sqlite(QStringLiteral("sqlite"),
-                                    QStringLiteral("SQLite database file."), QStringLiteral("file"));
+    const QCommandLineOption sqlite(
+        QStringLiteral("sqlite"), QStringLiteral("SQLite database file."), QStringLiteral("file"));
     const QCommandLineOption pg(QStringLiteral("pg"),
                                 QStringLiteral("PostgreSQL connection (libpq key=value)."),
                                 QStringLiteral("conninfo"));
@@ -86,7 +87,8 @@ CheckOptions parseArguments(QCommandLineParser& parser, const QStringList& argum
     const QCommandLineOption bank(QStringLiteral("bank"),
                                   QStringLiteral("Bank code as the statement screen shows it."),
                                   QStringLiteral("code"));
-    const QCommandLineOption from(QStringLiteral("from"), QStringLiteral("First day of the period."),
+    const QCommandLineOption from(QStringLiteral("from"),
+                                  QStringLiteral("First day of the period."),
                                   QStringLiteral("dd/mm/yyyy"));
     const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("Last day of the period."),
                                 QStringLiteral("dd/mm/yyyy"));
@@ -210,10 +212,8 @@ QString money(double value) {
 void writeJson(ImportSession& session, FILE* out) {
     JsonWriter json(out);
     json.beginObject();
-    json.key("conta_importada");
-    json.value(session.ImportedAccount());
-    json.key("datas_conciliadas");
-    json.value(session.ListaDatasConciliadas());
+    json.field("conta_importada", session.ImportedAccount());
+    json.field("datas_conciliadas", session.ListaDatasConciliadas());
     json.key("linhas");
     json.beginArray();
     Query& view = session.Q_TempExtratoBancario();
@@ -227,26 +227,16 @@ void writeJson(ImportSession& session, FILE* out) {
     };
     for (view.First(); !view.Eof(); view.Next()) {
         json.beginObject();
-        json.key("sequencial_conta_corrente");
-        json.value(number("SEQUENCIAL_CONTA_CORRENTE"));
-        json.key("data_lancamento");
-        json.value(view.FieldByName("DATA_LANCAMENTO").AsDate());
-        json.key("agencia");
-        json.value(text("AGENCIA"));
-        json.key("conta");
-        json.value(text("CONTA"));
-        json.key("tipo");
-        json.value(text("TIPO"));
-        json.key("valor");
-        json.value(std::round(view.FieldByName("VALOR").AsFloat() * 100) / 100);
-        json.key("historico");
-        json.value(text("HISTORICO"));
-        json.key("numero_documento");
-        json.value(text("NUMERO_DOCUMENTO"));
-        json.key("codigo_historico_bancario");
-        json.value(number("CODIGO_HISTORICO_BANCARIO"));
-        json.key("codigo_especie_movimento");
-        json.value(text("CODIGO_ESPECIE_MOVIMENTO"));
+        json.field("sequencial_conta_corrente", number("SEQUENCIAL_CONTA_CORRENTE"));
+        json.field("data_lancamento", view.FieldByName("DATA_LANCAMENTO").AsDate());
+        json.field("agencia", text("AGENCIA"));
+        json.field("conta", text("CONTA"));
+        json.field("tipo", text("TIPO"));
+        json.field("valor", std::round(view.FieldByName("VALOR").AsFloat() * 100) / 100);
+        json.field("historico", text("HISTORICO"));
+        json.field("numero_documento", text("NUMERO_DOCUMENTO"));
+        json.field("codigo_historico_bancario", number("CODIGO_HISTORICO_BANCARIO"));
+        json.field("codigo_especie_movimento", text("CODIGO_ESPECIE_MOVIMENTO"));
         json.endObject();
     }
     json.endArray();
@@ -256,8 +246,7 @@ void writeJson(ImportSession& session, FILE* out) {
     for (found.First(); !found.Eof(); found.Next()) {
         json.beginObject();
         for (const char* name : {"TIPO", "ERRO", "SOLUCAO"}) {
-            json.key(QByteArray(name).toLower().constData());
-            json.value(found.FieldByName(name).AsString());
+            json.field(QByteArray(name).toLower().constData(), found.FieldByName(name).AsString());
         }
         json.endObject();
     }
@@ -267,35 +256,23 @@ void writeJson(ImportSession& session, FILE* out) {
     std::fputc('\n', out);
 }
 
-// One line of the table, cells padded by characters (not bytes: "Agência").
-void writeRow(FILE* out, const QStringList& cells) {
-    static const int kWidths[] = {10, 5, 10, 12, 4, -12, 10, 5, 0};
-    QString line;
-    for (int i = 0; i < cells.size(); ++i) {
-        const int width = kWidths[i];
-        line += width < 0 ? cells[i].rightJustified(-width) : cells[i].leftJustified(width);
-        if (i + 1 < cells.size())
-            line += QStringLiteral("  ");
-    }
-    std::fprintf(out, "%s\n", line.trimmed().toUtf8().constData());
-}
-
 void writeTable(ImportSession& session, FILE* out) {
     Query& view = session.Q_TempExtratoBancario();
     std::fprintf(out, "Conta importada: %lld   Linhas: %d   Datas conciliadas: %s\n\n",
                  static_cast<long long>(session.ImportedAccount()), view.RecordCount(),
                  session.ListaDatasConciliadas().toUtf8().constData());
-    writeRow(out, {"Data", "Conta", "Agência", "Número", "Tipo", "Valor", "Documento", "Hist.",
-                   "Histórico"});
+    TextTable table(
+        {"Data", "Conta", "Agência", "Número", "Tipo", "Valor", "Documento", "Hist.", "Histórico"},
+        {false, false, false, false, false, true, false, false, false});
     for (view.First(); !view.Eof(); view.Next()) {
         const auto field = [&](const char* name) { return view.FieldByName(name).AsString(); };
-        writeRow(
-            out,
+        table.add(
             {view.FieldByName("DATA_LANCAMENTO").AsDate().toString(QStringLiteral("dd/MM/yyyy")),
              field("SEQUENCIAL_CONTA_CORRENTE"), field("AGENCIA"), field("CONTA"), field("TIPO"),
              money(view.FieldByName("VALOR").AsFloat()), field("NUMERO_DOCUMENTO"),
              field("CODIGO_HISTORICO_BANCARIO"), field("HISTORICO")});
     }
+    table.print(out);
     Query& found = session.Q_Inconsistencias();
     std::fprintf(out, "\nInconsistências: %d\n", found.RecordCount());
     for (found.First(); !found.Eof(); found.Next())

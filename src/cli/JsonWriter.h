@@ -17,6 +17,11 @@ public:
     void beginArray() { open('['); }
     void endArray() { close(']'); }
     void key(const char* name);
+    // key(name), then value(v): one member of an object.
+    template <typename T> void field(const char* name, const T& v) {
+        key(name);
+        value(v);
+    }
 
     void value(const QString& text);
     void value(const std::optional<QString>& text);
