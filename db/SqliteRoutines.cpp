@@ -135,6 +135,12 @@ void setNlsParameters(sqlite3_context* context, int, sqlite3_value**) {
     sqlite3_result_null(context);
 }
 
+void limpaSessoesEncerradas(sqlite3_context* context, int, sqlite3_value**) {
+    // The embedded database has one writer at a time and its scratch tables are not kept
+    // per session: nothing of an ended session to drop.
+    sqlite3_result_null(context);
+}
+
 void habilitaRole(sqlite3_context* context, int, sqlite3_value**) {
     // The embedded server has no roles: enabling the module's role after an own login
     // succeeds and changes nothing.
@@ -353,6 +359,7 @@ const Routine routines[] = {
     {"KORVA_PERMISSAO_EMPRESA", 1, permissaoEmpresa},
     {"KORVA_SET_NLS_PARAMETERS", 0, setNlsParameters},
     {"KORVA_HABILITA_ROLE", 2, habilitaRole},
+    {"KORVA_LIMPA_SESSOES_ENCERRADAS", 0, limpaSessoesEncerradas},
     {"KORVA_SESSION_USER", 0, sessionUser},
     {"KORVA_SYSDATE", 0, sysdate},
     {"KORVA_NEXTVAL", 1, nextval},

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <array>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -33,11 +34,8 @@ private:
     QByteArray text_;
 };
 
-struct Movement {
-    const char* history;
-    int code; // category of the 240-column layout; below 200 a debit in the text layout
-    bool debit;
-};
+using BankFileGenerator::FileShape;
+using BankFileGenerator::Movement;
 
 constexpr std::array<Movement, 8> kMovements{{
     {"TARIFA BANCARIA", 105, true},
@@ -50,11 +48,28 @@ constexpr std::array<Movement, 8> kMovements{{
     {"RESGATE APLICACAO AUT", 213, false},
 }};
 
-const QDate kFirstDay(2024, 1, 2);
+// The movement of index `i` of a file of `shape`, with its history text.
+struct Generated {
+    Movement kind;
+    char history[32];
+};
+Generated movementOf(const FileShape& shape, int i) {
+    const std::span<const Movement> kinds =
+        shape.kinds.empty() ? std::span<const Movement>(kMovements) : shape.kinds;
+    Generated g{kinds[size_t(i) % kinds.size()], {}};
+    if (shape.unregisteredEvery > 0 && i % shape.unregisteredEvery == shape.unregisteredEvery - 1)
+        std::snprintf(g.history, sizeof g.history, "XYZ SEM CADASTRO %d", i % 1000);
+    else
+        std::snprintf(g.history, sizeof g.history, "%s", g.kind.history);
+    g.kind.history = g.history;
+    return g;
+}
 
-// About forty movements a day, as a busy company account has.
-QDate dayOf(int index) {
-    return kFirstDay.addDays(index / 40);
+// The day of movement `index`: spread evenly over the shape's days, or `perDay` a day.
+QDate dayOf(const FileShape& shape, int index, int perDay) {
+    if (shape.days > 0 && shape.movements > 0)
+        return shape.firstDay.addDays(qint64(index) * shape.days / shape.movements);
+    return shape.firstDay.addDays(index / perDay);
 }
 long long amountOf(int index) {
     return 100 + (index * 7919LL) % 5000000;
@@ -64,7 +79,11 @@ long long amountOf(int index) {
 
 namespace BankFileGenerator {
 
-QByteArray febraban(int movements, int bank) {
+QByteArray febraban(const FileShape& shape) {
+    const int movements = shape.movements;
+    const int bank = shape.account.bank;
+    const BankFileGenerator::Account& acct = shape.account;
+    const QDate kFirstDay = shape.firstDay;
     QByteArray out;
     out.reserve(qsizetype(movements + 4) * 242);
     Record(240)
@@ -73,10 +92,10 @@ QByteArray febraban(int movements, int bank) {
         .text(8, "0")
         .text(18, "2")
         .number(19, 14, 12345678000195LL)
-        .number(53, 5, 1234)
-        .text(58, "5")
-        .number(59, 12, 98765)
-        .text(71, "4")
+        .number(53, 5, acct.agency)
+        .text(58, std::string(1, acct.agencyDigit).c_str())
+        .number(59, 12, acct.number)
+        .text(71, std::string(1, acct.numberDigit).c_str())
         .text(73, "EMPRESA EXEMPLO LTDA")
         .text(103, "BANCO")
         .text(143, "2")
@@ -93,10 +112,10 @@ QByteArray febraban(int movements, int bank) {
         .text(14, "040")
         .text(18, "2")
         .number(19, 14, 12345678000195LL)
-        .number(53, 5, 1234)
-        .text(58, "5")
-        .number(59, 12, 98765)
-        .text(71, "4")
+        .number(53, 5, acct.agency)
+        .text(58, std::string(1, acct.agencyDigit).c_str())
+        .number(59, 12, acct.number)
+        .text(71, std::string(1, acct.numberDigit).c_str())
         .text(73, "EMPRESA EXEMPLO LTDA")
         .date(143, kFirstDay, true)
         .number(151, 18, 125000000)
@@ -106,7 +125,8 @@ QByteArray febraban(int movements, int bank) {
         .appendTo(out);
     long long debits = 0, credits = 0;
     for (int i = 0; i < movements; ++i) {
-        const Movement& m = kMovements[size_t(i) % kMovements.size()];
+        const Generated generated = movementOf(shape, i);
+        const Movement& m = generated.kind;
         const long long amount = amountOf(i);
         (m.debit ? debits : credits) += amount;
         Record(240)
@@ -117,14 +137,14 @@ QByteArray febraban(int movements, int bank) {
             .text(14, "E")
             .text(18, "2")
             .number(19, 14, 12345678000195LL)
-            .number(53, 5, 1234)
-            .text(58, "5")
-            .number(59, 12, 98765)
-            .text(71, "4")
+            .number(53, 5, acct.agency)
+            .text(58, std::string(1, acct.agencyDigit).c_str())
+            .number(59, 12, acct.number)
+            .text(71, std::string(1, acct.numberDigit).c_str())
             .text(73, "EMPRESA EXEMPLO LTDA")
             .text(103, "N")
-            .date(135, dayOf(i), true)
-            .date(143, dayOf(i), true)
+            .date(135, dayOf(shape, i, 40), true)
+            .date(143, dayOf(shape, i, 40), true)
             .number(151, 18, amount)
             .text(169, m.debit ? "D" : "C")
             .number(170, 3, m.code)
@@ -139,7 +159,7 @@ QByteArray febraban(int movements, int bank) {
         .text(4, "0001")
         .text(8, "5")
         .number(18, 6, movements + 2)
-        .date(143, dayOf(movements), true)
+        .date(143, dayOf(shape, movements - 1, 40), true)
         .number(151, 18, 125000000 + credits - debits)
         .text(169, "C")
         .text(170, "F")
@@ -157,7 +177,10 @@ QByteArray febraban(int movements, int bank) {
     return out;
 }
 
-QByteArray textLayout(int movements) {
+QByteArray textLayout(const FileShape& shape) {
+    const int movements = shape.movements;
+    const BankFileGenerator::Account& acct = shape.account;
+    const QDate kFirstDay = shape.firstDay;
     QByteArray out;
     out.reserve(qsizetype(movements + 4) * 202);
     Record(200)
@@ -170,10 +193,10 @@ QByteArray textLayout(int movements) {
         .appendTo(out);
     Record(200)
         .text(1, "1")
-        .number(18, 3, 123)
-        .text(21, "4")
-        .number(22, 19, 98765)
-        .text(41, "2")
+        .number(18, 3, acct.agency)
+        .text(21, std::string(1, acct.agencyDigit).c_str())
+        .number(22, 19, acct.number)
+        .text(41, std::string(1, acct.numberDigit).c_str())
         .text(43, "000")
         .text(50, "SALDO ANTERIOR")
         .date(81, kFirstDay, false)
@@ -183,18 +206,19 @@ QByteArray textLayout(int movements) {
         .number(195, 6, 2)
         .appendTo(out);
     for (int i = 0; i < movements; ++i) {
-        const Movement& m = kMovements[size_t(i) % kMovements.size()];
+        const Generated generated = movementOf(shape, i);
+        const Movement& m = generated.kind;
         Record(200)
             .text(1, "2")
-            .number(18, 3, 123)
-            .text(21, "4")
-            .number(22, 19, 98765)
-            .text(41, "2")
+            .number(18, 3, acct.agency)
+            .text(21, std::string(1, acct.agencyDigit).c_str())
+            .number(22, 19, acct.number)
+            .text(41, std::string(1, acct.numberDigit).c_str())
             .number(43, 3, m.code)
             .number(46, 4, m.code * 10)
             .text(50, m.history)
             .number(75, 6, (i % 3 == 0) ? 0 : (i % 999999) + 1)
-            .date(81, dayOf(i), false)
+            .date(81, dayOf(shape, i, 40), false)
             .number(87, 18, amountOf(i))
             .number(192, 3, 1)
             .number(195, 6, (i % 999999) + 1)
@@ -204,7 +228,9 @@ QByteArray textLayout(int movements) {
     return out;
 }
 
-QByteArray ofx(int transactions) {
+QByteArray ofx(const FileShape& shape) {
+    const int transactions = shape.movements;
+    const BankFileGenerator::Account& acct = shape.account;
     QByteArray out;
     out.reserve(qsizetype(transactions) * 230 + 2048);
     out.append("OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\n"
@@ -214,13 +240,19 @@ QByteArray ofx(int transactions) {
                "</STATUS>\r\n<DTSERVER>20240430120000[-3:BRT]\r\n<LANGUAGE>POR\r\n</SONRS>\r\n"
                "</SIGNONMSGSRSV1>\r\n<BANKMSGSRSV1>\r\n<STMTTRNRS>\r\n<TRNUID>1\r\n<STATUS>\r\n"
                "<CODE>0\r\n<SEVERITY>INFO\r\n</STATUS>\r\n<STMTRS>\r\n<CURDEF>BRL\r\n"
-               "<BANKACCTFROM>\r\n<BANKID>0237\r\n<BRANCHID>1234-5\r\n<ACCTID>98765-4\r\n"
-               "<ACCTTYPE>CHECKING\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n"
+               "<BANKACCTFROM>\r\n");
+    out.append("<BANKID>").append(acct.ofxBankId).append("\r\n");
+    if (*acct.ofxBranchId)
+        out.append("<BRANCHID>").append(acct.ofxBranchId).append("\r\n");
+    out.append("<ACCTID>").append(acct.ofxAccountId);
+    out.append(acct.ofxClosesAccountId ? "</ACCTID>\r\n" : "\r\n");
+    out.append("<ACCTTYPE>CHECKING\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n"
                "<DTSTART>20240102120000[-3:BRT]\r\n<DTEND>20240430120000[-3:BRT]\r\n");
     char block[512];
     for (int i = 0; i < transactions; ++i) {
-        const Movement& m = kMovements[size_t(i) % kMovements.size()];
-        const QDate day = kFirstDay.addDays(i / 100);
+        const Generated generated = movementOf(shape, i);
+        const Movement& m = generated.kind;
+        const QDate day = dayOf(shape, i, 100);
         const long long amount = amountOf(i);
         const int length = std::snprintf(
             block, sizeof block,
@@ -235,6 +267,28 @@ QByteArray ofx(int transactions) {
                "<DTASOF>20240430120000[-3:BRT]\r\n</LEDGERBAL>\r\n</STMTRS>\r\n</STMTTRNRS>\r\n"
                "</BANKMSGSRSV1>\r\n</OFX>\r\n");
     return out;
+}
+
+QByteArray febraban(int movements, int bank) {
+    FileShape shape;
+    shape.movements = movements;
+    shape.account.bank = bank;
+    return febraban(shape);
+}
+
+QByteArray textLayout(int movements) {
+    FileShape shape;
+    shape.movements = movements;
+    shape.account.agency = 123;
+    shape.account.agencyDigit = '4';
+    shape.account.numberDigit = '2';
+    return textLayout(shape);
+}
+
+QByteArray ofx(int transactions) {
+    FileShape shape;
+    shape.movements = transactions;
+    return ofx(shape);
 }
 
 bool write(const QString& path, const QByteArray& bytes) {

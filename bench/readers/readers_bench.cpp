@@ -12,6 +12,7 @@
 // times (default 5) and prints the medians as Markdown. ofxdump runs at most 5 times,
 // taking turns with N runs of extrato on the same statement.
 #include "BankFileGenerator.h"
+#include "BenchProcess.h"
 #include "import/readers/BankFile.h"
 #include "import/readers/FebrabanReader.h"
 #include "import/readers/TextLayoutReader.h"
@@ -27,30 +28,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-struct Timing {
-    double wallMs = 0;
-    double cpuMs = 0;
-};
-
-Timing median(std::vector<Timing> runs) {
-    std::sort(runs.begin(), runs.end(),
-              [](const Timing& a, const Timing& b) { return a.wallMs < b.wallMs; });
-    return runs[runs.size() / 2];
-}
-
-double cpuMsOf(const rusage& usage) {
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
 
 Timing timeInProcess(const std::function<void()>& work, int runs) {
     std::vector<Timing> all;
@@ -64,56 +49,6 @@ Timing timeInProcess(const std::function<void()>& work, int runs) {
         getrusage(RUSAGE_SELF, &after);
         all.push_back({wall, cpuMsOf(after) - cpuMsOf(before)});
     }
-    return median(all);
-}
-
-// Runs a program to its end with posix_spawn (no copy of this process's memory, unlike
-// a fork), its output thrown away, and takes its own times from wait4.
-class ProcessTimer {
-public:
-    ProcessTimer(const QString& program, const QStringList& arguments) {
-        words_.push_back(QFile::encodeName(program));
-        for (const QString& argument : arguments)
-            words_.push_back(QFile::encodeName(argument));
-        for (QByteArray& word : words_)
-            argv_.push_back(word.data());
-        argv_.push_back(nullptr);
-        posix_spawn_file_actions_init(&actions_);
-        posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0);
-    }
-    ~ProcessTimer() { posix_spawn_file_actions_destroy(&actions_); }
-    ProcessTimer(const ProcessTimer&) = delete;
-    ProcessTimer& operator=(const ProcessTimer&) = delete;
-
-    Timing runOnce() {
-        QElapsedTimer timer;
-        timer.start();
-        pid_t child = 0;
-        int status = 0;
-        rusage usage{};
-        const bool ran =
-            posix_spawn(&child, argv_[0], &actions_, nullptr, argv_.data(), environ) == 0 &&
-            wait4(child, &status, 0, &usage) == child;
-        const double wall = timer.nsecsElapsed() / 1e6;
-        if (!ran || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "%s failed\n", argv_[0]);
-            std::exit(1);
-        }
-        return {wall, cpuMsOf(usage)};
-    }
-
-private:
-    std::vector<QByteArray> words_;
-    std::vector<char*> argv_;
-    posix_spawn_file_actions_t actions_;
-};
-
-Timing timeProcess(const QString& program, const QStringList& arguments, int runs) {
-    ProcessTimer timer(program, arguments);
-    std::vector<Timing> all;
-    for (int i = 0; i < runs; ++i)
-        all.push_back(timer.runOnce());
     return median(all);
 }
 
@@ -139,14 +74,14 @@ std::vector<Layout> layouts() {
         {"200 columns",
          "txt",
          {"--layout", "txt"},
-         &BankFileGenerator::textLayout,
+         [](int n) { return BankFileGenerator::textLayout(n); },
          [](const QString& path) {
              return TextLayoutReader().read(BankFile::load(path), {}).lines.size();
          }},
         {"OFX",
          "ofx",
          {"--layout", "ofx"},
-         &BankFileGenerator::ofx,
+         [](int n) { return BankFileGenerator::ofx(n); },
          [](const QString& path) {
              TZXOFXReader reader;
              reader.OFXFile = path;

@@ -66,6 +66,27 @@ BEGIN
 END
 $$;
 
+-- Drops the scratch rows (clause lists, import staging) of sessions that have ended:
+-- each session keeps its last import until its next one, and a closed workstation would
+-- otherwise leave its rows for ever. Rows another session is deleting right now are
+-- skipped rather than waited for, so a cleaning never waits on another user's import.
+CREATE FUNCTION KORVA.LIMPA_SESSOES_ENCERRADAS() RETURNS VOID
+LANGUAGE sql AS $$
+    DELETE FROM KORVA.CLAUSULA_IN_SESSOES WHERE ctid IN (
+        SELECT ctid FROM KORVA.CLAUSULA_IN_SESSOES
+         WHERE split_part(SESSAO, '@', 1)::INT NOT IN (SELECT pid FROM pg_stat_get_activity(NULL))
+           FOR UPDATE SKIP LOCKED);
+    DELETE FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO_SESSOES WHERE ctid IN (
+        SELECT ctid FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO_SESSOES
+         WHERE split_part(SESSAO, '@', 1)::INT NOT IN (SELECT pid FROM pg_stat_get_activity(NULL))
+           FOR UPDATE SKIP LOCKED);
+    DELETE FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO_SESSOES WHERE ctid IN (
+        SELECT ctid FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO_SESSOES
+         WHERE split_part(SESSAO, '@', 1)::INT NOT IN (SELECT pid FROM pg_stat_get_activity(NULL))
+           FOR UPDATE SKIP LOCKED);
+    SELECT NULL::VOID;
+$$;
+
 -- The server's clock, moved by the offset of KORVA.RELOGIO_SERVIDOR. Like Oracle's
 -- SYSDATE it is the clock at the call, not at the start of the transaction, and it
 -- drops the fraction of a second (never rounds up into the next second).

@@ -10,6 +10,18 @@ CREATE SCHEMA KORVA_GER;
 -- Oracle's one-row table, reachable without a schema name.
 CREATE OR REPLACE VIEW public.DUAL AS SELECT 'X'::VARCHAR(1) AS DUMMY;
 
+-- The database session a scratch row belongs to: the server process and the moment it
+-- started, so a later session that gets the same process number is another session.
+-- The scratch tables below (the clause lists and the import staging) are shared by
+-- every user of a company database; each session reads, writes and clears only its own
+-- rows through the view that carries the table's name, so two workstations importing at
+-- once neither wait for nor touch each other's rows.
+CREATE FUNCTION KORVA.SESSAO_ATUAL() RETURNS VARCHAR
+LANGUAGE sql STABLE AS $$
+    SELECT (pg_backend_pid()::TEXT || '@' || to_char(backend_start, 'YYYYMMDDHH24MISSUS'))::VARCHAR
+      FROM pg_stat_get_activity(pg_backend_pid())
+$$;
+
 -- KORVA: session hand-over, configuration, users, scratch lists, sequences, clock ----
 
 CREATE TABLE KORVA.KORVA_SESSION (
@@ -39,13 +51,17 @@ CREATE TABLE KORVA.USUARIO_EMPRESA (
     PRIMARY KEY (USUARIO, CODIGO_EMPRESA)
 );
 
-CREATE TABLE KORVA.CLAUSULA_IN (
+CREATE TABLE KORVA.CLAUSULA_IN_SESSOES (
+    SESSAO      VARCHAR(40) DEFAULT KORVA.SESSAO_ATUAL() NOT NULL,
     CHAVE       NUMERIC(10) NOT NULL,
     NUMERO      NUMERIC,
     DATA        TIMESTAMP(0),
     CARACTER    VARCHAR(4000)
 );
-CREATE INDEX IX_CLAUSULA_IN_CHAVE ON KORVA.CLAUSULA_IN (CHAVE);
+CREATE INDEX IX_CLAUSULA_IN_CHAVE ON KORVA.CLAUSULA_IN_SESSOES (SESSAO, CHAVE);
+CREATE VIEW KORVA.CLAUSULA_IN AS
+    SELECT CHAVE, NUMERO, DATA, CARACTER
+      FROM KORVA.CLAUSULA_IN_SESSOES WHERE SESSAO = KORVA.SESSAO_ATUAL();
 
 -- Known server errors and the text a user reads instead: PADRAO is looked for inside
 -- the server's message (upper case on both sides); the lowest PRIORIDADE wins.
@@ -265,7 +281,8 @@ CREATE TABLE KORVA_FIN.EXTRATO_BANCARIO_ITEM (
 CREATE INDEX IX_EXTRATO_BANCARIO_ITEM_EXTRATO ON KORVA_FIN.EXTRATO_BANCARIO_ITEM (ID_EXTRATO_BANCARIO);
 
 -- Import staging: the lines of the file being imported, and what is wrong with them.
-CREATE TABLE KORVA_FIN.TEMP_EXTRATO_BANCARIO (
+CREATE TABLE KORVA_FIN.TEMP_EXTRATO_BANCARIO_SESSOES (
+    SESSAO              VARCHAR(40) DEFAULT KORVA.SESSAO_ATUAL() NOT NULL,
     BANCO               NUMERIC(5),
     AGENCIA             NUMERIC(10),
     DIGITO_AGENCIA      VARCHAR(2),
@@ -274,23 +291,33 @@ CREATE TABLE KORVA_FIN.TEMP_EXTRATO_BANCARIO (
     DATA_LANCAMENTO     DATE,
     VALOR               NUMERIC(15,2),
     TIPO                VARCHAR(1),
-    HISTORICO           VARCHAR(500),
+    -- A bank's memo has no set length (OFX), and the review screen may lengthen it.
+    HISTORICO           TEXT,
     NUMERO_DOCUMENTO    VARCHAR(80),
     SALDO_INICIAL       NUMERIC(15,2),
     TOTAL_DEBITO        NUMERIC(15,2),
     TOTAL_CREDITO       NUMERIC(15,2)
 );
-CREATE INDEX IX_TEMP_EXTRATO_BANCARIO_DATA ON KORVA_FIN.TEMP_EXTRATO_BANCARIO (DATA_LANCAMENTO, NUMERO_DOCUMENTO);
+CREATE INDEX IX_TEMP_EXTRATO_BANCARIO_DATA ON KORVA_FIN.TEMP_EXTRATO_BANCARIO_SESSOES (SESSAO, DATA_LANCAMENTO, NUMERO_DOCUMENTO);
+CREATE VIEW KORVA_FIN.TEMP_EXTRATO_BANCARIO AS
+    SELECT BANCO, AGENCIA, DIGITO_AGENCIA, CONTA, DIGITO_CONTA, DATA_LANCAMENTO, VALOR, TIPO,
+           HISTORICO, NUMERO_DOCUMENTO, SALDO_INICIAL, TOTAL_DEBITO, TOTAL_CREDITO
+      FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO_SESSOES WHERE SESSAO = KORVA.SESSAO_ATUAL();
 
-CREATE TABLE KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO (
-    ERRO                VARCHAR(500),
-    SOLUCAO             VARCHAR(2000),
+CREATE TABLE KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO_SESSOES (
+    SESSAO              VARCHAR(40) DEFAULT KORVA.SESSAO_ATUAL() NOT NULL,
+    ERRO                TEXT,
+    -- The solution names the line's history.
+    SOLUCAO             TEXT,
     TIPO                VARCHAR(1),
-    HISTORICO           VARCHAR(500),
+    HISTORICO           TEXT,
     NUMERO_DOCUMENTO    VARCHAR(80),
     DATA_MOVIMENTO      DATE
 );
-CREATE INDEX IX_TEMP_ERRO_EXTRATO_DOCUMENTO ON KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO (NUMERO_DOCUMENTO, DATA_MOVIMENTO);
+CREATE INDEX IX_TEMP_ERRO_EXTRATO_DOCUMENTO ON KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO_SESSOES (SESSAO, NUMERO_DOCUMENTO, DATA_MOVIMENTO);
+CREATE VIEW KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO AS
+    SELECT ERRO, SOLUCAO, TIPO, HISTORICO, NUMERO_DOCUMENTO, DATA_MOVIMENTO
+      FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO_SESSOES WHERE SESSAO = KORVA.SESSAO_ATUAL();
 
 -- Fixed rows every installation starts with ------------------------------------------
 

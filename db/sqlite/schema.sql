@@ -277,7 +277,8 @@ CREATE TABLE KORVA_FIN.TEMP_EXTRATO_BANCARIO (
     DATA_LANCAMENTO     DATE,
     VALOR               NUMERIC(15,2),
     TIPO                VARCHAR(1),
-    HISTORICO           VARCHAR(500),
+    -- A bank's memo has no set length (OFX), and the review screen may lengthen it.
+    HISTORICO           TEXT,
     NUMERO_DOCUMENTO    VARCHAR(80),
     SALDO_INICIAL       NUMERIC(15,2),
     TOTAL_DEBITO        NUMERIC(15,2),
@@ -286,10 +287,11 @@ CREATE TABLE KORVA_FIN.TEMP_EXTRATO_BANCARIO (
 CREATE INDEX KORVA_FIN.IX_TEMP_EXTRATO_BANCARIO_DATA ON TEMP_EXTRATO_BANCARIO (DATA_LANCAMENTO, NUMERO_DOCUMENTO);
 
 CREATE TABLE KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO (
-    ERRO                VARCHAR(500),
-    SOLUCAO             VARCHAR(2000),
+    ERRO                TEXT,
+    -- The solution names the line's history.
+    SOLUCAO             TEXT,
     TIPO                VARCHAR(1),
-    HISTORICO           VARCHAR(500),
+    HISTORICO           TEXT,
     NUMERO_DOCUMENTO    VARCHAR(80),
     DATA_MOVIMENTO      DATE
 );

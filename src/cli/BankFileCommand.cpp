@@ -159,9 +159,8 @@ int inspectOfx(const InspectOptions& options) {
 } // namespace
 
 int runBankFileCommand(const QStringList& arguments) {
-    return runSubcommand("inspect", kUsage, arguments, parseArguments,
-                         [](const InspectOptions& options) {
-                             return options.layout == u"ofx" ? inspectOfx(options)
-                                                             : inspectStatement(options);
-                         });
+    return runSubcommand(
+        "inspect", kUsage, arguments, parseArguments, [](const InspectOptions& options) {
+            return options.layout == u"ofx" ? inspectOfx(options) : inspectStatement(options);
+        });
 }

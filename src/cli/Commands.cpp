@@ -3,6 +3,7 @@
 #include "BankFileCommand.h"
 #include "CheckCommand.h"
 #include "DemoCommand.h"
+#include "ImportCommand.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ constexpr Command kCommands[] = {
      runBankFileCommand},
     {"check", "stage a bank file for an account as the import does and list its inconsistencies",
      runCheckCommand},
+    {"import", "stage a bank file for an account and, when it is clean, post it as \"Grava\" does",
+     runImportCommand},
     {"demo", "build the host schema and the demo data in a new database", runDemoCommand},
 };
 

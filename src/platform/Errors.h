@@ -26,3 +26,10 @@ class DatabaseError : public Error {
 public:
     using Error::Error;
 };
+
+// The server could not take the statement because another session holds what it needs
+// (the embedded database's single writer, a lock wait that timed out).
+class DatabaseBusyError : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};

@@ -212,10 +212,12 @@ private slots:
     }
 
     // Red lines: an inconsistency of the line's document and day that names a history
-    // ('E' exactly the line's, 'I' another), unless the history has a correspondence.
+    // ('E' exactly the line's, 'I' another), unless the history has a correspondence. A
+    // line without a document (zeros are stored as null) is marked too.
     void marksTheInconsistentLines() {
         ScriptedDialogs dialogs;
         stage({line(kDay1, "ESTORNO SEM CADASTRO", "D", 1, "E"),
+               line(kDay1, "ESTORNO SEM DOCUMENTO", "D", 1, ""),
                line(kDay1, "estorno minusculo", "D", 1, "I"),
                line(kDay1, "JUROS", "D", 1, "JUROS-DEBITO"), // correspondence without debit
                line(kDay1, "PAGTO FORNECEDOR", "D", 1, "AGENCIA", 9999),
@@ -228,8 +230,9 @@ private slots:
                 marcas << q.FieldByName("NUMERO_DOCUMENTO").AsString() + "=" +
                               q.FieldByName("INCONSISTENCIA").AsString();
             marcas.sort();
-            QCOMPARE(marcas, (QStringList{"AGENCIA=N", "E=E", "I=I", "JUROS-DEBITO=N", "OK=N"}));
-            QCOMPARE(linhas(true), (QStringList{"E", "I"}));
+            QCOMPARE(marcas,
+                     (QStringList{"=E", "AGENCIA=N", "E=E", "I=I", "JUROS-DEBITO=N", "OK=N"}));
+            QCOMPARE(linhas(true), (QStringList{"", "E", "I"}));
         });
     }
 

@@ -3,10 +3,13 @@
 #include "import/readers/ReaderErrors.h"
 #include "import/readers/StagingLine.h"
 #include "import/session/ImportSession.h"
+#include "platform/Errors.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <memory>
 
@@ -51,6 +54,11 @@ private slots:
     void existingAndReconciledStatements();
     void nothingInThePeriodLeavesTheTransactionOpen();
     void badFileKeepsThePreviousImport();
+    void oneCorrespondencePerLine_data();
+    void oneCorrespondencePerLine();
+    void everyRunStartsWithoutReconciledDays();
+    void longMemoIsStagedWhole();
+    void twoWorkstationsImportAtOnce();
 
 private:
     std::vector<Inconsistency> inconsistencies();
@@ -300,8 +308,11 @@ void TestImportSession::nothingInThePeriodLeavesTheTransactionOpen() {
 // A file refused by its reader leaves the rows of the import before it in place and no
 // transaction open.
 void TestImportSession::badFileKeepsThePreviousImport() {
-    session_->Stage([&] { return fileOf({line({2026, 12, 10}, "JUROS", "D", 5)}); },
-                    StagingLayout::bradesco(), kAccount);
+    session_->Stage(
+        [&] {
+            return fileOf({line({2026, 12, 10}, "JUROS", "D", 5)});
+        },
+        StagingLayout::bradesco(), kAccount);
     db_->Commit();
     QVERIFY_THROWS_EXCEPTION(FileStructureError,
                              session_->Stage([]() -> StatementFile { throw FileStructureError(); },
@@ -309,6 +320,152 @@ void TestImportSession::badFileKeepsThePreviousImport() {
     QVERIFY(!db_->InTransaction());
     QCOMPARE(stagedRows(), 1);
     QVERIFY(!inconsistencies().empty());
+}
+
+void TestImportSession::oneCorrespondencePerLine_data() {
+    QTest::addColumn<QString>("historico");
+    QTest::addColumn<int>("longPrefixInUse"); // ATUALIZA_EXTRATO of "PAGTO ENE"
+    QTest::addColumn<double>("codigoHistorico");
+    // The demo has "PAGTO FORNECEDOR" (exact, 101) and "PAGTO" (prefix, 101) for bank
+    // 237; the test adds the prefix "PAGTO ENE" naming 113 for debits.
+    QTest::newRow("the longer of two prefixes") << "PAGTO ENERGIA" << 1 << 113.0;
+    QTest::newRow("the only prefix that matches") << "PAGTO AVULSO" << 1 << 101.0;
+    QTest::newRow("exact over two prefixes") << "PAGTO FORNECEDOR" << 1 << 101.0;
+    QTest::newRow("a longer prefix not in use") << "PAGTO ENERGIA" << 0 << 101.0;
+}
+
+// A line reaches the view once with its own amount, whatever number of correspondences
+// match its history: with overlapping prefixes a 450,00 line used to show (and post) as
+// 900,00.
+void TestImportSession::oneCorrespondencePerLine() {
+    QFETCH(QString, historico);
+    QFETCH(int, longPrefixInUse);
+    QFETCH(double, codigoHistorico);
+    Query add(*db_);
+    add.SQL().SetText(QStringLiteral("INSERT INTO KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO VALUES "
+                                     "(90, 237, 'PAGTO ENE', 1, 112, 113, %1)")
+                          .arg(longPrefixInUse));
+    add.ExecSQL();
+    const QDate day(2026, 12, 10);
+    session_->Stage([&] { return fileOf({line(day, historico, "D", 450, "31")}); },
+                    StagingLayout::bradesco(), kAccount);
+    Query& view = session_->Q_TempExtratoBancario();
+    QCOMPARE(view.RecordCount(), 1);
+    QCOMPARE(view.FieldByName("VALOR").AsFloat(), 450.0);
+    QCOMPARE(view.FieldByName("TOTAL_DEBITO_IMPORTADO").AsFloat(), 450.0);
+    QCOMPARE(view.FieldByName("CODIGO_HISTORICO_BANCARIO").AsFloat(), codigoHistorico);
+    QVERIFY(inconsistencies().empty());
+}
+
+// The reconciled days of one file never refuse the next: every run starts with an empty
+// list (the demo's account 1 is reconciled on 23/11/2026).
+void TestImportSession::everyRunStartsWithoutReconciledDays() {
+    session_->Stage(
+        [&] {
+            return fileOf({line({2026, 11, 23}, "PAGTO FORNECEDOR", "D", 5)});
+        },
+        StagingLayout::bradesco(), kAccount);
+    QCOMPARE(session_->ListaDatasConciliadas(), QStringLiteral("23/11/2026"));
+    db_->Commit(); // what the review screen commits stays committed
+    session_->Stage(
+        [&] {
+            return fileOf({line({2026, 12, 10}, "PAGTO FORNECEDOR", "D", 5)});
+        },
+        StagingLayout::bradesco(), kAccount);
+    QCOMPARE(session_->ListaDatasConciliadas(), QString());
+}
+
+// An OFX memo has no set length: a memo of some kilobytes is staged, shown and named in
+// its inconsistency whole.
+void TestImportSession::longMemoIsStagedWhole() {
+    const QString memo = QStringLiteral("ESTORNO SEM CADASTRO ") + QString(6000, QLatin1Char('X')) +
+                         QStringLiteral(" FIM");
+    session_->Stage(
+        [&] {
+            return fileOf({line({2026, 12, 10}, memo, "C", 5, "61")});
+        },
+        StagingLayout::bradesco(), kAccount);
+    Query& view = session_->Q_TempExtratoBancario();
+    QCOMPARE(view.RecordCount(), 1);
+    QCOMPARE(view.FieldByName("HISTORICO").AsString(), memo);
+    bool named = false;
+    for (const Inconsistency& found : inconsistencies())
+        named = named || (found.tipo == u"H" && found.solucao.contains(memo));
+    QVERIFY(named);
+}
+
+// Two workstations on one company database. On PostgreSQL each session stages, sees and
+// clears only its own lines, inconsistencies and reconciled days, and neither waits for
+// the other; on the embedded database, whose single writer the first import holds, the
+// second is told so plainly.
+void TestImportSession::twoWorkstationsImportAtOnce() {
+    cleanup();
+    server_ = std::make_unique<TestDatabase>(TestDatabase::Content::Demo,
+                                             TestDatabase::Storage::TemporaryFolder);
+    db_ = std::make_unique<Database>();
+    db_->SetHandle(server_->sessionHandle());
+    session_ = std::make_unique<ImportSession>(*db_);
+
+    QSqlDatabase otherConnection = server_->openAnotherConnection(QStringLiteral("other"));
+    const QByteArray otherName = otherConnection.connectionName().toUtf8();
+    ExtratoSessionHandle otherHandle{otherName.constData()};
+    Database other;
+    other.SetHandle(&otherHandle);
+    ImportSession otherSession(other);
+    QSqlQuery(otherConnection).exec(QStringLiteral("SET lock_timeout = '3s'")); // never hang
+
+    // Account 1 (Bradesco) here; account 2 (Sofisa 637, agency 1, account 987654-3) there.
+    const auto first = [&] {
+        return fileOf({line({2026, 11, 23}, "PAGTO FORNECEDOR", "D", 5, "11"),
+                       line({2026, 12, 10}, "PAGTO FORNECEDOR", "D", 6, "12")});
+    };
+    const auto second = [&] {
+        return fileOf({line({2026, 12, 9}, "NADA CADASTRADO", "C", 70, "21", 1, 987654, 637)});
+    };
+    session_->Stage(first, StagingLayout::bradesco(), kAccount);
+    if (!server_->isPostgres()) {
+        try {
+            otherSession.Stage(second, StagingLayout::sofisa(), 2);
+            QFAIL("the second import went through while the first held the database");
+        } catch (const Error& e) {
+            QCOMPARE(e.message(), ImportSession::OutraImportacaoEmAndamento());
+        }
+        QVERIFY(!other.InTransaction());
+        QCOMPARE(session_->Q_TempExtratoBancario().RecordCount(), 2);
+        return;
+    }
+    QCOMPARE(otherSession.Stage(second, StagingLayout::sofisa(), 2),
+             ImportSession::Outcome::Staged);
+
+    const auto documents = [](Query& view) {
+        view.Close();
+        view.Open();
+        QStringList found;
+        for (view.First(); !view.Eof(); view.Next())
+            found << view.FieldByName("NUMERO_DOCUMENTO").AsString();
+        return found;
+    };
+    QCOMPARE(documents(session_->Q_TempExtratoBancario()), (QStringList{"11", "12"}));
+    QCOMPARE(documents(otherSession.Q_TempExtratoBancario()), QStringList{"21"});
+    QVERIFY(inconsistencies().empty());
+    QVERIFY(!otherSession.Q_Inconsistencias().IsEmpty());
+    QCOMPARE(session_->ListaDatasConciliadas(), QStringLiteral("23/11/2026"));
+    QCOMPARE(otherSession.ListaDatasConciliadas(), QString());
+
+    // The first workstation commits (as posting does) and stages again: the other's
+    // staging is left as it was.
+    db_->Commit();
+    session_->Stage(
+        [&] {
+            return fileOf({line({2026, 12, 11}, "PAGTO FORNECEDOR", "D", 9, "13")});
+        },
+        StagingLayout::bradesco(), kAccount);
+    db_->Commit();
+    QCOMPARE(documents(otherSession.Q_TempExtratoBancario()), QStringList{"21"});
+    otherSession.OpenInconsistencias();
+    QVERIFY(!otherSession.Q_Inconsistencias().IsEmpty());
+    QCOMPARE(documents(session_->Q_TempExtratoBancario()), QStringList{"13"});
+    other.Rollback();
 }
 
 QTEST_GUILESS_MAIN(TestImportSession)

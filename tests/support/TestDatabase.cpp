@@ -151,6 +151,15 @@ QSqlDatabase TestDatabase::openAnotherConnection(const QString& suffix) {
     return db;
 }
 
+QStringList TestDatabase::extratoDatabaseArguments() const {
+    if (isPostgres())
+        return {QStringLiteral("--pg"),
+                postgresAdmin_ + QStringLiteral(" dbname=") + postgresDatabase_};
+    if (sqliteFolder_.isEmpty())
+        fatal(QStringLiteral("an in-memory database cannot be named to another process"));
+    return {QStringLiteral("--sqlite"), QDir(sqliteFolder_).filePath(QStringLiteral("extrato.db"))};
+}
+
 void TestDatabase::setSessionCompany(int company) {
     QSqlDatabase db = database();
     try {

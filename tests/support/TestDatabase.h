@@ -37,6 +37,10 @@ public:
     // Storage::TemporaryFolder); closed with the test database.
     QSqlDatabase openAnotherConnection(const QString& suffix);
 
+    // The database as the extrato tool names it: {"--sqlite", file} (only with
+    // Storage::TemporaryFolder) or {"--pg", "key=value ..."}.
+    QStringList extratoDatabaseArguments() const;
+
     // The company of the test connection's session (KORVA.PKG_KORVA.SET_EMPRESA).
     void setSessionCompany(int company);
     // Restricts the session's user as the host's rights routines report it

@@ -11,11 +11,14 @@ namespace {
 const QString kMoney = QStringLiteral("###,###,##0.00");
 
 // The inconsistencies of line T (same document, its day), unless the line's history has
-// a correspondence of its bank in use (exact, or the beginning of the history).
+// a correspondence of its bank in use (exact, or the beginning of the history). A line
+// without a document (one made of zeros is stored as null) is matched by its day with
+// the inconsistencies that have none either, as the history correction matches it.
 QString inconsistenciesOfTheLine(const QString& extraCondition) {
     return QStringLiteral(
                "EXISTS (SELECT 1 FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO E"
-               " WHERE E.NUMERO_DOCUMENTO = T.NUMERO_DOCUMENTO"
+               " WHERE (E.NUMERO_DOCUMENTO = T.NUMERO_DOCUMENTO"
+               " OR (E.NUMERO_DOCUMENTO IS NULL AND T.NUMERO_DOCUMENTO IS NULL))"
                " AND E.DATA_MOVIMENTO = T.DATA_LANCAMENTO AND %1"
                " AND NOT EXISTS (SELECT 1 FROM KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO HC"
                " WHERE HC.CODIGO_BANCO = T.BANCO"

@@ -1,13 +1,16 @@
 #include "import/session/ImportPosting.h"
 
+#include "import/session/ImportProgress.h"
 #include "import/session/ImportSession.h"
 #include "platform/Errors.h"
+#include "platform/data/BatchInsert.h"
 #include "platform/data/Database.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 
 #include <QFile>
+#include <cmath>
 
 namespace {
 
@@ -78,17 +81,20 @@ ImportPosting::ImportPosting(ImportSession& session, qint64 screenAccount, QStri
                              QString importedFile)
     : session_(session), screenAccount_(screenAccount), bankLabel_(std::move(bankLabel)),
       importedFile_(std::move(importedFile)),
-      insertItem_(std::make_unique<Query>(session.DataBase())) {
-    // The item's key comes from its sequence inside the insert; one statement for every
-    // row, prepared once.
-    insertItem_->SQL().SetLines(
-        {"INSERT INTO KORVA_FIN.EXTRATO_BANCARIO_ITEM (ID_EXTRATO_BANCARIO_ITEM,",
-         "    ID_EXTRATO_BANCARIO, CODIGO_HISTORICO_BANCARIO, DOCUMENTO, VALOR,",
-         "    CODIGO_ESPECIE_MOVIMENTO, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, ORIGEM)",
-         "VALUES (" + session.DataBase().dialect().nextValue(kItemSequence) + ",",
-         "    :ID_EXTRATO_BANCARIO, :CODIGO_HISTORICO_BANCARIO, :DOCUMENTO, :VALOR,",
-         "    :CODIGO_ESPECIE_MOVIMENTO, :CODIGO_EMPENHO, :CODIGO_OBJETO_CUSTO, 'A')"});
-}
+      insertItem_(std::make_unique<BatchInsert>(
+          session.DataBase(), QStringLiteral("KORVA_FIN.EXTRATO_BANCARIO_ITEM"),
+          std::vector<BatchInsert::Column>{
+              // The item's key comes from its sequence inside the insert.
+              {"ID_EXTRATO_BANCARIO_ITEM", FieldType::Float,
+               session.DataBase().dialect().nextValue(kItemSequence)},
+              {"ID_EXTRATO_BANCARIO", FieldType::Float},
+              {"CODIGO_HISTORICO_BANCARIO", FieldType::Float},
+              {"DOCUMENTO"},
+              {"VALOR", FieldType::Currency},
+              {"CODIGO_ESPECIE_MOVIMENTO"},
+              {"CODIGO_EMPENHO", FieldType::Float},
+              {"CODIGO_OBJETO_CUSTO", FieldType::Float},
+              {"ORIGEM", FieldType::String, QStringLiteral("'A'")}})) {}
 
 ImportPosting::~ImportPosting() = default;
 
@@ -96,12 +102,8 @@ ImportPosting::~ImportPosting() = default;
 
 std::optional<QString> ImportPosting::RevalidaLinhasImportadas() {
     Database& database = session_.DataBase();
-    {
-        Query clear(database);
-        clear.SQL().SetText(QStringLiteral("DELETE FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO"));
-        clear.ExecSQL();
-        database.CommitRetaining();
-    }
+    session_.ExcluiInconsistencias();
+    database.CommitRetaining();
     const bool anyLine = session_.OpenStagedLines();
     Sequencial_Conta_Corrente = double(session_.ImportedAccount());
     session_.ExcluiDatasConciliadas();
@@ -147,14 +149,19 @@ ImportPosting::Outcome ImportPosting::Grava() {
     if (!database.InTransaction())
         database.StartTransaction();
     DataConciliada.clear();
+    posted_.clear();
     fileContent_.reset(); // the file as it is now, read once for every statement
     try {
         PostaLinhas();
         database.Commit();
     } catch (const Abort&) {
+        insertItem_->discard();
+        posted_.clear();
         session_.DesfazTransacao();
         throw;
     } catch (const std::exception& error) {
+        insertItem_->discard();
+        posted_.clear();
         const QString text = ImportPostingTexts::ProcessoCanceladoErro(messageOf(error));
         session_.DesfazTransacao();
         DataConciliada.clear();
@@ -167,6 +174,8 @@ void ImportPosting::PostaLinhas() {
     Query& view = session_.Q_TempExtratoBancario();
     Sequencial_Conta_Corrente = 0;
     Data_Movimento = QDate(1, 1, 1);
+    ImportProgress::Counter posted(session_.Progress(), ImportProgress::Step::Posting,
+                                   view.RecordCount());
     for (view.First(); !view.Eof(); view.Next()) {
         const double account = accountOf(view);
         const QDate day = view.FieldByName("DATA_LANCAMENTO").AsDate();
@@ -174,9 +183,20 @@ void ImportPosting::PostaLinhas() {
             Sequencial_Conta_Corrente = account;
             Data_Movimento = day;
             LocalizaExtrato(day);
+            posted_.push_back({Id_Extrato_Bancario, account, day, created_, 0, 0, 0});
         }
+        PostedStatement& statement = posted_.back();
+        ++statement.lines;
+        const qint64 cents = std::llround(view.FieldByName("VALOR").AsFloat() * 100);
+        if (view.FieldByName("TIPO").AsString() == u"C")
+            statement.creditCents += cents;
+        else
+            statement.debitCents += cents;
         InsereItemExtrato();
+        posted.advance();
     }
+    insertItem_->flush();
+    posted.finish();
 }
 
 std::optional<QDate> ImportPosting::VerificaExtratoExistente() {
@@ -213,6 +233,7 @@ void ImportPosting::LocalizaExtrato(const QDate& dia) {
     Id_Extrato_Bancario =
         statement.IsEmpty() ? 0 : statement.FieldByName("ID_EXTRATO_BANCARIO").AsFloat();
     Conciliado = !statement.IsEmpty() && statement.FieldByName("SITUACAO").AsString() == u"C";
+    created_ = statement.IsEmpty();
     if (statement.IsEmpty()) {
         InsereExtrato();
         return;
@@ -248,21 +269,12 @@ void ImportPosting::InsereExtrato() {
 
 void ImportPosting::InsereItemExtrato() {
     const Query& view = session_.Q_TempExtratoBancario();
-    Query& insert = *insertItem_;
-    const Field& historico = view.FieldByName("CODIGO_HISTORICO_BANCARIO");
-    insert.ParamByName("ID_EXTRATO_BANCARIO").SetAsFloat(Id_Extrato_Bancario);
-    if (historico.IsNull())
-        insert.ParamByName("CODIGO_HISTORICO_BANCARIO").Clear();
-    else
-        insert.ParamByName("CODIGO_HISTORICO_BANCARIO").SetAsFloat(historico.AsFloat());
-    insert.ParamByName("DOCUMENTO").SetAsString(view.FieldByName("NUMERO_DOCUMENTO").AsString());
-    insert.ParamByName("VALOR").SetAsCurrency(view.FieldByName("VALOR").AsFloat());
-    insert.ParamByName("CODIGO_ESPECIE_MOVIMENTO")
-        .SetAsString(view.FieldByName("CODIGO_ESPECIE_MOVIMENTO").AsString());
-    insert.ParamByName("CODIGO_EMPENHO").SetValue(codeOrNull(view.FieldByName("CODIGO_EMPENHO")));
-    insert.ParamByName("CODIGO_OBJETO_CUSTO")
-        .SetValue(codeOrNull(view.FieldByName("CODIGO_OBJETO_CUSTO")));
-    insert.ExecSQL();
+    insertItem_->add({Id_Extrato_Bancario, view.FieldByName("CODIGO_HISTORICO_BANCARIO").Value(),
+                      view.FieldByName("NUMERO_DOCUMENTO").AsString(),
+                      view.FieldByName("VALOR").AsFloat(),
+                      view.FieldByName("CODIGO_ESPECIE_MOVIMENTO").AsString(),
+                      codeOrNull(view.FieldByName("CODIGO_EMPENHO")),
+                      codeOrNull(view.FieldByName("CODIGO_OBJETO_CUSTO"))});
 }
 
 double ImportPosting::ProximoSequencial(const QString& sequencia) {

@@ -9,7 +9,9 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class BatchInsert;
 class ImportSession;
 class Query;
 
@@ -62,6 +64,20 @@ public:
         QString text;
     };
 
+    // A statement the posting wrote items into: created by it, or (another session made
+    // the day's statement after the check) joined.
+    struct PostedStatement {
+        double id = 0;
+        double account = 0;
+        QDate day;
+        bool created = false;
+        int lines = 0;
+        qint64 debitCents = 0; // sums of the items' amounts, in hundredths
+        qint64 creditCents = 0;
+    };
+    // The statements of the last posting that went through, in posting order.
+    const std::vector<PostedStatement>& Posted() const { return posted_; }
+
     // B_GravaClick without the screen: the checks, then every row of the staged-line
     // view posted and committed as one unit.
     Outcome Grava();
@@ -73,7 +89,8 @@ public:
     // none; a reconciled one adds the day to DataConciliada.
     void LocalizaExtrato(const QDate& dia);
     void InsereExtrato();
-    // One item for the view's current row, into Id_Extrato_Bancario.
+    // One item for the view's current row, into Id_Extrato_Bancario; the items are sent
+    // in batches, the last when the posting has gone through every row.
     void InsereItemExtrato();
 
 private:
@@ -86,5 +103,7 @@ private:
     QString bankLabel_;
     QString importedFile_;
     std::optional<QByteArray> fileContent_;
-    std::unique_ptr<Query> insertItem_;
+    std::unique_ptr<BatchInsert> insertItem_;
+    std::vector<PostedStatement> posted_;
+    bool created_ = false; // LocalizaExtrato created the day's statement
 };

@@ -2,8 +2,12 @@
 
 #include "import/readers/ReaderErrors.h"
 #include "import/readers/StagingLine.h"
+#include "import/session/ImportProgress.h"
 #include "import/session/StagedLineQueries.h"
+#include "platform/Errors.h"
+#include "platform/data/BatchInsert.h"
 #include "platform/data/Database.h"
+#include "platform/data/Dialect.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 
@@ -40,33 +44,33 @@ ImportSession::ImportSession(Database& database)
     : database_(database), tempExtratoBancario_(std::make_unique<Query>(database)),
       inconsistencias_(std::make_unique<Query>(database)),
       extratoBancario_(std::make_unique<Query>(database)),
-      insertLine_(std::make_unique<Query>(database)),
-      insertInconsistency_(std::make_unique<Query>(database)),
+      insertInconsistency_(std::make_unique<BatchInsert>(
+          database, QStringLiteral("KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO"),
+          std::vector<BatchInsert::Column>{{"ERRO"},
+                                           {"SOLUCAO"},
+                                           {"TIPO"},
+                                           {"HISTORICO"},
+                                           {"NUMERO_DOCUMENTO"},
+                                           {"DATA_MOVIMENTO", FieldType::Date}})),
       statementState_(std::make_unique<Query>(database)),
       addConciliatedDate_(std::make_unique<Query>(database)) {
     StagedLineQueries::DefineTempExtratoBancario(*tempExtratoBancario_);
     StagedLineQueries::DefineInconsistencias(*inconsistencias_);
     StagedLineQueries::DefineExtratoBancario(*extratoBancario_);
-    insertLine_->SQL().SetLines(
-        {"INSERT INTO KORVA_FIN.TEMP_EXTRATO_BANCARIO (BANCO, AGENCIA, DIGITO_AGENCIA, CONTA,",
-         "    DIGITO_CONTA, DATA_LANCAMENTO, VALOR, TIPO, HISTORICO, NUMERO_DOCUMENTO,",
-         "    SALDO_INICIAL, TOTAL_DEBITO, TOTAL_CREDITO)",
-         "VALUES (:BANCO, :AGENCIA, :DIGITO_AGENCIA, :CONTA, :DIGITO_CONTA, :DATA_LANCAMENTO,",
-         "    :VALOR, :TIPO, :HISTORICO, :NUMERO_DOCUMENTO, :SALDO_INICIAL, :TOTAL_DEBITO,",
-         "    :TOTAL_CREDITO)"});
-    insertInconsistency_->SQL().SetLines(
-        {"INSERT INTO KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO (ERRO, SOLUCAO, TIPO, HISTORICO,",
-         "    NUMERO_DOCUMENTO, DATA_MOVIMENTO)",
-         "VALUES (:ERRO, :SOLUCAO, :TIPO, :HISTORICO, :NUMERO_DOCUMENTO, :DATA_MOVIMENTO)"});
     statementState_->SQL().SetLines({"SELECT SITUACAO FROM KORVA_FIN.EXTRATO_BANCARIO",
                                      " WHERE DATA_MOVIMENTO = :DATA_MOVIMENTO",
                                      "   AND SEQUENCIAL_CONTA_CORRENTE = :CONTA"});
     statementState_->AddField("SITUACAO", FieldType::String);
-    addConciliatedDate_->SQL().SetText(
-        QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (:CHAVE, :CARACTER)"));
+    addConciliatedDate_->SQL().SetText(QStringLiteral(
+        "INSERT INTO KORVA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (:CHAVE, :CARACTER)"));
 }
 
 ImportSession::~ImportSession() = default;
+
+QString ImportSession::OutraImportacaoEmAndamento() {
+    return QStringLiteral("Outra importação de extrato está em andamento neste banco de dados. "
+                          "Aguarde o término dela e importe o arquivo novamente.");
+}
 
 void ImportSession::DesfazTransacao() {
     if (database_.InTransaction())
@@ -77,22 +81,37 @@ ImportSession::Outcome ImportSession::Stage(const std::function<StatementFile()>
                                             const StagingLayout& layout, qint64 screenAccount) {
     DesfazTransacao();
     database_.StartTransaction();
-    StatementFile file;
     try {
-        file = read();
-    } catch (const FileStructureError&) {
-        DesfazTransacao();
+        StatementFile file;
+        try {
+            ImportProgress::Counter reading(progress_, ImportProgress::Step::Reading, 1);
+            file = read();
+            reading.finish();
+        } catch (const FileStructureError&) {
+            DesfazTransacao();
+            throw;
+        }
+        ClearStagingTables();
+        StageLines(file.lines, layout.commitEachLine);
+        file = StatementFile(); // the lines are on the server now
+        if (!OpenStagedLines())
+            return Outcome::NoLinesInPeriod;
+        ValidaLinhasImportadas(layout, screenAccount);
+        VerificaExtratoUltimaData(importedAccount_);
+        OpenInconsistencias();
+        return Outcome::Staged;
+    } catch (const Abort&) {
+        CancelaImportacao();
         throw;
     }
+}
+
+void ImportSession::CancelaImportacao() {
+    DesfazTransacao();
+    tempExtratoBancario_->Close();
+    inconsistencias_->Close();
+    // What the layouts that commit as they stage had made durable goes too.
     ClearStagingTables();
-    for (const StagingLine& line : file.lines)
-        StageLine(line, layout.commitEachLine);
-    if (!OpenStagedLines())
-        return Outcome::NoLinesInPeriod;
-    ValidaLinhasImportadas(layout, screenAccount);
-    VerificaExtratoUltimaData(importedAccount_);
-    OpenInconsistencias();
-    return Outcome::Staged;
 }
 
 bool ImportSession::OpenStagedLines() {
@@ -115,54 +134,103 @@ void ImportSession::OpenInconsistencias() {
 }
 
 void ImportSession::ClearStagingTables() {
-    Query clear(database_);
-    clear.SQL().SetText(QStringLiteral("DELETE FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO"));
-    clear.ExecSQL();
-    clear.SQL().SetText(QStringLiteral("DELETE FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO"));
-    clear.ExecSQL();
+    try {
+        Query clear(database_);
+        // On a company database each session sees only its own staging rows; the rows of
+        // sessions that have ended go here.
+        clear.SQL().SetText(
+            database_.dialect().callProcedure(QStringLiteral("KORVA.LIMPA_SESSOES_ENCERRADAS")));
+        clear.ExecSQL();
+        clear.SQL().SetText(QStringLiteral("DELETE FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO"));
+        clear.ExecSQL();
+        ExcluiInconsistencias();
+        // The reconciled days belong to the file being staged: a day left by an earlier
+        // import would make "Grava" refuse a clean file naming a day it does not hold.
+        ExcluiDatasConciliadas();
+    } catch (const DatabaseBusyError&) {
+        // The embedded database takes one writer at a time: another workstation's import
+        // (or its review) holds it. Said plainly instead of the server's "database is
+        // locked", and nothing of this run is kept.
+        DesfazTransacao();
+        throw Error(OutraImportacaoEmAndamento());
+    }
 }
 
-void ImportSession::StageLine(const StagingLine& line, bool commit) {
-    Query& insert = *insertLine_;
-    {
-        insert.ParamByName("BANCO").SetAsFloat(double(line.banco));
-        insert.ParamByName("AGENCIA").SetValue(orNull(line.agencia));
-        insert.ParamByName("DIGITO_AGENCIA").SetAsString(line.digito_agencia.value_or(QString()));
-        insert.ParamByName("CONTA").SetAsFloat(double(line.conta));
-        insert.ParamByName("DIGITO_CONTA").SetAsString(line.digito_conta.value_or(QString()));
-        insert.ParamByName("DATA_LANCAMENTO").SetAsDate(line.data_lancamento);
-        insert.ParamByName("VALOR").SetAsCurrency(line.valor);
-        insert.ParamByName("TIPO").SetAsString(line.tipo);
-        insert.ParamByName("HISTORICO").SetAsString(line.historico.value_or(QString()));
-        insert.ParamByName("NUMERO_DOCUMENTO")
-            .SetAsString(line.numero_documento.value_or(QString()));
-        insert.ParamByName("SALDO_INICIAL").SetAsCurrency(line.saldo_inicial);
-        insert.ParamByName("TOTAL_DEBITO").SetAsCurrency(line.total_debito);
-        insert.ParamByName("TOTAL_CREDITO").SetAsCurrency(line.total_credito);
-        insert.ExecSQL();
-        if (commit)
-            database_.CommitRetaining();
+void ImportSession::StageLines(const std::vector<StagingLine>& lines, bool commit) {
+    BatchInsert insert(database_, QStringLiteral("KORVA_FIN.TEMP_EXTRATO_BANCARIO"),
+                       {{"BANCO", FieldType::Float},
+                        {"AGENCIA", FieldType::Float},
+                        {"DIGITO_AGENCIA"},
+                        {"CONTA", FieldType::Float},
+                        {"DIGITO_CONTA"},
+                        {"DATA_LANCAMENTO", FieldType::Date},
+                        {"VALOR", FieldType::Currency},
+                        {"TIPO"},
+                        {"HISTORICO"},
+                        {"NUMERO_DOCUMENTO"},
+                        {"SALDO_INICIAL", FieldType::Currency},
+                        {"TOTAL_DEBITO", FieldType::Currency},
+                        {"TOTAL_CREDITO", FieldType::Currency}});
+    ImportProgress::Counter staged(progress_, ImportProgress::Step::Staging, qint64(lines.size()));
+    for (const StagingLine& line : lines) {
+        insert.add({double(line.banco), orNull(line.agencia),
+                    line.digito_agencia.value_or(QString()), double(line.conta),
+                    line.digito_conta.value_or(QString()), line.data_lancamento, line.valor,
+                    line.tipo, line.historico.value_or(QString()),
+                    line.numero_documento.value_or(QString()), line.saldo_inicial,
+                    line.total_debito, line.total_credito});
+        staged.advance();
     }
+    insert.flush();
+    staged.finish();
+    // The layouts whose insert block commits: what each block would have made durable is
+    // durable once the last line is in (the file was read whole before the first).
+    if (commit)
+        database_.CommitRetaining();
+}
+
+void ImportSession::ExcluiInconsistencias() {
+    Query clear(database_);
+    clear.SQL().SetText(QStringLiteral("DELETE FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO"));
+    clear.ExecSQL();
+    insertInconsistency_->discard();
+    writtenInconsistencies_.clear();
+    pendingCommit_ = false;
 }
 
 void ImportSession::GravaInconsistencia(const QString& erro, const QString& solucao,
                                         const QString& tipo, const QString& historico,
                                         const QString& numeroDocumento,
                                         const QDate& dataMovimento) {
-    Query& insert = *insertInconsistency_;
-    insert.ParamByName("ERRO").SetAsString(erro);
-    insert.ParamByName("SOLUCAO").SetAsString(solucao);
-    insert.ParamByName("TIPO").SetAsString(tipo);
-    insert.ParamByName("HISTORICO").SetAsString(historico);
-    insert.ParamByName("NUMERO_DOCUMENTO").SetAsString(numeroDocumento);
-    insert.ParamByName("DATA_MOVIMENTO").SetAsDate(dataMovimento);
-    insert.ExecSQL();
-    database_.CommitRetaining();
+    const QChar separator(0x1f);
+    const QString key = erro + separator + solucao + separator + tipo + separator + historico +
+                        separator + numeroDocumento + separator +
+                        dataMovimento.toString(Qt::ISODate);
+    if (writtenInconsistencies_.contains(key))
+        return;
+    writtenInconsistencies_.insert(key);
+    insertInconsistency_->add(
+        {erro, solucao, tipo, historico, numeroDocumento, QVariant(dataMovimento)});
+    pendingCommit_ = true;
+}
+
+void ImportSession::GravaInconsistenciasPendentes() {
+    const qint64 sent = insertInconsistency_->rowsSent();
+    insertInconsistency_->flush();
+    // Only a run that wrote inconsistencies commits, as only their blocks carry a commit.
+    if (insertInconsistency_->rowsSent() != sent || pendingCommit_) {
+        pendingCommit_ = false;
+        database_.CommitRetaining();
+    }
 }
 
 void ImportSession::ValidaLinhasImportadas(const StagingLayout& layout, qint64 screenAccount) {
     Query& view = *tempExtratoBancario_;
     const auto column = [&](const char* name) { return text(view.FieldByName(name)); };
+    // A day's statement is looked up once, whatever number of lines the day has.
+    QSet<QDate> checkedDays;
+    ImportProgress::Counter validated(progress_, ImportProgress::Step::Validating,
+                                      view.RecordCount());
     for (view.First(); !view.Eof(); view.Next()) {
         const QString documento = column("NUMERO_DOCUMENTO");
         const QDate data = view.FieldByName("DATA_LANCAMENTO").AsDate();
@@ -175,15 +243,17 @@ void ImportSession::ValidaLinhasImportadas(const StagingLayout& layout, qint64 s
         const QString historico = column("HISTORICO");
         const QString descTipo = column("DESC_TIPO");
 
-        if (layout.checkedBank && qint64(view.FieldByName("BANCO").AsFloat()) != *layout.checkedBank)
+        if (layout.checkedBank &&
+            qint64(view.FieldByName("BANCO").AsFloat()) != *layout.checkedBank)
             record("B", QStringLiteral("Arquivo Inválido! Código do Banco não Confere!"),
                    layout.checkedBankSolution);
         if (lineAccount != screenAccount)
-            record("C",
-                   QStringLiteral("A Conta Corrente informada na tela é diferente da que está "
-                                  "no arquivo (") +
-                       column("CONTA") + QStringLiteral(")!"),
-                   QStringLiteral("Voltar na tela principal e informar a Conta Corrente correta. "));
+            record(
+                "C",
+                QStringLiteral("A Conta Corrente informada na tela é diferente da que está "
+                               "no arquivo (") +
+                    column("CONTA") + QStringLiteral(")!"),
+                QStringLiteral("Voltar na tela principal e informar a Conta Corrente correta. "));
         if (view.FieldByName("SEQUENCIAL_AGENCIA").IsNull())
             record("A", QStringLiteral("Agência não configurada no Sistema!"),
                    QStringLiteral("Cadastrar a Agência ") + column("AGENCIA") +
@@ -194,8 +264,7 @@ void ImportSession::ValidaLinhasImportadas(const StagingLayout& layout, qint64 s
                        QStringLiteral(" no Cadastro de Conta Corrente. "));
         if (view.FieldByName("CODIGO_HISTORICO_BANCARIO").IsNull())
             record("H", QStringLiteral("Histórico Bancário não configurado no Sistema!"),
-                   QStringLiteral("Cadastrar o Histórico Bancário Correspondente de ") +
-                       descTipo +
+                   QStringLiteral("Cadastrar o Histórico Bancário Correspondente de ") + descTipo +
                        QStringLiteral(" no Cadastro de Bancos na Guia Extrato Bancário, para o "
                                       "histórico ") +
                        historico + layout.firstBankEnding);
@@ -219,8 +288,14 @@ void ImportSession::ValidaLinhasImportadas(const StagingLayout& layout, qint64 s
                        column("CONTADEBITOCREDITO") + QStringLiteral(", para o histórico ") +
                        historico + layout.secondBankEnding,
                    historico);
-        VerificaExtratoConciliado(data, importedAccount_);
+        if (!checkedDays.contains(data)) {
+            checkedDays.insert(data);
+            VerificaExtratoConciliado(data, importedAccount_);
+        }
+        validated.advance();
     }
+    GravaInconsistenciasPendentes();
+    validated.finish();
 }
 
 void ImportSession::VerificaExtratoConciliado(const QDate& date, qint64 account) {
@@ -287,7 +362,7 @@ void ImportSession::VerificaExtratoUltimaData(qint64 account) {
                         QStringLiteral("Excluir o Extrato existente para a data ") + day +
                             QStringLiteral(" e Conta ") + text(view.FieldByName("CONTA")) +
                             QStringLiteral("."),
-                        QStringLiteral("C"), QString(),
-                        text(view.FieldByName("NUMERO_DOCUMENTO")),
+                        QStringLiteral("C"), QString(), text(view.FieldByName("NUMERO_DOCUMENTO")),
                         view.FieldByName("DATA_LANCAMENTO").AsDate());
+    GravaInconsistenciasPendentes();
 }

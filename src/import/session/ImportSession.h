@@ -13,9 +13,13 @@
 #include "import/session/StagingLayout.h"
 
 #include <QDate>
+#include <QSet>
 #include <functional>
 #include <memory>
+#include <vector>
 
+class BatchInsert;
+class ImportProgress;
 class Database;
 class Query;
 struct StagingLine;
@@ -29,7 +33,7 @@ public:
     ImportSession& operator=(const ImportSession&) = delete;
 
     enum class Outcome {
-        Staged,     // lines staged and validated: the review screen comes next
+        Staged,         // lines staged and validated: the review screen comes next
         NoLinesInPeriod // "Não existe dados para o período selecionado.! "
     };
 
@@ -43,6 +47,17 @@ public:
     Outcome Stage(const std::function<StatementFile()>& read, const StagingLayout& layout,
                   qint64 screenAccount);
 
+    // What a run says when another session holds the staging tables (the embedded
+    // database, whose single writer is busy with another workstation's import).
+    static QString OutraImportacaoEmAndamento();
+
+    // Who hears how far a run has come (none by default). A listener that throws Abort
+    // cancels the run: Stage then rolls back and leaves nothing staged.
+    void SetProgress(ImportProgress* progress) { progress_ = progress; }
+    ImportProgress* Progress() const { return progress_; }
+    // A cancelled run: rolls back and empties the staging tables.
+    void CancelaImportacao();
+
     // DesfazTransacao: rolls back the connection's transaction, if one is open.
     void DesfazTransacao();
 
@@ -55,11 +70,19 @@ public:
     Query& Q_Inconsistencias() { return *inconsistencias_; }
     Query& Q_ExtratoBancario() { return *extratoBancario_; }
 
-    // GravaInconsistencia: one inconsistency, committed at once. `numeroDocumento` is
-    // stored as given (the OFX import cuts it first).
+    // GravaInconsistencia: one inconsistency. `numeroDocumento` is stored as given (the
+    // OFX import cuts it first). The records of one validation are sent together and
+    // committed when it ends (GravaInconsistenciasPendentes), and a record equal in every
+    // column to one already written is written once: the review reads them by document
+    // and day, and the dialog's list shows each distinct problem once.
     void GravaInconsistencia(const QString& erro, const QString& solucao, const QString& tipo,
                              const QString& historico, const QString& numeroDocumento,
                              const QDate& dataMovimento);
+    // Deletes every inconsistency (no commit).
+    void ExcluiInconsistencias();
+    // Sends the inconsistencies not written yet and commits, as each inconsistency block
+    // of the server ends with a commit.
+    void GravaInconsistenciasPendentes();
 
     // The conciliated-dates list: the distinct dates of key 7, in text order, joined
     // with ",".
@@ -72,8 +95,9 @@ public:
 
     // Deletes every staging line and every inconsistency (one block, no commit).
     void ClearStagingTables();
-    // One staging line through the insert block; `commit` ends the block with a commit.
-    void StageLine(const StagingLine& line, bool commit);
+    // The staging lines, sent in batches; with `commit` the work is committed at the
+    // end (the layouts whose insert block ends with a commit of its own).
+    void StageLines(const std::vector<StagingLine>& lines, bool commit);
     // Closes and opens the staged-line view and remembers the account of its first row
     // as the import's account. False when the view is empty.
     bool OpenStagedLines();
@@ -97,10 +121,14 @@ private:
     std::unique_ptr<Query> tempExtratoBancario_;
     std::unique_ptr<Query> inconsistencias_;
     std::unique_ptr<Query> extratoBancario_;
-    std::unique_ptr<Query> insertLine_;
-    std::unique_ptr<Query> insertInconsistency_;
+    std::unique_ptr<BatchInsert> insertInconsistency_;
+    // Every inconsistency written since the staging tables were last cleared.
+    QSet<QString> writtenInconsistencies_;
+    // Inconsistencies were written since the last commit.
+    bool pendingCommit_ = false;
     // VerificaExtratoConciliado runs for every staged row: prepared once.
     std::unique_ptr<Query> statementState_;
     std::unique_ptr<Query> addConciliatedDate_;
     qint64 importedAccount_ = 0;
+    ImportProgress* progress_ = nullptr;
 };

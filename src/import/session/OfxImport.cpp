@@ -3,6 +3,9 @@
 #include "import/readers/ReaderErrors.h"
 #include "import/readers/StagingLine.h"
 #include "import/readers/ZXOFXReader.h"
+#include "import/session/ImportProgress.h"
+#include "import/session/ImportSession.h"
+#include "platform/Errors.h"
 #include "platform/data/Database.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Field.h"
@@ -285,6 +288,16 @@ OfxImport::AccountMatch OfxImport::matchAccount(const TZXOFXReader& reader, qint
 }
 
 OfxImportResult OfxImport::ImportaArquivoOFX(const OfxImportRequest& request) {
+    try {
+        return importa(request);
+    } catch (const Abort&) {
+        // Cancelled while it ran: nothing of it stays staged.
+        session_.CancelaImportacao();
+        throw;
+    }
+}
+
+OfxImportResult OfxImport::importa(const OfxImportRequest& request) {
     using Outcome = OfxImportResult::Outcome;
     session_.DesfazTransacao();
     session_.DataBase().StartTransaction();
@@ -302,7 +315,11 @@ OfxImportResult OfxImport::ImportaArquivoOFX(const OfxImportRequest& request) {
     TZXOFXReader reader;
     reader.OFXFile = request.path;
     // A file without OFX content simply yields no movements.
-    reader.Process(accountFormat, memoEnd);
+    {
+        ImportProgress::Counter reading(session_.Progress(), ImportProgress::Step::Reading, 1);
+        reader.Process(accountFormat, memoEnd);
+        reading.finish();
+    }
 
     // First pass: every movement of the period must have a registered kind. The totals
     // are those of the lines the second pass stages: their amounts by the direction they
@@ -332,6 +349,8 @@ OfxImportResult OfxImport::ImportaArquivoOFX(const OfxImportRequest& request) {
     // The account and the bank are the file's: the same on every line.
     std::optional<qint64> banco;
     std::optional<AccountMatch> account;
+    std::vector<StagingLine> lines;
+    lines.reserve(movements.size());
     for (const Movement& movement : movements) {
         if (!account) {
             banco = reader.BankID != 0 ? reader.BankID : toNumber(request.bankCode);
@@ -352,8 +371,9 @@ OfxImportResult OfxImport::ImportaArquivoOFX(const OfxImportRequest& request) {
         line.saldo_inicial = 0;
         line.total_debito = StatementFile::fromHundredths(debitCents);
         line.total_credito = StatementFile::fromHundredths(creditCents);
-        session_.StageLine(line, true);
+        lines.push_back(std::move(line));
     }
+    session_.StageLines(lines, true);
 
     if (!session_.OpenStagedLines()) {
         if (movements.empty())

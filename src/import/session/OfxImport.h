@@ -91,6 +91,8 @@ public:
     Query& Q_ContaCorrente() { return *contaCorrente_; }
 
 private:
+    OfxImportResult importa(const OfxImportRequest& request);
+
     struct Movement;
     struct AccountMatch;
 

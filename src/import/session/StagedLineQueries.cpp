@@ -53,36 +53,46 @@ QString side(const QString& credit, const QString& debit) {
 }
 
 // A correspondence `hc` of the staging line T's bank that the line takes: its history
-// matches (an exact correspondence of the bank wins over a prefix one), it is in use,
-// and the movement kind of the line's side (`ec` for credits, `ed` for debits), when it
-// has one, is of the line's type.
+// matches, it is in use, and the movement kind of the line's side (`ec` for credits,
+// `ed` for debits), when it has one, is of the line's type.
+//
+// A line takes at most one correspondence, or its amount would reach the view once per
+// match ("PAGTO" and "PAGTO ENE" both registered as prefixes turned a 450,00 line into
+// 900,00): an exact correspondence of the bank wins over a prefix one, and among the
+// prefixes in use that begin the history the longest wins (the bank, text and search
+// form are unique, so two matching prefixes never have the same length).
 QString correspondenceApplies(const QString& hc, const QString& ec, const QString& ed) {
     const QString kindType = side(ec + ".TIPO", ed + ".TIPO");
-    return QStringLiteral("((%1.FORMA_BUSCA_HIST_BANCARIO = 0"
-                          " AND UPPER(T.HISTORICO) = %1.HISTORICO_CORRESPONDENTE)"
-                          " OR (%1.FORMA_BUSCA_HIST_BANCARIO = 1"
-                          " AND UPPER(T.HISTORICO) LIKE %1.HISTORICO_CORRESPONDENTE || '%'"
-                          " AND NOT EXISTS (SELECT 1 FROM KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO X"
-                          " WHERE X.CODIGO_BANCO = T.BANCO AND X.FORMA_BUSCA_HIST_BANCARIO = 0"
-                          " AND X.HISTORICO_CORRESPONDENTE = UPPER(T.HISTORICO))))"
-                          " AND (%1.ATUALIZA_EXTRATO = 1 OR %1.ATUALIZA_EXTRATO IS NULL)"
-                          " AND (%2 IS NULL OR T.TIPO = %2)"
-                          " AND %1.HISTORICO_CORRESPONDENTE IS NOT NULL")
+    return QStringLiteral(
+               "((%1.FORMA_BUSCA_HIST_BANCARIO = 0"
+               " AND UPPER(T.HISTORICO) = %1.HISTORICO_CORRESPONDENTE)"
+               " OR (%1.FORMA_BUSCA_HIST_BANCARIO = 1"
+               " AND UPPER(T.HISTORICO) LIKE %1.HISTORICO_CORRESPONDENTE || '%'"
+               " AND NOT EXISTS (SELECT 1 FROM KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO X"
+               " WHERE X.CODIGO_BANCO = T.BANCO AND X.FORMA_BUSCA_HIST_BANCARIO = 0"
+               " AND X.HISTORICO_CORRESPONDENTE = UPPER(T.HISTORICO))"
+               " AND NOT EXISTS (SELECT 1 FROM KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO L"
+               " WHERE L.CODIGO_BANCO = T.BANCO AND L.FORMA_BUSCA_HIST_BANCARIO = 1"
+               " AND (L.ATUALIZA_EXTRATO = 1 OR L.ATUALIZA_EXTRATO IS NULL)"
+               " AND LENGTH(L.HISTORICO_CORRESPONDENTE) > LENGTH(%1.HISTORICO_CORRESPONDENTE)"
+               " AND UPPER(T.HISTORICO) LIKE L.HISTORICO_CORRESPONDENTE || '%')))"
+               " AND (%1.ATUALIZA_EXTRATO = 1 OR %1.ATUALIZA_EXTRATO IS NULL)"
+               " AND (%2 IS NULL OR T.TIPO = %2)"
+               " AND %1.HISTORICO_CORRESPONDENTE IS NOT NULL")
         .arg(hc, kindType);
 }
 
 // The histories and movement kinds of both sides of correspondence `hc`.
 QString sideJoins(const QString& hc, const QString& hbc, const QString& hbd, const QString& ec,
                   const QString& ed) {
-    return QStringLiteral(
-               " LEFT JOIN KORVA_FIN.HISTORICO_BANCARIO %2"
-               " ON %2.CODIGO_HISTORICO_BANCARIO = %1.CODIGO_HISTORICO_BANCARIO"
-               " LEFT JOIN KORVA_FIN.HISTORICO_BANCARIO %3"
-               " ON %3.CODIGO_HISTORICO_BANCARIO = %1.CODIGO_HISTORICO_BANCARIO_DEB"
-               " LEFT JOIN KORVA_FIN.ESPECIE_MOVIMENTO %4"
-               " ON %4.CODIGO_ESPECIE_MOVIMENTO = %2.CODIGO_ESPECIE_MOVIMENTO"
-               " LEFT JOIN KORVA_FIN.ESPECIE_MOVIMENTO %5"
-               " ON %5.CODIGO_ESPECIE_MOVIMENTO = %3.CODIGO_ESPECIE_MOVIMENTO")
+    return QStringLiteral(" LEFT JOIN KORVA_FIN.HISTORICO_BANCARIO %2"
+                          " ON %2.CODIGO_HISTORICO_BANCARIO = %1.CODIGO_HISTORICO_BANCARIO"
+                          " LEFT JOIN KORVA_FIN.HISTORICO_BANCARIO %3"
+                          " ON %3.CODIGO_HISTORICO_BANCARIO = %1.CODIGO_HISTORICO_BANCARIO_DEB"
+                          " LEFT JOIN KORVA_FIN.ESPECIE_MOVIMENTO %4"
+                          " ON %4.CODIGO_ESPECIE_MOVIMENTO = %2.CODIGO_ESPECIE_MOVIMENTO"
+                          " LEFT JOIN KORVA_FIN.ESPECIE_MOVIMENTO %5"
+                          " ON %5.CODIGO_ESPECIE_MOVIMENTO = %3.CODIGO_ESPECIE_MOVIMENTO")
         .arg(hc, hbc, hbd, ec, ed);
 }
 
@@ -97,8 +107,7 @@ QStringList correspondedLines() {
                " WHEN HC.FORMA_BUSCA_HIST_BANCARIO = 1"
                " AND UPPER(T.HISTORICO) LIKE HC.HISTORICO_CORRESPONDENTE || '%' THEN 'S'"
                " ELSE 'N' END AS CONTADEBITOCREDITO,"
-        << "       " +
-               side("HBC.CODIGO_HISTORICO_BANCARIO", "HBD.CODIGO_HISTORICO_BANCARIO") +
+        << "       " + side("HBC.CODIGO_HISTORICO_BANCARIO", "HBD.CODIGO_HISTORICO_BANCARIO") +
                " AS CODIGO_HISTORICO_BANCARIO,"
         << "       " + kindCode + " AS CODIGO_ESPECIE_MOVIMENTO,"
         << "       " + side("HBC.CODIGO_OBJETO_CUSTO", "HBD.CODIGO_OBJETO_CUSTO") +
@@ -137,13 +146,30 @@ QStringList uncorrespondedLines() {
 
 // Every column of the view but the amount, in the order the outer layer groups them.
 const QStringList& groupedColumns() {
-    static const QStringList columns = {
-        "BANCO", "SALDO_INICIAL", "TOTAL_DEBITO", "TOTAL_CREDITO", "DIGITO_CONTA",
-        "DATA_LANCAMENTO", "NUMERO_DOCUMENTO", "TIPO", "AGENCIA", "CONTA", "NUMERO_CONTA",
-        "SEQUENCIAL_AGENCIA", "DESC_TIPO", "CONTADEBITOCREDITO", "CODIGO_HISTORICO_BANCARIO",
-        "CODIGO_ESPECIE_MOVIMENTO", "CODIGO_OBJETO_CUSTO", "CODIGO_EMPENHO", "HISTORICO",
-        "TIPO_ESPECIE_MOVIMENTO", "DESC_TIPO_ESPECIE_MOVIMENTO", "TOTAL_CREDITO_IMPORTADO",
-        "TOTAL_DEBITO_IMPORTADO", "SEQUENCIAL_CONTA_CORRENTE"};
+    static const QStringList columns = {"BANCO",
+                                        "SALDO_INICIAL",
+                                        "TOTAL_DEBITO",
+                                        "TOTAL_CREDITO",
+                                        "DIGITO_CONTA",
+                                        "DATA_LANCAMENTO",
+                                        "NUMERO_DOCUMENTO",
+                                        "TIPO",
+                                        "AGENCIA",
+                                        "CONTA",
+                                        "NUMERO_CONTA",
+                                        "SEQUENCIAL_AGENCIA",
+                                        "DESC_TIPO",
+                                        "CONTADEBITOCREDITO",
+                                        "CODIGO_HISTORICO_BANCARIO",
+                                        "CODIGO_ESPECIE_MOVIMENTO",
+                                        "CODIGO_OBJETO_CUSTO",
+                                        "CODIGO_EMPENHO",
+                                        "HISTORICO",
+                                        "TIPO_ESPECIE_MOVIMENTO",
+                                        "DESC_TIPO_ESPECIE_MOVIMENTO",
+                                        "TOTAL_CREDITO_IMPORTADO",
+                                        "TOTAL_DEBITO_IMPORTADO",
+                                        "SEQUENCIAL_CONTA_CORRENTE"};
     return columns;
 }
 
@@ -191,9 +217,9 @@ void DefineTempExtratoBancario(Query& query) {
            " M.SEQUENCIAL_CONTA_CORRENTE, M.DATA_LANCAMENTO";
     query.SQL().SetLines(sql);
 
-    for (const char* name : {"BANCO", "NUMERO_CONTA", "SEQUENCIAL_AGENCIA",
-                             "CODIGO_HISTORICO_BANCARIO", "CODIGO_OBJETO_CUSTO",
-                             "CODIGO_EMPENHO", "SEQUENCIAL_CONTA_CORRENTE"})
+    for (const char* name :
+         {"BANCO", "NUMERO_CONTA", "SEQUENCIAL_AGENCIA", "CODIGO_HISTORICO_BANCARIO",
+          "CODIGO_OBJETO_CUSTO", "CODIGO_EMPENHO", "SEQUENCIAL_CONTA_CORRENTE"})
         query.AddField(name, FieldType::Float);
     for (const char* name : {"SALDO_INICIAL", "TOTAL_DEBITO", "TOTAL_CREDITO",
                              "TOTAL_CREDITO_IMPORTADO", "TOTAL_DEBITO_IMPORTADO", "VALOR"})
@@ -201,8 +227,7 @@ void DefineTempExtratoBancario(Query& query) {
     query.AddField("DATA_LANCAMENTO", FieldType::Date, "Data");
     for (const char* name : {"DIGITO_CONTA", "NUMERO_DOCUMENTO", "TIPO", "AGENCIA", "CONTA",
                              "DESC_TIPO", "CONTADEBITOCREDITO", "CODIGO_ESPECIE_MOVIMENTO",
-                             "HISTORICO", "TIPO_ESPECIE_MOVIMENTO",
-                             "DESC_TIPO_ESPECIE_MOVIMENTO"})
+                             "HISTORICO", "TIPO_ESPECIE_MOVIMENTO", "DESC_TIPO_ESPECIE_MOVIMENTO"})
         query.AddField(name, FieldType::String);
 }
 
@@ -212,16 +237,14 @@ void DefineInconsistencias(Query& query) {
          "       CASE E.TIPO WHEN 'B' THEN 'Banco' WHEN 'A' THEN 'Agência'"
          " WHEN 'C' THEN 'Conta' WHEN 'E' THEN 'Espécie de Movimento'"
          " WHEN 'H' THEN 'Histórico' WHEN 'S' THEN 'Saldo' ELSE E.TIPO END AS TIPO",
-         "  FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO E",
-         " ORDER BY 3, 1, 2"});
+         "  FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO E", " ORDER BY 3, 1, 2"});
     query.AddField("ERRO", FieldType::String, "Erro");
     query.AddField("SOLUCAO", FieldType::String, "Solução");
     query.AddField("TIPO", FieldType::String, "Tipo");
 }
 
 void DefineExtratoBancario(Query& query) {
-    query.SQL().SetLines({"SELECT ID_EXTRATO_BANCARIO",
-                          "  FROM KORVA_FIN.EXTRATO_BANCARIO",
+    query.SQL().SetLines({"SELECT ID_EXTRATO_BANCARIO", "  FROM KORVA_FIN.EXTRATO_BANCARIO",
                           " WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE",
                           "   AND DATA_MOVIMENTO = :DATA_MOVIMENTO"});
     query.AddField("ID_EXTRATO_BANCARIO", FieldType::Float);

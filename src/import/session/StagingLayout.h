@@ -16,7 +16,8 @@ struct StagingLayout {
     bool commitEachLine = false;
 
     static StagingLayout bradesco() {
-        return {237, QStringLiteral("Verificar se o banco informado no arquivo é o 237 - Bradesco. "),
+        return {237,
+                QStringLiteral("Verificar se o banco informado no arquivo é o 237 - Bradesco. "),
                 QStringLiteral(" e Banco 237. "), QStringLiteral("  e Banco 237.  "), false};
     }
     static StagingLayout sofisa() {

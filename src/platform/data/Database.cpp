@@ -122,14 +122,14 @@ const Dialect& Database::dialect() {
     return *dialect_;
 }
 
-namespace {
-[[noreturn]] void fail(const QSqlError& error) {
+void Database::fail(const QSqlError& error) const {
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.text().trimmed();
+    if (dialect_ && dialect_->isBusy(error))
+        throw DatabaseBusyError(text);
     throw DatabaseError(text);
 }
-} // namespace
 
 void Database::StartTransaction() {
     if (inTransaction_)

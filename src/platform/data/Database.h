@@ -11,6 +11,7 @@
 #include "platform/data/SessionHandle.h"
 
 class Dialect;
+class QSqlError;
 class Query;
 
 class Database : public QObject {
@@ -79,6 +80,9 @@ signals:
 
 private:
     void run(QSqlQuery& statement, const QString* directSql);
+    // Throws the server's error: DatabaseBusyError when the dialect reads it as another
+    // session holding what the statement needed, DatabaseError otherwise.
+    [[noreturn]] void fail(const QSqlError& error) const;
     void adopt(const QString& connectionName);
     void release();
 

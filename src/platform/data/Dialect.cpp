@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "platform/Errors.h"
@@ -121,6 +122,13 @@ namespace {
 class SqliteDialect final : public Dialect {
 public:
     QString name() const override { return QStringLiteral("sqlite"); }
+    // SQLITE_BUSY and SQLITE_LOCKED, with or without their extended codes (the low byte):
+    // another connection writes the file.
+    bool isBusy(const QSqlError& error) const override {
+        bool number = false;
+        const int code = error.nativeErrorCode().toInt(&number) & 0xff;
+        return number && (code == 5 || code == 6);
+    }
     // One application-defined function per routine, named by every segment joined
     // with '_': KORVA.PKG_KORVA.GET_EMPRESA -> KORVA_PKG_KORVA_GET_EMPRESA.
     QString routine(const QString& routine, const QStringList& arguments) const override {
@@ -141,6 +149,10 @@ public:
 class PostgresDialect final : public Dialect {
 public:
     QString name() const override { return QStringLiteral("postgres"); }
+    // lock_not_available: a lock wait ran past the session's lock_timeout.
+    bool isBusy(const QSqlError& error) const override {
+        return error.nativeErrorCode() == u"55P03";
+    }
     bool failureAbortsTransaction() const override { return true; }
     // Schema first, the rest joined with '_': KORVA.PKG_KORVA.GET_EMPRESA ->
     // korva.pkg_korva_get_empresa.

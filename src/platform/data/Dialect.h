@@ -10,6 +10,7 @@
 class QDate;
 class QDateTime;
 class QSqlDatabase;
+class QSqlError;
 
 class Dialect {
 public:
@@ -44,6 +45,9 @@ public:
     // data layer then guards each statement in a transaction with a savepoint, so that a
     // failure undoes that statement only, as the host's server does.
     virtual bool failureAbortsTransaction() const { return false; }
+
+    // True when `error` says that another session holds what the statement needed.
+    virtual bool isBusy(const QSqlError& error) const { return false; }
 
     // Work done once on a connection the module opens or adopts.
     virtual void prepareConnection(QSqlDatabase& db) const {}

@@ -1,0 +1,395 @@
+// import_bench: the whole road of an import, as whole `extrato` processes, against the
+// floor of what the database itself needs for the same rows.
+//
+//   import_bench [--sizes 10000,100000,1000000] [--layouts febraban,txt,ofx]
+//                [--backends sqlite,pg] [--pg "key=value ..."] [--days 22] [--runs 1]
+//                [--dir DIR]
+//
+// For each backend a bench database is built with `extrato demo` (SQLite: a file in DIR;
+// PostgreSQL: a new database on the server of --pg or EXTRATO_TEST_PG, dropped at the
+// end). For each layout and size, a clean file (every history registered for the bank of
+// a demo account, the agency and account of that account) and a dirty one (a quarter of
+// the lines with a history nobody registered) are generated with the movements spread
+// over --days days. Timed in the same run:
+//   - `extrato check` of the clean and of the dirty file (exit 0 and 1);
+//   - `extrato import` of the clean file (exit 0), whose statements are deleted again
+//     afterwards, with the process's peak memory;
+//   - the floor: in this process, one transaction that inserts the same number of
+//     staging rows and item rows with multi-row INSERTs prepared once, and one statement
+//     per day with its copy of the file; rolled back.
+// Prints Markdown: seconds, µs per line, the growth for ten times the lines and the
+// ratio of the import to the floor.
+#include "BankFileGenerator.h"
+#include "BenchProcess.h"
+#include "ConnectionSettings.h"
+#include "HostDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+using BankFileGenerator::Movement;
+
+// Histories the demo registers for each bench account's bank, with their directions.
+constexpr Movement kBradesco[] = {
+    {"PAGTO FORNECEDOR", 112, true},      {"TARIFA BANCARIA", 105, true},
+    {"DEPOSITO EM DINHEIRO", 201, false}, {"TRANSF RECEBIDA PIX", 209, false},
+    {"TRANSF ENVIADA", 120, true},        {"COBRANCA RECEBIDA", 206, false},
+    {"CARTAO DEBITO", 101, true},
+};
+constexpr Movement kSofisa[] = {
+    {"APLICACAO AUTOMATICA", 105, true},
+    {"TARIFA MANUTENCAO", 110, true},
+    {"RESGATE APLICACAO", 210, false},
+    {"JUROS S/ SALDO", 220, false},
+};
+constexpr Movement kItau[] = {
+    {"SISPAG FORNECEDORES", 0, true},
+    {"TED CLIENTE MODELO", 0, false},
+    {"TAR PACOTE ITAU", 0, true},
+    {"APL APLICACAO AUT", 0, false},
+};
+
+struct Layout {
+    const char* name; // --layout of extrato
+    const char* extension;
+    int account; // demo account (SEQUENCIAL_CONTA_CORRENTE)
+    BankFileGenerator::Account bankAccount;
+    std::span<const Movement> kinds;
+    QByteArray (*generate)(const BankFileGenerator::FileShape&);
+};
+
+const Layout kLayouts[] = {
+    {"febraban", "ret", 1, {237, 3381, '2', 12345, '6'}, kBradesco, &BankFileGenerator::febraban},
+    {"txt", "txt", 2, {637, 1, '0', 987654, '3'}, kSofisa, &BankFileGenerator::textLayout},
+    {"ofx",
+     "ofx",
+     4,
+     {341, 0, ' ', 0, ' ', "0341", "", "3037198326", true},
+     kItau,
+     &BankFileGenerator::ofx},
+};
+
+const QDate kFirstDay(2025, 1, 2);
+
+struct Backend {
+    QString name;               // sqlite, pg
+    QStringList databaseOption; // --sqlite FILE or --pg "…"
+    ConnectionSettings settings;
+};
+
+QString extratoProgram() {
+    return QStringLiteral(EXTRATO_EXECUTABLE);
+}
+
+void fail(const QString& message) {
+    std::fprintf(stderr, "import_bench: %s\n", qPrintable(message));
+    std::exit(1);
+}
+
+void exec(QSqlQuery& query, const QString& sql) {
+    if (!query.exec(sql))
+        fail(sql + QStringLiteral(": ") + query.lastError().text());
+}
+
+// Drops what an import of the bench account posted, so the next import starts clean.
+void deletePosted(const Backend& backend, int account) {
+    QSqlDatabase db = HostDatabase::open(backend.settings, QStringLiteral("bench-clean"));
+    {
+        QSqlQuery q(db);
+        exec(q, QStringLiteral("DELETE FROM KORVA_FIN.EXTRATO_BANCARIO WHERE "
+                               "SEQUENCIAL_CONTA_CORRENTE = %1 AND DATA_MOVIMENTO >= '2025-01-01' "
+                               "AND DATA_MOVIMENTO < '2026-01-01'")
+                    .arg(account));
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-clean"));
+}
+
+// Rows of `columns` values each, inserted with multi-row INSERTs of `batch` rows
+// prepared once; `value(row, column)` gives each value.
+template <typename Value>
+void bulkInsert(QSqlDatabase& db, const QString& table, const QStringList& columns, int rows,
+                Value value) {
+    constexpr int batch = 250;
+    QString tuple = QStringLiteral("(") + QStringList(columns.size(), "?").join(',') + ')';
+    const auto statement = [&](int count) {
+        QString sql =
+            QStringLiteral("INSERT INTO ") + table + " (" + columns.join(", ") + ") VALUES ";
+        for (int i = 0; i < count; ++i)
+            sql += (i ? QStringLiteral(",") : QString()) + tuple;
+        QSqlQuery q(db);
+        if (!q.prepare(sql))
+            fail(q.lastError().text());
+        return q;
+    };
+    QSqlQuery full = statement(batch);
+    for (int first = 0; first < rows; first += batch) {
+        const int count = std::min(batch, rows - first);
+        QSqlQuery last;
+        QSqlQuery& q = count == batch ? full : (last = statement(count));
+        int position = 0;
+        for (int r = first; r < first + count; ++r)
+            for (int c = 0; c < columns.size(); ++c)
+                q.bindValue(position++, value(r, c));
+        if (!q.exec())
+            fail(table + QStringLiteral(": ") + q.lastError().text());
+    }
+}
+
+// The floor: what the database needs to take the rows of an import of `lines` lines over
+// `days` days with the file `fileBytes`, in one transaction, rolled back.
+double floorSeconds(const Backend& backend, const Layout& layout, int lines, int days,
+                    const QByteArray& fileBytes) {
+    QSqlDatabase db = HostDatabase::open(backend.settings, QStringLiteral("bench-floor"));
+    double seconds = 0;
+    {
+        QElapsedTimer timer;
+        timer.start();
+        if (!db.transaction())
+            fail(db.lastError().text());
+        const QString history = QStringLiteral("PAGTO FORNECEDOR");
+        bulkInsert(
+            db, QStringLiteral("KORVA_FIN.TEMP_EXTRATO_BANCARIO"),
+            {"BANCO", "AGENCIA", "DIGITO_AGENCIA", "CONTA", "DIGITO_CONTA", "DATA_LANCAMENTO",
+             "VALOR", "TIPO", "HISTORICO", "NUMERO_DOCUMENTO", "SALDO_INICIAL", "TOTAL_DEBITO",
+             "TOTAL_CREDITO"},
+            lines, [&](int row, int column) -> QVariant {
+                switch (column) {
+                case 0:
+                    return layout.bankAccount.bank;
+                case 1:
+                    return layout.bankAccount.agency;
+                case 2:
+                    return QStringLiteral("2");
+                case 3:
+                    return qint64(layout.bankAccount.number);
+                case 4:
+                    return QStringLiteral("6");
+                case 5:
+                    return kFirstDay.addDays(qint64(row) * days / lines).toString(Qt::ISODate);
+                case 6:
+                    return 100.0 + row % 5000;
+                case 7:
+                    return QStringLiteral("D");
+                case 8:
+                    return history;
+                case 9:
+                    return QString::number(100000 + row);
+                default:
+                    return 0.0;
+                }
+            });
+        QSqlQuery statement(db);
+        if (!statement.prepare(QStringLiteral(
+                "INSERT INTO KORVA_FIN.EXTRATO_BANCARIO (ID_EXTRATO_BANCARIO, "
+                "SEQUENCIAL_CONTA_CORRENTE, DATA_MOVIMENTO, SITUACAO, ORIGEM, ARQUIVO_IMPORTADO) "
+                "VALUES (?, ?, ?, 'A', 'A', ?)")))
+            fail(statement.lastError().text());
+        for (int day = 0; day < days; ++day) {
+            statement.bindValue(0, 900000000 + day);
+            statement.bindValue(1, layout.account);
+            statement.bindValue(2, kFirstDay.addDays(day).toString(Qt::ISODate));
+            statement.bindValue(3, fileBytes);
+            if (!statement.exec())
+                fail(statement.lastError().text());
+        }
+        bulkInsert(db, QStringLiteral("KORVA_FIN.EXTRATO_BANCARIO_ITEM"),
+                   {"ID_EXTRATO_BANCARIO_ITEM", "ID_EXTRATO_BANCARIO", "CODIGO_HISTORICO_BANCARIO",
+                    "DOCUMENTO", "VALOR", "CODIGO_ESPECIE_MOVIMENTO", "CODIGO_EMPENHO",
+                    "CODIGO_OBJETO_CUSTO", "ORIGEM"},
+                   lines, [&](int row, int column) -> QVariant {
+                       switch (column) {
+                       case 0:
+                           return 900000000 + row;
+                       case 1:
+                           return 900000000 + int(qint64(row) * days / lines);
+                       case 2:
+                           return 101;
+                       case 3:
+                           return QString::number(100000 + row);
+                       case 4:
+                           return 100.0 + row % 5000;
+                       case 5:
+                           return QStringLiteral("PAY");
+                       case 8:
+                           return QStringLiteral("A");
+                       default:
+                           return QVariant();
+                       }
+                   });
+        seconds = timer.nsecsElapsed() / 1e9;
+        db.rollback();
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-floor"));
+    return seconds;
+}
+
+struct Result {
+    double checkClean = 0, checkDirty = 0, import = 0, floor = 0;
+    long importPeakKiB = 0;
+};
+
+QStringList listOption(const QStringList& arguments, const QString& name, const QString& fallback) {
+    const qsizetype at = arguments.indexOf(name);
+    return (at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : fallback)
+        .split(',', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    const QStringList sizes = listOption(arguments, "--sizes", "10000,100000,1000000");
+    const QStringList layouts = listOption(arguments, "--layouts", "febraban,txt,ofx");
+    const QStringList backends = listOption(arguments, "--backends", "sqlite,pg");
+    const int days = listOption(arguments, "--days", "22").value(0).toInt();
+    const int runs = std::max(1, listOption(arguments, "--runs", "1").value(0).toInt());
+    QString pgAdmin = listOption(arguments, "--pg", QString()).join(',');
+    if (pgAdmin.isEmpty())
+        pgAdmin = qEnvironmentVariable("EXTRATO_TEST_PG");
+    QTemporaryDir temporary(QDir::tempPath() + QStringLiteral("/import-bench-XXXXXX"));
+    const QString dir = listOption(arguments, "--dir", temporary.path()).value(0);
+    QDir().mkpath(dir);
+
+    std::map<QString, std::map<QString, std::map<int, Result>>> results;
+    QString pgDatabase;
+    for (const QString& backendName : backends) {
+        Backend backend{backendName, {}, {}};
+        if (backendName == u"sqlite") {
+            const QString file = dir + QStringLiteral("/bench.db");
+            for (const QString& suffix : {"", "-wal", "-shm"})
+                QFile::remove(file + suffix);
+            QDir(dir).removeRecursively(), QDir().mkpath(dir);
+            timeProcess(extratoProgram(), {"demo", "--sqlite", file}, 1);
+            backend.databaseOption = {"--sqlite", file};
+            backend.settings = ConnectionSettings::sqlite(file);
+        } else if (backendName == u"pg") {
+            if (pgAdmin.isEmpty()) {
+                std::fprintf(
+                    stderr,
+                    "import_bench: no PostgreSQL server (--pg or EXTRATO_TEST_PG); skipped\n");
+                continue;
+            }
+            pgDatabase = QStringLiteral("extrato_bench_%1").arg(QCoreApplication::applicationPid());
+            {
+                QSqlDatabase admin =
+                    HostDatabase::open(ConnectionSettings::postgres(pgAdmin), "bench-admin");
+                QSqlQuery q(admin);
+                exec(q, "CREATE DATABASE " + pgDatabase);
+                admin.close();
+            }
+            QSqlDatabase::removeDatabase("bench-admin");
+            const QString conninfo = pgAdmin + QStringLiteral(" dbname=") + pgDatabase;
+            timeProcess(extratoProgram(), {"demo", "--pg", conninfo}, 1);
+            backend.databaseOption = {"--pg", conninfo};
+            backend.settings = ConnectionSettings::postgres(conninfo);
+        } else {
+            fail("unknown backend " + backendName);
+        }
+
+        for (const Layout& layout : kLayouts) {
+            if (!layouts.contains(QLatin1StringView(layout.name)))
+                continue;
+            for (const QString& sizeText : sizes) {
+                const int lines = sizeText.toInt();
+                BankFileGenerator::FileShape shape;
+                shape.movements = lines;
+                shape.days = days;
+                shape.firstDay = kFirstDay;
+                shape.account = layout.bankAccount;
+                shape.kinds = layout.kinds;
+                const QByteArray clean = layout.generate(shape);
+                shape.unregisteredEvery = 4;
+                const QByteArray dirty = layout.generate(shape);
+                const QString cleanFile =
+                    QStringLiteral("%1/clean-%2.%3").arg(dir).arg(lines).arg(layout.extension);
+                const QString dirtyFile =
+                    QStringLiteral("%1/dirty-%2.%3").arg(dir).arg(lines).arg(layout.extension);
+                BankFileGenerator::write(cleanFile, clean);
+                BankFileGenerator::write(dirtyFile, dirty);
+
+                const QStringList common = backend.databaseOption +
+                                           QStringList{"--account", QString::number(layout.account),
+                                                       "--layout", layout.name};
+                Result& result = results[backendName][layout.name][lines];
+                result.checkClean =
+                    timeProcess(extratoProgram(),
+                                QStringList{"check"} + common + QStringList{cleanFile}, runs, 0)
+                        .wallMs /
+                    1e3;
+                result.checkDirty =
+                    timeProcess(extratoProgram(),
+                                QStringList{"check"} + common + QStringList{dirtyFile}, runs, 1)
+                        .wallMs /
+                    1e3;
+                std::vector<Timing> imports;
+                for (int run = 0; run < runs; ++run) {
+                    ProcessTimer importer(extratoProgram(),
+                                          QStringList{"import"} + common + QStringList{cleanFile});
+                    imports.push_back(importer.runOnce(0));
+                    deletePosted(backend, layout.account);
+                }
+                const Timing import = median(imports);
+                result.import = import.wallMs / 1e3;
+                result.importPeakKiB = import.peakKiB;
+                result.floor = floorSeconds(backend, layout, lines, days, clean);
+                std::fprintf(stderr,
+                             "%s %s %d: check %.2f s, dirty %.2f s, import %.2f s "
+                             "(%ld MiB), floor %.2f s\n",
+                             qPrintable(backendName), layout.name, lines, result.checkClean,
+                             result.checkDirty, result.import, import.peakKiB / 1024, result.floor);
+                QFile::remove(cleanFile);
+                QFile::remove(dirtyFile);
+            }
+        }
+    }
+    if (!pgDatabase.isEmpty()) {
+        QSqlDatabase admin =
+            HostDatabase::open(ConnectionSettings::postgres(pgAdmin), "bench-admin");
+        QSqlQuery q(admin);
+        q.exec("DROP DATABASE IF EXISTS " + pgDatabase + " WITH (FORCE)");
+        admin.close();
+    }
+
+    std::printf("| backend | layout | lines | check clean s | µs/line | ×10 lines | check dirty s "
+                "| dirty/clean | import s | µs/line | ×10 lines | floor s | import/floor | "
+                "import peak MiB "
+                "|\n|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    for (const auto& [backendName, byLayout] : results)
+        for (const auto& [layoutName, bySize] : byLayout) {
+            const Result* previous = nullptr;
+            int previousLines = 0;
+            for (const auto& [lines, r] : bySize) {
+                const bool tenTimes = previous && lines == previousLines * 10;
+                const QString checkGrowth =
+                    tenTimes ? QString::number(r.checkClean / previous->checkClean, 'f', 1) : "";
+                const QString importGrowth =
+                    tenTimes ? QString::number(r.import / previous->import, 'f', 1) : "";
+                std::printf("| %s | %s | %d | %.2f | %.1f | %s | %.2f | %.2f | %.2f | %.1f | %s | "
+                            "%.2f | %.2f | %ld |\n",
+                            qPrintable(backendName), qPrintable(layoutName), lines, r.checkClean,
+                            r.checkClean * 1e6 / lines, qPrintable(checkGrowth), r.checkDirty,
+                            r.checkDirty / r.checkClean, r.import, r.import * 1e6 / lines,
+                            qPrintable(importGrowth), r.floor, r.import / r.floor,
+                            r.importPeakKiB / 1024);
+                previous = &r;
+                previousLines = lines;
+            }
+        }
+    return 0;
+}

@@ -1,0 +1,149 @@
+#include "ImportCommand.h"
+
+#include "CommandLine.h"
+#include "ImportOptions.h"
+#include "JsonWriter.h"
+#include "StagingReport.h"
+#include "TerminalProgress.h"
+#include "TextTable.h"
+#include "import/session/ImportPosting.h"
+#include "import/session/ImportSession.h"
+#include "platform/data/Query.h"
+
+#include <QCommandLineParser>
+#include <cstdio>
+
+namespace {
+
+// Refusals of "Grava" beyond those staging shares with `check`.
+constexpr int kExistingStatement = 5;
+
+const char* const kUsage = "extrato import [options] file";
+
+const char* const kDescription =
+    "Imports a bank statement file for an account without the screens, as a person does\n"
+    "with \"Importar\" and \"Grava\": the file is staged and checked exactly as the import\n"
+    "dialog does (see extrato check) and, when nothing is inconsistent, posted as the\n"
+    "review screen's \"Grava\" posts it: one automatic statement per account and day,\n"
+    "each with its copy of the file, all or nothing.\n"
+    "\n"
+    "The database, account, bank, layout and period options are those of extrato check.\n"
+    "--user names the session's database user (the PostgreSQL login, or the user an\n"
+    "embedded database records as the statements' creator).\n"
+    "\n"
+    "Output on success (UTF-8 JSON): {\"mensagem\", \"extratos\": [{\"id_extrato_bancario\",\n"
+    "\"sequencial_conta_corrente\", \"data_movimento\", \"criado\", \"linhas\", \"debito\",\n"
+    "\"credito\"}]}; \"criado\" is false for a day whose statement another session created\n"
+    "after the check (the items join it). --format table prints the same for people.\n"
+    "With inconsistencies nothing is posted and they are printed as extrato check\n"
+    "prints them. On a terminal, a progress line on standard error follows the reading,\n"
+    "staging, validation and posting of long files.\n"
+    "\n"
+    "Exit status: 0 posted; 1 inconsistencies, nothing posted; 2 a bad file, bad\n"
+    "arguments, a database error or a posting that failed (rolled back, the reason on\n"
+    "standard error); 3 no movement in the period; 4 a day of the file whose statement is\n"
+    "reconciled (\"Processo Cancelado!\"), nothing posted; 5 a statement already exists\n"
+    "for a day of the file (\"Já existe um Extrato Importado para a data ...\"), nothing\n"
+    "posted.";
+
+ImportOptions parseArguments(QCommandLineParser& parser, const QStringList& arguments) {
+    return readImportOptions(parser, arguments, kDescription);
+}
+
+QString money(qint64 cents) {
+    return QString::number(double(cents) / 100.0, 'f', 2);
+}
+
+void writeJson(const QString& message, const std::vector<ImportPosting::PostedStatement>& posted,
+               FILE* out) {
+    JsonWriter json(out);
+    json.beginObject();
+    json.field("mensagem", message.trimmed());
+    json.key("extratos");
+    json.beginArray();
+    for (const ImportPosting::PostedStatement& statement : posted) {
+        json.beginObject();
+        json.field("id_extrato_bancario", qint64(statement.id));
+        json.field("sequencial_conta_corrente", qint64(statement.account));
+        json.field("data_movimento", statement.day);
+        json.field("criado", statement.created);
+        json.field("linhas", qint64(statement.lines));
+        json.field("debito", double(statement.debitCents) / 100.0);
+        json.field("credito", double(statement.creditCents) / 100.0);
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+    json.flush();
+    std::fputc('\n', out);
+}
+
+void writeTable(const QString& message, const std::vector<ImportPosting::PostedStatement>& posted,
+                FILE* out) {
+    std::fprintf(out, "%s\n\n", message.trimmed().toUtf8().constData());
+    TextTable table({"Extrato", "Conta", "Data", "Criado", "Linhas", "Débito", "Crédito"},
+                    {true, true, false, false, true, true, true});
+    for (const ImportPosting::PostedStatement& statement : posted)
+        table.add({QString::number(qint64(statement.id)),
+                   QString::number(qint64(statement.account)),
+                   statement.day.toString(QStringLiteral("dd/MM/yyyy")),
+                   statement.created ? QStringLiteral("sim") : QStringLiteral("não"),
+                   QString::number(statement.lines), money(statement.debitCents),
+                   money(statement.creditCents)});
+    table.print(out);
+}
+
+int import(const ImportOptions& options) {
+    ImportConnection connection(options);
+    ImportSession session(connection.database());
+    TerminalProgress progress(stderr);
+    session.SetProgress(&progress);
+    const auto fail = [&](const QString& message, int status) {
+        progress.clear();
+        std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+        session.DesfazTransacao();
+        return status;
+    };
+
+    const StagingOutcome staging = stageFile(session, options);
+    if (!staging.staged)
+        return fail(staging.message, staging.status);
+    if (!session.Q_Inconsistencias().IsEmpty()) {
+        progress.clear();
+        if (options.table)
+            writeStagingTable(session, stdout);
+        else
+            writeStagingJson(session, stdout);
+        session.DesfazTransacao();
+        return ImportStatus::Inconsistent;
+    }
+
+    ImportPosting posting(session, options.account, bankLabelOf(connection.database(), options),
+                          options.file);
+    const ImportPosting::Outcome outcome = posting.Grava();
+    switch (outcome.kind) {
+    case ImportPosting::Outcome::Posted:
+        break;
+    case ImportPosting::Outcome::ConciliatedDays:
+        return fail(outcome.text, ImportStatus::ReconciledDays);
+    case ImportPosting::Outcome::ExistingStatement:
+        return fail(outcome.text, kExistingStatement);
+    case ImportPosting::Outcome::Inconsistent:
+        return fail(QStringLiteral("Extrato Importado com Inconsistências! Por favor verifique!"),
+                    ImportStatus::Inconsistent);
+    case ImportPosting::Outcome::Failed:
+        return fail(outcome.text, ImportStatus::Failed);
+    }
+    progress.clear();
+    if (options.table)
+        writeTable(outcome.text, posting.Posted(), stdout);
+    else
+        writeJson(outcome.text, posting.Posted(), stdout);
+    return ImportStatus::Clean;
+}
+
+} // namespace
+
+int runImportCommand(const QStringList& arguments) {
+    return runSubcommand("import", kUsage, arguments, parseArguments, import);
+}

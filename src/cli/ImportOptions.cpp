@@ -1,0 +1,183 @@
+#include "ImportOptions.h"
+
+#include "CommandLine.h"
+#include "HostDatabase.h"
+#include "import/session/ImportSession.h"
+#include "import/session/OfxImport.h"
+#include "import/session/TextLayoutImport.h"
+#include "platform/Errors.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+
+ImportOptions readImportOptions(QCommandLineParser& parser, const QStringList& arguments,
+                                const char* description) {
+    const QCommandLineOption sqlite(
+        QStringLiteral("sqlite"), QStringLiteral("SQLite database file."), QStringLiteral("file"));
+    const QCommandLineOption pg(QStringLiteral("pg"),
+                                QStringLiteral("PostgreSQL connection (libpq key=value)."),
+                                QStringLiteral("conninfo"));
+    const QCommandLineOption account(QStringLiteral("account"),
+                                     QStringLiteral("Account key (SEQUENCIAL_CONTA_CORRENTE)."),
+                                     QStringLiteral("key"));
+    const QCommandLineOption layout(QStringLiteral("layout"),
+                                    QStringLiteral("File layout: febraban, txt or ofx."),
+                                    QStringLiteral("layout"));
+    const QCommandLineOption bank(QStringLiteral("bank"),
+                                  QStringLiteral("Bank code as the statement screen shows it."),
+                                  QStringLiteral("code"));
+    const QCommandLineOption from(QStringLiteral("from"),
+                                  QStringLiteral("First day of the period."),
+                                  QStringLiteral("dd/mm/yyyy"));
+    const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("Last day of the period."),
+                                QStringLiteral("dd/mm/yyyy"));
+    const QCommandLineOption format(QStringLiteral("format"),
+                                    QStringLiteral("Output: json (default) or table."),
+                                    QStringLiteral("format"), QStringLiteral("json"));
+    const QCommandLineOption user(
+        QStringLiteral("user"),
+        QStringLiteral("Database user of the session (PostgreSQL login, or the user an "
+                       "embedded database records)."),
+        QStringLiteral("name"));
+    parser.setApplicationDescription(QString::fromUtf8(description));
+    parser.addHelpOption();
+    parser.addOptions({sqlite, pg, account, layout, bank, from, to, format, user});
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The bank file."));
+    if (!parser.parse(arguments))
+        throw UsageError(parser.errorText());
+    if (parser.isSet(QStringLiteral("help")))
+        throw HelpRequested();
+
+    ImportOptions options;
+    if (parser.isSet(user)) {
+        // A user name goes into the connection's parameters: letters, digits and a few
+        // marks only, so it cannot bring a parameter of its own along.
+        static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.@-]*$"));
+        options.user = parser.value(user);
+        if (!plainName.match(options.user).hasMatch())
+            throw UsageError(QStringLiteral("--user must be a plain user name"));
+    }
+    if (parser.isSet(sqlite) == parser.isSet(pg))
+        throw UsageError(QStringLiteral("give either --sqlite or --pg"));
+    if (parser.isSet(sqlite)) {
+        const QString path = parser.value(sqlite);
+        if (!QFileInfo(path).isFile())
+            throw UsageError(QStringLiteral("--sqlite: no database file \"%1\"").arg(path));
+        options.database = ConnectionSettings::sqlite(path, options.user);
+    } else {
+        QString conninfo = parser.value(pg);
+        if (!options.user.isEmpty())
+            conninfo += QStringLiteral(" user=") + options.user;
+        options.database = ConnectionSettings::postgres(conninfo);
+    }
+    bool ok = false;
+    options.account = parser.value(account).toLongLong(&ok);
+    if (!ok || options.account <= 0)
+        throw UsageError(QStringLiteral("--account must be an account key, a whole number"));
+    const QString layoutName = parser.value(layout);
+    if (layoutName == u"febraban")
+        options.layout = FileLayout::Febraban;
+    else if (layoutName == u"txt")
+        options.layout = FileLayout::Txt;
+    else if (layoutName == u"ofx")
+        options.layout = FileLayout::Ofx;
+    else
+        throw UsageError(QStringLiteral("--layout must be febraban, txt or ofx"));
+    options.bank = parser.value(bank);
+    if (parser.positionalArguments().size() != 1)
+        throw UsageError(QStringLiteral("give exactly one bank file"));
+    options.file = parser.positionalArguments().front();
+    if (parser.isSet(from))
+        options.window.from = parseDateOption(parser.value(from), "from");
+    if (parser.isSet(to))
+        options.window.to = parseDateOption(parser.value(to), "to");
+    if (options.window.from > options.window.to)
+        throw UsageError(QStringLiteral("--from is after --to"));
+    const QString output = parser.value(format);
+    if (output != u"json" && output != u"table")
+        throw UsageError(QStringLiteral("--format must be json or table"));
+    options.table = output == u"table";
+    return options;
+}
+
+ImportConnection::ImportConnection(const ImportOptions& options)
+    : name_(QStringLiteral("extrato-import")), nameUtf8_(name_.toUtf8()) {
+    HostDatabase::open(options.database, name_);
+    const ExtratoSessionHandle handle{nameUtf8_.constData()};
+    database_ = std::make_unique<Database>();
+    database_->SetHandle(&handle);
+}
+
+ImportConnection::~ImportConnection() {
+    database_->SetHandle(nullptr);
+    database_.reset();
+    QSqlDatabase::database(name_, false).close();
+    QSqlDatabase::removeDatabase(name_);
+}
+
+namespace {
+
+// The bank code of the account's agency, as the statement screen shows it, and that
+// agency.
+struct AccountAgency {
+    QString bankCode;
+    qint64 agency = 0;
+};
+
+AccountAgency agencyOfAccount(Database& database, qint64 account) {
+    Query q(database);
+    q.SQL().SetLines({"SELECT A.CODIGO_BANCO, A.SEQUENCIAL_AGENCIA",
+                      "  FROM KORVA_FIN.CONTA_CORRENTE C",
+                      "  JOIN KORVA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
+                      " WHERE C.SEQUENCIAL_CONTA_CORRENTE = :CONTA"});
+    q.AddField("CODIGO_BANCO", FieldType::Integer);
+    q.AddField("SEQUENCIAL_AGENCIA", FieldType::Integer);
+    q.ParamByName("CONTA").SetAsFloat(double(account));
+    q.Open();
+    if (q.IsEmpty())
+        throw Error(QStringLiteral("A conta corrente %1 não existe.").arg(account));
+    return {QString::number(q.FieldByName("CODIGO_BANCO").AsInteger()),
+            q.FieldByName("SEQUENCIAL_AGENCIA").AsInteger()};
+}
+
+} // namespace
+
+QString bankLabelOf(Database& database, const ImportOptions& options) {
+    return options.bank.isEmpty() ? agencyOfAccount(database, options.account).bankCode
+                                  : options.bank;
+}
+
+StagingOutcome stageFile(ImportSession& session, const ImportOptions& options) {
+    const AccountAgency account = agencyOfAccount(session.DataBase(), options.account);
+    const QString bank = options.bank.isEmpty() ? account.bankCode : options.bank;
+    if (options.layout != FileLayout::Ofx) {
+        const TextLayout layout =
+            options.layout == FileLayout::Txt ? TextLayout::Txt : TextLayout::Febraban;
+        const ImportSession::Outcome outcome = importTextLayoutFile(
+            session, {layout, bank}, options.file, options.window, options.account);
+        if (outcome == ImportSession::Outcome::NoLinesInPeriod)
+            return {false, QStringLiteral("Não existe dados para o período selecionado.! "),
+                    ImportStatus::NothingInPeriod};
+        return {true, QString(), ImportStatus::Clean};
+    }
+    OfxImport ofx(session);
+    const OfxImportResult result = ofx.ImportaArquivoOFX(
+        {options.file, bank, options.window, options.account, account.agency});
+    switch (result.outcome) {
+    case OfxImportResult::Outcome::Staged:
+        return {true, QString(), ImportStatus::Clean};
+    case OfxImportResult::Outcome::NoLinesInPeriod:
+        return {false, result.message, ImportStatus::NothingInPeriod};
+    case OfxImportResult::Outcome::ReconciledDays:
+        return {false, result.message, ImportStatus::ReconciledDays};
+    case OfxImportResult::Outcome::InvalidStructure:
+    case OfxImportResult::Outcome::UnregisteredMovementKind:
+        break;
+    }
+    return {false, result.message, ImportStatus::Failed};
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Rows for one table, sent a batch at a time: one multi-row INSERT prepared once for a
+// full batch (and once more for the last, shorter one), so a loop of many rows pays one
+// round trip, and on PostgreSQL one statement guard, per batch instead of per row.
+// Values travel as a Query's parameters do (an empty text is null, money rounded to two
+// decimals, dates as dates).
+#include "platform/data/FieldType.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class Database;
+class QSqlQuery;
+
+class BatchInsert {
+public:
+    struct Column {
+        QString name;
+        FieldType type = FieldType::String;
+        // An SQL expression written in place of the row's value (a sequence's next
+        // value); such a column takes no value in `add`.
+        QString expression = {};
+    };
+
+    BatchInsert(Database& database, QString table, std::vector<Column> columns,
+                int rowsPerBatch = 250);
+    ~BatchInsert();
+    BatchInsert(const BatchInsert&) = delete;
+    BatchInsert& operator=(const BatchInsert&) = delete;
+
+    // One row: a value for every column without an expression, in column order. Sent when
+    // the batch is full.
+    void add(std::vector<QVariant> values);
+    // Sends the rows not sent yet.
+    void flush();
+    // Rows added and not sent yet are forgotten (the caller's transaction failed).
+    void discard() { pending_.clear(); }
+
+    qint64 rowsSent() const { return rowsSent_; }
+
+private:
+    QString statementFor(int rows) const;
+    void send(QSqlQuery& statement, size_t firstValue, int rows);
+
+    Database& database_;
+    QString table_;
+    std::vector<Column> columns_;
+    int valuesPerRow_ = 0;
+    int rowsPerBatch_;
+    std::vector<QVariant> pending_; // values of the rows not sent, row after row
+    std::unique_ptr<QSqlQuery> full_;
+    quint64 fullGeneration_ = 0;
+    qint64 rowsSent_ = 0;
+};
