@@ -10,10 +10,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ButtonLook.h"
 #include "ModalDriver.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 #include "framework/C_DetailGrid5.h"
+#include "framework/C_EntryGrid5.h"
+#include "framework/C_Filter5.h"
 #include "framework/C_Form5.h"
 #include "framework/DialogToolBar.h"
 #include "platform/Errors.h"
@@ -384,6 +387,28 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Return);
         QCOMPARE(grid->currentIndex(), screen.lines.index(1, 0));
         screen.close();
+    }
+
+    // A disabled tool-bar button looks disabled on every base (the edit base's navy caption
+    // is for enabled buttons only), and every caption fits its button.
+    void disabledButtonsLookDisabled() {
+        TF_EntryGrid5 browse;
+        browse.MainTable.SQL().SetText("SELECT CODIGO_BANCO FROM KORVA_FIN.BANCO");
+        TF_Banco edit;
+        TF_Single_Form5 single;
+        TFilter5 filter;
+        for (QWidget* screen : std::initializer_list<QWidget*>{&browse, &edit, &single, &filter}) {
+            screen->show();
+            const auto buttons = screen->findChildren<QToolButton*>();
+            QVERIFY(!buttons.isEmpty());
+            for (QToolButton* button : buttons) {
+                if (!button->isVisibleTo(screen))
+                    continue;
+                QVERIFY2(paintsDisabledDifferently(button), qPrintable(button->objectName()));
+                QVERIFY2(fitsCaption(button), qPrintable(button->objectName()));
+            }
+            screen->hide();
+        }
     }
 
     // The single-purpose screens leave Enter to their grids; Esc closes them.
