@@ -30,12 +30,6 @@ bool editing(const Query* query) {
            (query->State() == DataSetState::Edit || query->State() == DataSetState::Insert);
 }
 
-void styleButton(QToolButton* button) {
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128)); // navy
-    button->setPalette(palette);
-}
-
 } // namespace
 
 TF_DetailGrid5::TF_DetailGrid5(QWidget* owner) : QDialog(owner) {
@@ -73,7 +67,7 @@ void TF_DetailGrid5::buildToolBar() {
     bar.addSeparator(QStringLiteral("Template_Separator2"), 8);
     B_Sair = bar.addButton(QStringLiteral("B_Sair"), {}, QStringLiteral("Fechar a janela"));
     for (QToolButton* button : {B_Novo, B_Grava, B_Sair})
-        styleButton(button);
+        DialogToolBar::navyCaption(button);
 
     const auto handler = [this](QToolButton* button, void (TF_DetailGrid5::*method)()) {
         connect(button, &QToolButton::clicked, this,

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "framework/DialogToolBar.h"
+#include "framework/GridColumns.h"
 #include "framework/TitleSort.h"
 #include "platform/Errors.h"
 #include "platform/data/DataSetModel.h"
@@ -151,6 +152,8 @@ void TF_PesquisaBase::ligaQuery() {
         for (int i = 0; i < opened.FieldCount() && i < nomesReais_.size(); ++i)
             opened.Fields(i).SetDisplayLabel(nomesReais_[i]);
         QueryAfterOpen();
+        // the columns fit their titles and values; the last one takes what is left
+        GridColumns::fitToContents(DBGrid1, width() * 2 / 3);
     };
     delete DataSource1;
     DataSource1 = new DataSetModel(query, this);

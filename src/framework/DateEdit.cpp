@@ -1,19 +1,79 @@
 #include "framework/DateEdit.h"
 
 #include <QDateEdit>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 
 namespace {
 
-// Tab leaves the date for the next control, as in every other field of the screens;
-// Qt's date edit would step through day, month and year first (three presses to leave
-// the period's last date, whose exit runs the search). The arrow keys still move
-// between the parts.
+// The screens' dates are typed as in a masked field: the date is selected whole when it
+// takes the focus (by Tab or by a click), and digits typed over it fill day, month and year
+// in turn, so "05122026" gives 05/12/2026. Qt's date edit only takes digits into the part
+// under a selection, so a click into the date left the keys without effect.
+//
+// Tab leaves the date for the next control, as in every other field of the screens; Qt's
+// date edit would step through day, month and year first (three presses to leave the
+// period's last date, whose exit runs the search). The arrow keys still move between the
+// parts.
 class ModuleDateEdit : public QDateEdit {
 public:
-    using QDateEdit::QDateEdit;
+    explicit ModuleDateEdit(QWidget* parent) : QDateEdit(parent) {
+        lineEdit()->installEventFilter(this); // a click into the text reaches the line edit
+    }
 
 protected:
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+    void focusInEvent(QFocusEvent* event) override {
+        QDateEdit::focusInEvent(event);
+        switch (event->reason()) {
+        case Qt::MouseFocusReason:
+            selecionarAoSoltar_ = true; // the press that follows places the cursor first
+            break;
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+            lineEdit()->selectAll();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void focusOutEvent(QFocusEvent* event) override {
+        selecionarAoSoltar_ = false;
+        QDateEdit::focusOutEvent(event);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The click that gave the focus has placed the cursor; unless it dragged a
+        // selection of its own, the whole date is selected as it ends.
+        if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+            selecionarAoSoltar_) {
+            selecionarAoSoltar_ = false;
+            if (!lineEdit()->hasSelectedText())
+                lineEdit()->selectAll();
+        }
+        return QDateEdit::eventFilter(watched, event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        const QString texto = event->text();
+        const bool digito = texto.size() == 1 && texto.at(0).isDigit();
+        if (digito && !isReadOnly() && tudoSelecionado())
+            setSelectedSection(QDateTimeEdit::DaySection); // typing starts over at the day
+        QDateEdit::keyPressEvent(event);
+    }
+
+private:
+    bool tudoSelecionado() const {
+        const QLineEdit* edit = lineEdit();
+        return edit->hasSelectedText() && edit->selectedText() == edit->text();
+    }
+
+    bool selecionarAoSoltar_ = false;
 };
 
 } // namespace

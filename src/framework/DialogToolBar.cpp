@@ -1,5 +1,6 @@
 #include "framework/DialogToolBar.h"
 
+#include <QAbstractButton>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -48,7 +49,11 @@ QToolButton* DialogToolBar::addButton(const QString& name, const QString& captio
     button->setToolTip(hint);
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setFixedSize(buttonSize_);
+    // The designed width is the least: a caption that needs more widens the button (the
+    // strip ends in a stretch, so the layout gives each button its size hint).
+    button->setFixedHeight(buttonSize_.height());
+    button->setMinimumWidth(buttonSize_.width());
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     QFont bold = button->font();
     bold.setBold(true);
     button->setFont(bold);
@@ -61,4 +66,14 @@ void DialogToolBar::addSeparator(const QString& name, int width) {
     separator->setObjectName(name);
     separator->setFixedWidth(width);
     buttons_->insertWidget(buttons_->count() - 1, separator);
+}
+
+void DialogToolBar::navyCaption(QAbstractButton* button) {
+    QFont bold = button->font();
+    bold.setBold(true);
+    button->setFont(bold);
+    QPalette palette = button->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::ButtonText, QColor(0, 0, 128));
+    button->setPalette(palette);
 }

@@ -12,6 +12,7 @@
 #include "HostOptions.h"
 #include "HostSession.h"
 #include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/Language.h"
 #include "shell/ExtratoBancario.h"
 
 namespace {
@@ -42,6 +43,9 @@ int run(GuardedApplication& app, const HostOptions& options) {
                          : ConnectionSettings::sqlite(options.sqliteFile);
     HostSession session(settings, options.company);
     session.depositSessionParameters(options.language);
+    // The host's own Qt dialogs in its language, as the module installs its own.
+    QtTranslations qtTexts;
+    qtTexts.setLanguage(static_cast<LanguageId>(options.language));
 
     QLibrary library(modulePath(options));
     if (!library.load())

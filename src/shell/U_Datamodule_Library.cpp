@@ -120,6 +120,8 @@ TDataModule_Library::TDataModule_Library(QObject* owner)
     Database1.OwnLogin = [this](const QStringList& params) { return ownLogin(params); };
     Database1.AfterConnect = [this](Database& database) { Database1AfterConnect(database); };
     DataModuleCreate();
+    // Qt's own dialogs (file chooser, print dialog) speak the module's language.
+    (new QtTranslations(this))->follow(siLangDispatcher_Main);
 }
 
 TDataModule_Library::~TDataModule_Library() {

@@ -26,9 +26,10 @@ public:
     LanguageDispatcher& siLangDispatcher_Main;
 
     // Creation handler. Looks for the grid toolkit's translation file
-    // "traducaodevexpress.ini" beside the host's executable. Qt's widgets carry no
+    // "traducaodevexpress.ini" beside the host's executable. The grids carry no
     // translatable texts of their own in this module, so the localizer is a stand-in: it
-    // only records whether the file was there. A missing file is not an error.
+    // only records whether the file was there. A missing file is not an error. (Qt's own
+    // dialogs follow the module's language through Qt's translations, installed here too.)
     void DataModuleCreate();
     bool ToolkitLocalizerActive() const { return localizerActive_; }
     int ToolkitLocalizerLanguage() const { return localizerLanguage_; }

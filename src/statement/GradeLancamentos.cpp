@@ -5,9 +5,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 
+#include "framework/GridColumns.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/ui/ExceptionGuard.h"
@@ -185,8 +187,7 @@ GradeLancamentos::GradeLancamentos(QWidget* parent) : QTableView(parent) {
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setTabKeyNavigation(true);
-    verticalHeader()->setDefaultSectionSize(20);
-    verticalHeader()->setFixedWidth(14); // the indicator column
+    GridColumns::numberRows(this, 20);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setHighlightSections(false);
 }
@@ -328,6 +329,25 @@ void GradeLancamentos::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void GradeLancamentos::mousePressEvent(QMouseEvent* event) {
+    // A click on a cell that takes no focus (the description) still points at its line:
+    // the line becomes the current one, in the column the cursor was in, so the line
+    // buttons act on the line the user clicked. Qt ignores a press on such a cell.
+    const QModelIndex clicada = indexAt(event->position().toPoint());
+    if (!clicada.isValid() || Focavel(clicada.column())) {
+        QTableView::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    setFocus(Qt::MouseFocusReason);
+    const QModelIndex atual = currentIndex();
+    const int coluna = atual.isValid() && Focavel(atual.column())
+                           ? atual.column()
+                           : int(ColunaItem::Historico); // the description's own code
+    if (!atual.isValid() || atual.row() != clicada.row())
+        setCurrentIndex(model()->index(clicada.row(), coluna));
 }
 
 bool GradeLancamentos::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {

@@ -13,15 +13,17 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "framework/DateEdit.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/DateEdit.h"
 #include "framework/DialogToolBar.h"
+#include "framework/GridColumns.h"
 #include "platform/Errors.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/ServerBlock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/WaitCursor.h"
 #include "shell/ModuleApplication.h"
 #include "shell/U_Datamodule_Library.h"
 #include "statement/LookupComboBox.h"
@@ -202,8 +204,7 @@ void TF_ExtratoBancario::buildGrid() {
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
-    DBGrid1->verticalHeader()->setFixedWidth(14);
+    GridColumns::numberRows(DBGrid1, 22);
     DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     DS_MainTable->setColumns({"DESC_ORIGEM", "DATA_MOVIMENTO", "LANCAMENTO", "VALOR_DEBITO",
                               "VALOR_CREDITO", "DESCRICAO_SITUACAO", "DATA_CRIACAO",
@@ -214,9 +215,18 @@ void TF_ExtratoBancario::buildGrid() {
         return CorDaCelula(row, DS_MainTable->columnOf(field.FieldName()));
     };
     DS_MainTable->attachView(DBGrid1);
-    const int widths[] = {85, 85, 100, 110, 110, 90, 150, 125, 150, 150};
-    for (int c = 0; c < int(std::size(widths)); ++c)
-        DBGrid1->setColumnWidth(c, widths[c]);
+    const QString dia = QStringLiteral("31/12/2026");
+    const QString valor = QStringLiteral("999.999.999,99");
+    GridColumns::fit(DBGrid1, {{85, QStringLiteral("Automático")},
+                               {85, dia},
+                               {100, QStringLiteral("99999")},
+                               {110, valor},
+                               {110, valor},
+                               {90, QStringLiteral("Divergente")},
+                               {150, dia + QStringLiteral(" 23:59:59")},
+                               {125, {}},
+                               {150, dia},
+                               {150, {}}});
     OrdenaPorTitulo(DBGrid1);
     connect(DBGrid1, &QTableView::doubleClicked, this,
             [this] { runGuarded([this] { DBGrid1DblClick(); }); });
@@ -415,6 +425,7 @@ void TF_ExtratoBancario::B_LocalizaClick() {
 void TF_ExtratoBancario::Localiza() {
     if (Sequencial_Conta_Corrente.isNull())
         return;
+    WaitCursor ocupado; // a long period of a busy account takes a while
     MainTable.Close();
     MainTable.ParamByName("SEQUENCIAL_CONTA_CORRENTE")
         .SetAsFloat(Sequencial_Conta_Corrente.toDouble());
@@ -564,6 +575,7 @@ void TF_ExtratoBancario::B_ImportarClick() {
                 dia + QStringLiteral(" ?"),
             Dialog::Kind::Confirmation, Dialog::YesNo) != Dialog::Yes)
         return;
+    WaitCursor ocupado;
     const Dialect& dialect = Data_Base().dialect();
     ServerBlock block(Data_Base());
     block
@@ -583,6 +595,7 @@ void TF_ExtratoBancario::B_DesfazerConciliacaoClick() {
     if (Dialog::messageDlg(QStringLiteral("Deseja desfazer a conciliação?"),
                            Dialog::Kind::Confirmation, Dialog::YesNo) != Dialog::Yes)
         return;
+    WaitCursor ocupado;
     Database& db = Data_Base();
     if (!db.InTransaction())
         db.StartTransaction();

@@ -16,9 +16,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "framework/C_PesquisaGlobal5.h"
 #include "framework/DataLabel.h"
 #include "framework/DateEdit.h"
-#include "framework/C_PesquisaGlobal5.h"
+#include "framework/GridColumns.h"
 #include "platform/Errors.h"
 #include "platform/data/Value.h"
 #include "platform/ui/Dialogs.h"
@@ -196,9 +197,15 @@ void TF_ExtratoBancarioDetalhe::buildLines() {
             }
         },
         grd_Item));
-    const int larguras[] = {75, 70, 210, 95, 60, 105, 100, 75, 70};
-    for (int i = 0; i < ModeloLancamentos::Colunas; ++i)
-        grd_Item->setColumnWidth(i, larguras[i]);
+    GridColumns::fit(grd_Item, {{75, QStringLiteral("Automático")},
+                                {70, {}},
+                                {210, {}},
+                                {95, {}},
+                                {60, {}},
+                                {105, QStringLiteral("999.999.999,99")},
+                                {100, {}},
+                                {75, {}},
+                                {70, {}}});
     grd_Item->horizontalHeader()->setStretchLastSection(true);
     grd_Item->ColunaMudou = [this](ColunaItem anterior, ColunaItem atual, bool editada) {
         view_ItemFocusedItemChanged(anterior, atual, editada);

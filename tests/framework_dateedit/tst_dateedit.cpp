@@ -1,5 +1,6 @@
-// The screens' date edit: dd/mm/yyyy, and Tab leaves it at once (a date's exit can run a
-// search), in both directions.
+// The screens' date edit: dd/mm/yyyy, Tab leaves it at once (a date's exit can run a
+// search), in both directions, and a date is typed over whole as in a masked field.
+#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
@@ -31,6 +32,46 @@ private slots:
         date->setFocus();
         QTest::keyClick(date, Qt::Key_Backtab, Qt::ShiftModifier);
         QVERIFY(before->hasFocus());
+    }
+
+    // A click into the date or a Tab into it selects the whole date, and the digits typed
+    // over it fill day, month and year: "05122026" gives 05/12/2026.
+    void digitsTypedOverTheDate_data() {
+        QTest::addColumn<bool>("click");
+        QTest::addColumn<int>("clickAt"); // character of the text clicked
+        QTest::newRow("click on the month") << true << 4;
+        QTest::newRow("click on the year") << true << 8;
+        QTest::newRow("tab") << false << 0;
+    }
+    void digitsTypedOverTheDate() {
+        QFETCH(bool, click);
+        QFETCH(int, clickAt);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* before = new QLineEdit(&window);
+        QDateEdit* date = criaEditorData(&window, QStringLiteral("edtDataInicial"));
+        layout->addWidget(before);
+        layout->addWidget(date);
+        date->setDate(QDate(2026, 3, 17));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus();
+
+        QLineEdit* text = date->findChild<QLineEdit*>();
+        QVERIFY(text);
+        if (click) {
+            const QPoint at(4 + text->fontMetrics().horizontalAdvance(text->text().left(clickAt)),
+                            text->height() / 2);
+            QTest::mouseClick(text, Qt::LeftButton, {}, at);
+        } else {
+            QTest::keyClick(before, Qt::Key_Tab);
+        }
+        QVERIFY(date->hasFocus());
+        QCOMPARE(text->selectedText(), QStringLiteral("17/03/2026"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("05122026"));
+        QCOMPARE(date->date(), QDate(2026, 12, 5));
+        QCOMPARE(text->text(), QStringLiteral("05/12/2026"));
     }
 };
 

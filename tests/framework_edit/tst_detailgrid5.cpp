@@ -1,6 +1,7 @@
 // The edit-screen bases over the demo banks: saving and deleting in transactions, the close
 // question, the read-only mode and consultation with the states they give back, Enter.
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -10,12 +11,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ButtonLook.h"
 #include "ModalDriver.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 #include "framework/C_DetailGrid5.h"
+#include "framework/C_EntryGrid5.h"
+#include "framework/C_Filter5.h"
 #include "framework/C_Form5.h"
 #include "framework/DialogToolBar.h"
+#include "framework/GridColumns.h"
 #include "platform/Errors.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
@@ -384,6 +389,54 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Return);
         QCOMPARE(grid->currentIndex(), screen.lines.index(1, 0));
         screen.close();
+    }
+
+    // A disabled tool-bar button looks disabled on every base (the edit base's navy caption
+    // is for enabled buttons only), and every caption fits its button.
+    void disabledButtonsLookDisabled() {
+        TF_EntryGrid5 browse;
+        browse.MainTable.SQL().SetText("SELECT CODIGO_BANCO FROM KORVA_FIN.BANCO");
+        TF_Banco edit;
+        TF_Single_Form5 single;
+        TFilter5 filter;
+        for (QWidget* screen : std::initializer_list<QWidget*>{&browse, &edit, &single, &filter}) {
+            screen->show();
+            const auto buttons = screen->findChildren<QToolButton*>();
+            QVERIFY(!buttons.isEmpty());
+            for (QToolButton* button : buttons) {
+                if (!button->isVisibleTo(screen))
+                    continue;
+                QVERIFY2(paintsDisabledDifferently(button), qPrintable(button->objectName()));
+                QVERIFY2(fitsCaption(button), qPrintable(button->objectName()));
+            }
+            screen->hide();
+        }
+    }
+
+    // Grids show their row numbers whole, however many rows, and columns as wide as their
+    // titles and typical values, never narrower than designed.
+    void gridColumnsFitTheirContent() {
+        QTableView grid;
+        QStandardItemModel model(500, 3);
+        model.setHorizontalHeaderLabels({"Origem", "Descrição da conta", "ID"});
+        for (int row = 0; row < model.rowCount(); ++row)
+            model.setItem(row, 1,
+                          new QStandardItem(QStringLiteral("BRADESCO AV. PAULISTA %1").arg(row)));
+        grid.setModel(&model);
+        GridColumns::numberRows(&grid, 20);
+        GridColumns::fit(&grid, {{40, QStringLiteral("Automático")}, {30, {}}, {200, {}}});
+        grid.resize(600, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const QFontMetrics rows(grid.verticalHeader()->font());
+        QVERIFY(grid.verticalHeader()->width() > rows.horizontalAdvance("500"));
+        QVERIFY(grid.columnWidth(0) > grid.fontMetrics().horizontalAdvance("Automático"));
+        QVERIFY(grid.columnWidth(1) >= grid.horizontalHeader()->sectionSizeHint(1));
+        QCOMPARE(grid.columnWidth(2), 200);
+
+        GridColumns::fitToContents(&grid, 400);
+        QVERIFY(grid.columnWidth(1) >
+                grid.fontMetrics().horizontalAdvance("BRADESCO AV. PAULISTA 499"));
     }
 
     // The single-purpose screens leave Enter to their grids; Esc closes them.

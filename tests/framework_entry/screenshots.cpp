@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 #include "TestDatabase.h"
 #include "framework/C_DetailGrid5.h"
@@ -83,6 +84,30 @@ int main(int argc, char** argv) {
         });
         QTimer::singleShot(600, [&] {
             edit.grab().save(folder.filePath("edit.png"));
+            app.quit();
+        });
+        app.exec();
+    }
+    {
+        // Read-only: no right to insert, change or delete; the edit base with saving and
+        // new record disabled, as when a statement is consulted.
+        server.restrictSessionUser(true, true, true);
+        TF_Agencias browse;
+        Query bancos(Data_Base());
+        bancos.SQL().SetText(
+            "SELECT CODIGO_BANCO, NOME FROM KORVA_FIN.BANCO WHERE CODIGO_BANCO = 237");
+        bancos.Open();
+        TF_Banco edit(bancos);
+        edit.B_Novo->setEnabled(false);
+        edit.B_Grava->setEnabled(false);
+        browse.show();
+        QTimer::singleShot(300, [&] {
+            browse.findChild<QTableView*>("DBGrid1")->resizeColumnsToContents();
+            browse.grab().save(folder.filePath("browse-readonly.png"));
+            edit.show();
+        });
+        QTimer::singleShot(600, [&] {
+            edit.grab().save(folder.filePath("edit-readonly.png"));
             app.quit();
         });
         app.exec();

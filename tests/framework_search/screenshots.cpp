@@ -1,16 +1,21 @@
-// Pictures of the filter dialog and of the search dialog over the demo database, for the
-// documentation:
+// Pictures of the filter dialog and of the search dialog over the demo database, and of
+// the file chooser in Portuguese, for the documentation:
 //   xvfb-run build/tests/framework_search/dialog_screenshots docs/screenshots
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "TestDatabase.h"
 #include "framework/C_FiltroGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Language.h"
 #include "shell/U_Datamodule_Library.h"
 
 namespace {
@@ -60,7 +65,6 @@ int main(int argc, char** argv) {
         TF_PesquisaGlobal5 search;
         QTimer::singleShot(300, [&] {
             search.Word_Search->setText("bradesco");
-            search.DBGrid1->resizeColumnsToContents();
             search.grab().save(folder.filePath("search.png"));
             search.reject();
         });
@@ -70,6 +74,34 @@ int main(int argc, char** argv) {
                     "ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
                     "WHERE C.ATIVA = 'S' AND C.CODIGO_EMPRESA = 1",
                     4, 1, 1, pgWordSearch);
+    }
+    {
+        // Qt's file chooser in the module's language, as the import dialog opens it.
+        QtTranslations qtTexts;
+        qtTexts.setLanguage(LanguageId::Portuguese);
+        QTemporaryDir files;
+        for (const char* name : {"bradesco-237-conta-12345-6.ret", "retorno-dezembro.ret",
+                                 "itau-341-conta-19832-6.ofx"}) {
+            QFile file(files.filePath(name));
+            file.open(QIODevice::WriteOnly);
+        }
+        QTimer::singleShot(300, [&] {
+            if (QWidget* chooser = QApplication::activeModalWidget())
+                chooser->resize(760, 440);
+        });
+        QTimer::singleShot(700, [&] {
+            if (auto* chooser = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                chooser->grab().save(folder.filePath("file-chooser.png"));
+                chooser->reject();
+            }
+        });
+        Dialog::FileRequest request;
+        request.title = QStringLiteral("Selecione o arquivo a ser importado");
+        request.fileName = files.path();
+        request.filters = QStringList{"Arquivos Texto (*.ret)", "Arquivos Texto (*.txt)",
+                                      "Arquivos OFX (*.ofx)", "Todos (*.*)"};
+        request.defaultSuffix = QStringLiteral("ret");
+        Dialog::getOpenFileName(request);
     }
     delete DataModule_Library;
     return 0;

@@ -2,13 +2,18 @@
 // the checks of OK with their messages, and the dispatch of a file to its parser up to
 // the review screen.
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
 #include <optional>
 
+#include "ButtonLook.h"
 #include "ModalDriver.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
@@ -87,8 +92,7 @@ private slots:
         chooseAccountOne();
         review.reset();
         realReview = TF_ExtratoBancarioImportar::AbreRevisao;
-        TF_ExtratoBancarioImportar::AbreRevisao = [this](ImportReviewContext& context,
-                                                         QWidget*) {
+        TF_ExtratoBancarioImportar::AbreRevisao = [this](ImportReviewContext& context, QWidget*) {
             review = Review{context.session.Q_TempExtratoBancario().RecordCount(),
                             context.session.Q_Inconsistencias().RecordCount(),
                             context.conta,
@@ -139,8 +143,8 @@ private slots:
         QTest::newRow("final date before the initial one")
             << kBradesco << true
             << "ATENÇÃO! A Data Inicial deve ser menor ou igual a Data Final. Por favor verifique.";
-        QTest::newRow("blank path") << "   " << false
-                                    << "É necessário informar um arquivo para ser importado !";
+        QTest::newRow("blank path")
+            << "   " << false << "É necessário informar um arquivo para ser importado !";
         QTest::newRow("missing file") << "/nao/existe.ret" << false << "Arquivo Inexistente !";
     }
     void okChecksItsEntries() {
@@ -211,11 +215,10 @@ private slots:
         QTest::addColumn<bool>("onlyJanuary");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("wrong layout") << 2 << false << int(Dialog::Kind::Error)
-                                      << "Estrutura do arquivo inválida!";
-        QTest::newRow("nothing in the period")
-            << 0 << true << int(Dialog::Kind::Information)
-            << "Não existe dados para o período selecionado.! ";
+        QTest::newRow("wrong layout")
+            << 2 << false << int(Dialog::Kind::Error) << "Estrutura do arquivo inválida!";
+        QTest::newRow("nothing in the period") << 0 << true << int(Dialog::Kind::Information)
+                                               << "Não existe dados para o período selecionado.! ";
     }
     void refusedFilesEndWithTheirMessage() {
         QFETCH(int, layout);
@@ -255,16 +258,59 @@ private slots:
         QVERIFY(screen->MainTable.Active());
     }
 
-    // "Layout TXT" opens the document the installation names for the 200-column layout.
+    // "Layout TXT" opens the document the installation names for the 200-column layout. A
+    // relative address is found beside the program wherever the host was started from; a
+    // document that is not there, or that nothing opens, is said so.
+    void layoutButtonOpensTheConfiguredDocument_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("message");
+        const QString besideTheProgram =
+            QDir(QCoreApplication::applicationDirPath()).filePath("docs/layout-teste-txt.md");
+        QTest::newRow("beside the program") << "docs/layout-teste-txt.md" << true << QString();
+        QTest::newRow("absolute path") << besideTheProgram << true << QString();
+        QTest::newRow("web address") << "https://intranet.example/layout-txt" << true << QString();
+        QTest::newRow("missing") << "docs/nao-existe.md" << false
+                                 << "O documento do layout TXT não foi encontrado: "
+                                    "docs/nao-existe.md";
+        QTest::newRow("nothing opens it")
+            << "docs/layout-teste-txt.md" << false
+            << "Não foi possível abrir o documento do layout TXT: " + besideTheProgram;
+    }
     void layoutButtonOpensTheConfiguredDocument() {
+        QFETCH(QString, address);
+        QFETCH(bool, opens);
+        QFETCH(QString, message);
+        const QDir program(QCoreApplication::applicationDirPath());
+        QVERIFY(program.mkpath("docs"));
+        QFile document(program.filePath("docs/layout-teste-txt.md"));
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        document.close();
+        const auto removeDocument = qScopeGuard([&] { document.remove(); });
+        QTemporaryDir elsewhere; // the host started from another folder
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(elsewhere.path());
+        const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+        Data_Base().exec("UPDATE KORVA.CONFIG_KORVA SET ENDERECO_LAYOUT_TXT = ?", {address});
+
         ScriptedDialogs dialogs;
+        dialogs.setOpenUrlResult(opens);
+        if (!message.isEmpty())
+            dialogs.expect(Dialog::Kind::Warning);
         dialog->RadioGroup1->SetItemIndex(2);
         dialog->RadioGroup1Click();
+        QVERIFY(fitsCaption(dialog->B_LayoutTXT));
         QVERIFY(ModalDriver::click(dialog.get(), "B_LayoutTXT"));
-        QCOMPARE(dialogs.calls().size(), 1);
-        QCOMPARE(dialogs.calls().at(0).type, ScriptedDialogs::CallType::OpenUrl);
-        QVERIFY2(dialogs.calls().at(0).url.toString().endsWith(u"docs/layout-extrato-txt.md"),
-                 qPrintable(dialogs.calls().at(0).url.toString()));
+        QCOMPARE(dialogs.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+        const bool found = !message.startsWith("O documento");
+        QCOMPARE(dialogs.calls().size(), found ? 1 + int(!message.isEmpty()) : 1);
+        if (!found)
+            return;
+        const QUrl url = dialogs.calls().at(0).url;
+        if (address.startsWith("https:"))
+            QCOMPARE(url, QUrl(address));
+        else
+            QCOMPARE(url, QUrl::fromLocalFile(program.filePath("docs/layout-teste-txt.md")));
     }
 
     void fileDialogFollowsTheLayout() {

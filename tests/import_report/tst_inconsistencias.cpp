@@ -5,6 +5,7 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
+#include "platform/report/DataPipeline.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/TextMeasure.h"
@@ -73,7 +74,8 @@ QString TestInconsistencias::sessionUser() {
 
 // One group per kind label in the list's order, each inconsistency under its kind with
 // the error and the solution in their columns, broken into lines that keep every word,
-// and the count of the distinct inconsistencies at the end.
+// once for each staged line it was found on, that line named by its day, document and
+// history; and the count of those at the end.
 void TestInconsistencias::groupsByKindWithErrorBesideSolution() {
     Query& list = session_->Q_Inconsistencias();
     QVERIFY(list.RecordCount() >= 6);
@@ -130,8 +132,31 @@ void TestInconsistencias::groupsByKindWithErrorBesideSolution() {
             r = r.simplified();
         return rows;
     };
-    QCOMPARE(simplified(rowsOf("ppMemoErro")), simplified(expectedErros));
-    QCOMPARE(simplified(rowsOf("ppMemoSolucao")), simplified(expectedSolucoes));
+    // every inconsistency of the list, in its order and under its kind, once per line
+    auto distinct = [&](QStringList rows) {
+        rows = simplified(rows);
+        rows.removeDuplicates();
+        return rows;
+    };
+    QCOMPARE(distinct(rowsOf("ppMemoErro")), distinct(expectedErros));
+    QCOMPARE(distinct(rowsOf("ppMemoSolucao")), distinct(expectedSolucoes));
+
+    // each row names its line: the agency that is not registered is line 1002's, the
+    // history without correspondence line 1003's, both of 10/12/2026
+    const auto datas = page.named("ppDBData");
+    const auto documentos = page.named("ppDBDocumento");
+    const auto historicos = page.named("ppDBHistorico");
+    const int linhas = int(documentos.size());
+    QCOMPARE(int(datas.size()), linhas);
+    QCOMPARE(int(historicos.size()), linhas);
+    QVERIFY(linhas > list.RecordCount()); // a line can have several, an error several lines
+    QStringList nomeadas;
+    for (int i = 0; i < linhas; ++i)
+        nomeadas << datas[i]->text + u' ' + documentos[i]->text + u' ' + historicos[i]->text;
+    for (const char* linha :
+         {"10/12/2026 1002 PAGTO FORNECEDOR", "10/12/2026 1003 ESTORNO QUALQUER",
+          "11/12/2026 1004 DEPOSITO EM DINHEIRO"})
+        QVERIFY2(nomeadas.contains(linha), qPrintable(nomeadas.join('|')));
     for (const PlacedItem* line : erros) {
         QCOMPARE(line->rectMm.left(), kMargin);
         QVERIFY(TextMeasure::widthMm(line->font, line->text) <= 92.3);
@@ -147,7 +172,7 @@ void TestInconsistencias::groupsByKindWithErrorBesideSolution() {
 
     QCOMPARE(textsOf(page.named("ppTotalLabel")),
              QStringList({"Número de inconsistências encontradas: "}));
-    QCOMPARE(textsOf(page.named("ppTotal")), QStringList({QString::number(list.RecordCount())}));
+    QCOMPARE(textsOf(page.named("ppTotal")), QStringList({QString::number(linhas)}));
 }
 
 void TestInconsistencias::footerNamesTheSessionUserAndTheTimeOfIssue() {
@@ -176,12 +201,16 @@ void TestInconsistencias::pdfFileHoldsTheReport() {
     process.start(pdftotext, {"-enc", "UTF-8", pdf, "-"});
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 0);
-    const QString text = QString::fromUtf8(process.readAllStandardOutput()).simplified();
-    const int count = session_->Q_Inconsistencias().RecordCount();
+    // (pdftotext writes the "fi" of a word drawn whole as its ligature)
+    const QString text = QString::fromUtf8(process.readAllStandardOutput())
+                             .replace(QChar(0xFB01), QStringLiteral("fi"))
+                             .simplified();
+    const int count = RB_Inconsistencias(*session_)->pipeline()->RecordCount();
     for (const QString& expected :
          {QStringLiteral("Relatório de Inconsistências"), QStringLiteral("Erro"),
           QStringLiteral("Solução"), QStringLiteral("Tipo: Agência"),
           QStringLiteral("Tipo: Histórico"), QStringLiteral("Agência não configurada no Sistema!"),
+          QStringLiteral("10/12/2026 Documento: 1002 Histórico: PAGTO FORNECEDOR"),
           QStringLiteral("Número de inconsistências encontradas: %1").arg(count),
           QStringLiteral("VELDORIN SOFTWARE"), QStringLiteral("Usuário: ") + sessionUser(),
           QStringLiteral("Emissão:")})

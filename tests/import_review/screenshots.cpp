@@ -1,5 +1,5 @@
-// The picture of the import review over a staged Bradesco file with one line whose history
-// is not registered, for the documentation:
+// The picture of the import review over a staged Bradesco file with lines whose history
+// is not registered on its second day, for the documentation:
 //   xvfb-run build/tests/import_review/import_review_screenshots docs/screenshots
 #include <QApplication>
 #include <QDir>
@@ -48,10 +48,11 @@ int main(int argc, char** argv) {
         ImportSession session(Data_Base());
         const QDate day(2026, 12, 7);
         StatementFile file;
+        // the unregistered histories are on the second day: the screen opens there
         file.lines = {line(day, "PAGTO FORNECEDOR", "D", 1845.90, "000711"),
                       line(day, "TARIFA DOC", "D", 8.50, "000712"),
-                      line(day, "ESTORNO DE CHEQUE", "C", 320.00, "000713"),
                       line(day, "DEPOSITO EM DINHEIRO", "C", 5200.00, "000714"),
+                      line(day.addDays(1), "ESTORNO DE CHEQUE", "C", 320.00, "000813"),
                       line(day.addDays(1), "TRANSF RECEBIDA", "C", 12500.00, "000801"),
                       line(day.addDays(1), "CARTAO VISA", "D", 412.37, "000802"),
                       line(day.addDays(2), "PAGTO FORNECEDOR", "D", 2200.00, "000901")};

@@ -1,9 +1,12 @@
 // The import review screen over a staged import of the demo database, shown modally as
 // the import dialog shows it: its two display states, the days, the marking, history
 // corrections and what they validate again, the report, leaving and posting.
+#include <QCursor>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -254,7 +257,11 @@ private slots:
                line(kDay2, "TARIFA DOC", "D", 1, "3")});
         revisa([&] {
             verificaInconsistente();
-            tela->TabControl_Data->setCurrentIndex(1);
+            // the screen opens on the day with red lines, its tab red with their count
+            QCOMPARE(abas(), (QStringList{"10/12/2026", "11/12/2026 (2)"}));
+            QCOMPARE(tela->TabControl_Data->currentIndex(), 1);
+            QCOMPARE(tela->TabControl_Data->tabTextColor(1), QColor(Qt::red));
+            QVERIFY(tela->TabControl_Data->tabTextColor(0) != QColor(Qt::red));
             QCOMPARE(linhas(true), (QStringList{"2", "2"}));
             digitaHistorico("2", "Pagto Fornecedor");
             if (saiDaLinha) {
@@ -337,6 +344,38 @@ private slots:
             QCOMPARE(previews, previewsEsperados);
         });
         QCOMPARE(dialogs.messageTexts(), mensagens);
+    }
+
+    // "&Inconsistências" validates again only when a history changed since the last
+    // validation (on a large file that takes seconds), with the hourglass while it does.
+    void inconsistencyReportValidatesOnlyAfterAChange() {
+        ScriptedDialogs dialogs;
+        stage({line(kDay1, "ESTORNO SEM CADASTRO", "D", 10, "2"),
+               line(kDay1, "OUTRO SEM CADASTRO", "D", 5, "3")});
+        QList<int> validacoes; // the cursor at each reading of the staged lines
+        revisa([&] {
+            Query& vista = session->Q_TempExtratoBancario();
+            const Query::Event antes = vista.BeforeOpen;
+            vista.BeforeOpen = [&](Query& q) {
+                const QCursor* cursor = QGuiApplication::overrideCursor();
+                validacoes << (cursor ? int(cursor->shape()) : -1);
+                if (antes)
+                    antes(q);
+            };
+            const auto volta = qScopeGuard([&] { vista.BeforeOpen = antes; });
+            QVERIFY(ModalDriver::click(tela, "B_Inconsistencia"));
+            QCOMPARE(previews, 1);
+            QVERIFY(validacoes.isEmpty());
+
+            digitaHistorico("2", "AINDA SEM CADASTRO");
+            QVERIFY(ModalDriver::click(tela, "B_Inconsistencia"));
+            QCOMPARE(previews, 2);
+            QVERIFY(!validacoes.isEmpty());
+            for (int cursor : validacoes)
+                QCOMPARE(cursor, int(Qt::WaitCursor));
+            QVERIFY(!QGuiApplication::overrideCursor());
+        });
+        QVERIFY(dialogs.messages().isEmpty());
     }
 
     void leaving_data() {

@@ -6,6 +6,8 @@
 #include "platform/ui/Language.h"
 
 #include <QDialog>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -49,6 +51,8 @@ private slots:
     void modalDriverActsInTurn();
     void modalDriverClosesAForgottenScreen();
     void modalDriverGivesUpWhenNothingOpens();
+    void fileChooserSpeaksTheLanguage_data();
+    void fileChooserSpeaksTheLanguage();
 };
 
 void TestDialogs::messageBox_data() {
@@ -262,3 +266,40 @@ void TestDialogs::modalDriverGivesUpWhenNothingOpens() {
 
 QTEST_MAIN(TestDialogs)
 #include "tst_dialogs.moc"
+
+void TestDialogs::fileChooserSpeaksTheLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("translated");
+    QTest::newRow("Portuguese") << int(LanguageId::Portuguese) << true;
+    QTest::newRow("Spanish") << int(LanguageId::Spanish) << true;
+    QTest::newRow("English") << int(LanguageId::English) << false;
+}
+
+// The module's file chooser is Qt's own, and Qt's translations put its texts ("Look in:",
+// "File name:") in the dispatcher's language.
+void TestDialogs::fileChooserSpeaksTheLanguage() {
+    QFETCH(int, language);
+    QFETCH(bool, translated);
+    QtTranslations qtTexts;
+    qtTexts.follow(LanguageDispatcher::instance());
+    LanguageDispatcher::instance().setLanguage(language);
+
+    QString lookIn;
+    QString fileName;
+    bool nonNative = false;
+    const auto driven = ModalDriver::whenModal([&](QWidget* widget) {
+        auto* chooser = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(chooser);
+        nonNative = chooser->testOption(QFileDialog::DontUseNativeDialog);
+        lookIn = chooser->findChild<QLabel*>("lookInLabel")->text();
+        fileName = chooser->findChild<QLabel*>("fileNameLabel")->text();
+        chooser->reject();
+    });
+    Dialog::FileRequest request;
+    request.title = "Selecione o arquivo a ser importado";
+    QVERIFY(Dialog::getOpenFileName(request).isEmpty());
+    QVERIFY(driven.ran());
+    QVERIFY(nonNative);
+    QCOMPARE(lookIn != "Look in:", translated);
+    QCOMPARE(fileName != "File &name:", translated);
+}

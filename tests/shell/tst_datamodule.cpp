@@ -21,6 +21,7 @@
 #include "platform/Errors.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
+#include "platform/ui/Language.h"
 #include "shell/U_Datamodule_Library.h"
 
 namespace {
@@ -78,6 +79,19 @@ private slots:
         host(QString("DELETE FROM KORVA.CLAUSULA_IN WHERE CHAVE IN (%1, %2)")
                  .arg(kChave)
                  .arg(kOutraChave));
+    }
+
+    // Qt's own dialogs follow the module's language from the data module's creation on.
+    void qtTextsFollowTheModulesLanguage() {
+        const auto back = qScopeGuard(
+            [] { DataModule_Library->siLangDispatcher_Main.setLanguage(LanguageId::Portuguese); });
+        const auto lookIn = [] { return QCoreApplication::translate("QFileDialog", "Look in:"); };
+        const QString portuguese = lookIn();
+        QVERIFY(portuguese != "Look in:");
+        DataModule_Library->siLangDispatcher_Main.setLanguage(LanguageId::Spanish);
+        QVERIFY(lookIn() != "Look in:" && lookIn() != portuguese);
+        DataModule_Library->siLangDispatcher_Main.setLanguage(LanguageId::English);
+        QCOMPARE(lookIn(), "Look in:");
     }
 
     void sessionParametersAreReadInOrderAndDeleted() {

@@ -658,6 +658,31 @@ private slots:
         QCOMPARE(dialogs.messages().at(0).title, QStringLiteral(".:: Advertência ::."));
     }
 
+    // A click on a line's description (a column that takes no focus) makes that line the
+    // current one, so the line button deletes the line clicked and not the one before.
+    void clickOnTheDescriptionChoosesTheLineToDelete() {
+        ScriptedDialogs dialogs;
+        ListaExtratos lista(1);
+        const QString itens = QStringLiteral(
+            "SELECT MIN(ID_EXTRATO_BANCARIO_ITEM) FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM WHERE "
+            "ID_EXTRATO_BANCARIO = 6");
+        const qint64 primeira = Value::toInteger(consulta(itens));
+        abre(lista.em(6), Modo::Altera, [&] {
+            GradeLancamentos* grade = tela->grd_Item;
+            QCOMPARE(tela->Q_Item.RecNo(), 1);
+            const QModelIndex descricao = tela->DS_Item->index(1, int(ColunaItem::Descricao));
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                              grade->visualRect(descricao).center());
+            QCOMPARE(tela->Q_Item.RecNo(), 2);
+            QCOMPARE(grade->currentIndex().row(), 1);
+            QVERIFY(grade->currentIndex().column() != int(ColunaItem::Descricao));
+            QTest::mouseClick(tela->b_Exclui, Qt::LeftButton);
+            QCOMPARE(itensDoExtrato(6), 1);
+        });
+        QVERIFY(dialogs.messages().isEmpty());
+        QCOMPARE(Value::toInteger(consulta(itens)), primeira);
+    }
+
     void savingDropsANewLineWithoutHistory() {
         ScriptedDialogs dialogs;
         ListaExtratos lista(1);

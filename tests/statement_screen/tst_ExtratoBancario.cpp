@@ -3,7 +3,9 @@
 // counts and totals, the buttons, captions and colours each statement gives, a new
 // statement's defaults, and the undo of an import and of a reconciliation.
 #include <QApplication>
+#include <QCursor>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlError>
@@ -282,6 +284,28 @@ private slots:
         QVERIFY(!screen->B_Print->isEnabled());
         QVERIFY(screen->B_Novo->isEnabled());
         QVERIFY(!screen->B_DesfazerConciliacao->isEnabled());
+    }
+
+    // The list's search shows the hourglass while it runs and leaves no cursor behind.
+    void searchShowsTheWaitCursor() {
+        ScriptedDialogs dialogs;
+        QList<int> cursors;
+        const Query::Event before = screen->MainTable.BeforeOpen;
+        screen->MainTable.BeforeOpen = [&](Query& q) {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            cursors << (cursor ? int(cursor->shape()) : -1);
+            if (before)
+                before(q);
+        };
+        chooseInSearch(1);
+        typeAccount("12345");
+        listPeriod(kFirstDay, kLastDay);
+        QCOMPARE(screen->MainTable.RecordCount(), 6);
+        QVERIFY(!cursors.isEmpty());
+        for (int cursor : cursors)
+            QCOMPARE(cursor, int(Qt::WaitCursor));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        screen->MainTable.BeforeOpen = before;
     }
 
     // Each statement of account 1 as the list shows it, and the buttons it gives.

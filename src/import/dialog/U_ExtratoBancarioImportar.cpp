@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QUrl>
+#include <optional>
 
 TF_ExtratoBancarioImportar* F_ExtratoBancarioImportar = nullptr;
 TF_ExtratoBancarioImportar::TelaRevisao TF_ExtratoBancarioImportar::AbreRevisao =
@@ -35,22 +36,36 @@ TF_ExtratoBancarioImportar::TelaRevisao TF_ExtratoBancarioImportar::AbreRevisao 
 
 namespace {
 
-// The document that describes the 200-column layout: a file path (absolute, or relative
-// to the working folder or to the program's folder) or an address.
-QUrl layoutDocument(const QString& address) {
-    for (const QString& base : {QDir::currentPath(), QCoreApplication::applicationDirPath()}) {
-        const QFileInfo file(QDir(base), address);
+// The document that describes the 200-column layout, as the installation names it: a web
+// address, or a file path. A relative path is looked for in the working folder, beside
+// the program, and in the installed documentation (<prefix>/share/doc/extrato beside
+// <prefix>/bin), so the button works wherever the host is started from. Nothing when the
+// path names no file.
+std::optional<QUrl> layoutDocument(const QString& address) {
+    const QUrl url(address);
+    // "C:/..." reads as a one-letter scheme: a Windows drive, not a web address
+    if (url.scheme().size() > 1 && !url.isLocalFile())
+        return url;
+    const QString path = url.isLocalFile() ? url.toLocalFile() : address;
+    if (QFileInfo(path).isAbsolute()) {
+        if (QFileInfo(path).isFile())
+            return QUrl::fromLocalFile(path);
+        return std::nullopt;
+    }
+    const QDir program(QCoreApplication::applicationDirPath());
+    for (const QString& base : {QDir::currentPath(), program.absolutePath(),
+                                program.absoluteFilePath(QStringLiteral("../share/doc/extrato"))}) {
+        const QFileInfo file(QDir(base), path);
         if (file.isFile())
             return QUrl::fromLocalFile(file.absoluteFilePath());
     }
-    return QUrl::fromUserInput(address);
+    return std::nullopt;
 }
 
 } // namespace
 
 TF_ExtratoBancarioImportar::TF_ExtratoBancarioImportar(TF_ExtratoBancario& screen, QWidget* owner)
-    : TFilter5(owner), screen_(screen),
-      session_(std::make_unique<ImportSession>(Data_Base())),
+    : TFilter5(owner), screen_(screen), session_(std::make_unique<ImportSession>(Data_Base())),
       Q_Database(std::make_unique<Query>(Data_Base())) {
     setObjectName(QStringLiteral("F_ExtratoBancarioImportar"));
     setWindowTitle(QStringLiteral("Informe o arquivo do extrato a ser importado..."));
@@ -58,10 +73,7 @@ TF_ExtratoBancarioImportar::TF_ExtratoBancarioImportar(TF_ExtratoBancario& scree
 
     toolBar().addSeparator(QStringLiteral("Divider"), 12);
     B_LayoutTXT = toolBar().addButton(QStringLiteral("B_LayoutTXT"), QStringLiteral("&Layout TXT"));
-    QFont bold = B_LayoutTXT->font();
-    bold.setBold(true);
-    B_LayoutTXT->setFont(bold);
-    B_LayoutTXT->setStyleSheet(QStringLiteral("color: navy;"));
+    DialogToolBar::navyCaption(B_LayoutTXT);
 
     auto* fileRow = new QHBoxLayout;
     auto* fileLabel = new QLabel(QStringLiteral("Arquivo "), this);
@@ -76,10 +88,9 @@ TF_ExtratoBancarioImportar::TF_ExtratoBancarioImportar(TF_ExtratoBancario& scree
     fileRow->addWidget(b_arquivo);
     clientLayout()->addLayout(fileRow);
 
-    RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Layout do Arquivo"),
-                                 {QStringLiteral("Padrão Febraban"), QStringLiteral("OFX"),
-                                  QStringLiteral("TXT")},
-                                 this);
+    RadioGroup1 = new RadioGroup(
+        QStringLiteral("RadioGroup1"), QStringLiteral("Layout do Arquivo"),
+        {QStringLiteral("Padrão Febraban"), QStringLiteral("OFX"), QStringLiteral("TXT")}, this);
     RadioGroup1->SetItemIndex(PadraoFebraban);
     rdgOpcoesImportacao = new RadioGroup(
         QStringLiteral("rdgOpcoesImportacao"), QStringLiteral("Opções de Importação"),
@@ -184,9 +195,18 @@ void TF_ExtratoBancarioImportar::b_arquivoClick() {
 void TF_ExtratoBancarioImportar::B_LayoutTXTClick() {
     const QString address = LeConfiguracao(QStringLiteral("ENDERECO_LAYOUT_TXT")).toString();
     if (address.trimmed().isEmpty())
-        Dialog::refuse(QStringLiteral("O endereço do documento do layout TXT não está configurado."),
-                       Dialog::Kind::Information);
-    Dialog::openUrl(layoutDocument(address.trimmed()));
+        Dialog::refuse(
+            QStringLiteral("O endereço do documento do layout TXT não está configurado."),
+            Dialog::Kind::Information);
+    const std::optional<QUrl> document = layoutDocument(address.trimmed());
+    if (!document)
+        Dialog::refuse(QStringLiteral("O documento do layout TXT não foi encontrado: ") +
+                           address.trimmed(),
+                       Dialog::Kind::Warning);
+    if (!Dialog::openUrl(*document))
+        Dialog::refuse(QStringLiteral("Não foi possível abrir o documento do layout TXT: ") +
+                           document->toDisplayString(QUrl::PreferLocalFile),
+                       Dialog::Kind::Warning);
 }
 
 void TF_ExtratoBancarioImportar::SpeedButton2Click() {
@@ -277,16 +297,15 @@ void TF_ExtratoBancarioImportar::Tela_ImportacaoExtrato() {
     const auto text = [this](const char* name) {
         return screen_.Q_Conta.Active() ? screen_.Q_Conta.FieldByName(name).AsString() : QString();
     };
-    ImportReviewContext context{*session_,
-                                qint64(Sequencial_Conta_Corrente),
-                                text("CONTADIGITO"),
-                                text("CODIGO_BANCO"),
-                                text("CODIGO_AGENCIA"),
-                                arquivoImportado_,
-                                [this] { accept(); },
-                                [this](QWidget* parent) {
-                                    previewInconsistencias(*session_, parent);
-                                }};
+    ImportReviewContext context{
+        *session_,
+        qint64(Sequencial_Conta_Corrente),
+        text("CONTADIGITO"),
+        text("CODIGO_BANCO"),
+        text("CODIGO_AGENCIA"),
+        arquivoImportado_,
+        [this] { accept(); },
+        [this](QWidget* parent) { previewInconsistencias(*session_, parent); }};
     AbreRevisao(context, this);
 }
 

@@ -40,6 +40,52 @@ double after(const ReportLabel& label) {
     return label.rectMm.left() + TextMeasure::widthMm(label.font, label.caption) + 1.0;
 }
 
+// One row per staged line and inconsistency, in the order of the session's distinct
+// list (kind label, error, solution), each with the line's day, document and history: the
+// list says what is wrong, these rows say where. The kind label is the list's own.
+std::shared_ptr<DataPipeline> linhasInconsistentes(Query& inconsistencias, Database& database) {
+    Query linhas(database);
+    // The history is the one the inconsistency names, else that of the staged lines of its
+    // document and day.
+    linhas.SQL().SetLines(
+        {"SELECT DISTINCT E.ERRO, E.SOLUCAO, E.DATA_MOVIMENTO,",
+         "       E.NUMERO_DOCUMENTO, COALESCE(E.HISTORICO, T.HISTORICO) AS HISTORICO",
+         "  FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO E",
+         "  LEFT JOIN KORVA_FIN.TEMP_EXTRATO_BANCARIO T",
+         "    ON T.NUMERO_DOCUMENTO = E.NUMERO_DOCUMENTO",
+         "   AND T.DATA_LANCAMENTO = E.DATA_MOVIMENTO", " ORDER BY 3, 4, 5"});
+    linhas.AddField(QStringLiteral("ERRO"), FieldType::String);
+    linhas.AddField(QStringLiteral("SOLUCAO"), FieldType::String);
+    linhas.AddField(QStringLiteral("DATA_MOVIMENTO"), FieldType::Date);
+    linhas.AddField(QStringLiteral("NUMERO_DOCUMENTO"), FieldType::String);
+    linhas.AddField(QStringLiteral("HISTORICO"), FieldType::String);
+    linhas.Open();
+    const auto coluna = [](const Query& q, const char* nome) {
+        return q.FieldByName(QString::fromLatin1(nome)).Index();
+    };
+    auto rows = std::make_shared<RowPipeline>();
+    for (int i = 0; i < inconsistencias.RecordCount(); ++i) {
+        const QVariant erro = inconsistencias.valueAt(i, coluna(inconsistencias, "ERRO"));
+        const QVariant solucao = inconsistencias.valueAt(i, coluna(inconsistencias, "SOLUCAO"));
+        const QVariant tipo = inconsistencias.valueAt(i, coluna(inconsistencias, "TIPO"));
+        for (int l = 0; l < linhas.RecordCount(); ++l) {
+            if (linhas.valueAt(l, coluna(linhas, "ERRO")) != erro ||
+                linhas.valueAt(l, coluna(linhas, "SOLUCAO")) != solucao)
+                continue;
+            rows->append(
+                {{QStringLiteral("TIPO"), tipo},
+                 {QStringLiteral("ERRO"), erro},
+                 {QStringLiteral("SOLUCAO"), solucao},
+                 {QStringLiteral("DATA_MOVIMENTO"),
+                  linhas.valueAt(l, coluna(linhas, "DATA_MOVIMENTO"))},
+                 {QStringLiteral("NUMERO_DOCUMENTO"),
+                  linhas.valueAt(l, coluna(linhas, "NUMERO_DOCUMENTO"))},
+                 {QStringLiteral("HISTORICO"), linhas.valueAt(l, coluna(linhas, "HISTORICO"))}});
+        }
+    }
+    return rows;
+}
+
 void pageHeader(Band& band) {
     band.heightMm = 16;
     auto& title = band.add<ReportLabel>("ppTitulo", QRectF(kWidth - 110, 0, 110, 7),
@@ -63,11 +109,25 @@ void groupHeader(Band& band) {
 }
 
 void detail(Band& band) {
-    band.heightMm = 5;
-    auto& erro = band.add<ReportMemo>("ppMemoErro", QRectF(0, 0.8, 92.3, 4), "ERRO");
+    // the line first (day, document, history), then what is wrong with it and what to do
+    band.heightMm = 9.5;
+    const QFont linha = font(8, true);
+    band.add<ReportDataField>("ppDBData", QRectF(0, 0.8, 18, 4), "DATA_MOVIMENTO").font = linha;
+    auto& documento = band.add<ReportLabel>("ppDocumento", QRectF(19, 0.8, 18, 4), "Documento:");
+    documento.font = font(8);
+    band.add<ReportDataField>("ppDBDocumento", QRectF(after(documento), 0.8, 40, 4),
+                              "NUMERO_DOCUMENTO")
+        .font = linha;
+    auto& historico = band.add<ReportLabel>("ppHistorico", QRectF(80, 0.8, 16, 4), "Histórico:");
+    historico.font = font(8);
+    band.add<ReportDataField>("ppDBHistorico",
+                              QRectF(after(historico), 0.8, kWidth - after(historico), 4),
+                              "HISTORICO")
+        .font = linha;
+    auto& erro = band.add<ReportMemo>("ppMemoErro", QRectF(0, 5.3, 92.3, 4), "ERRO");
     erro.justify = true;
     auto& solucao =
-        band.add<ReportMemo>("ppMemoSolucao", QRectF(kSolucaoLeft, 0.8, 96.8, 4), "SOLUCAO");
+        band.add<ReportMemo>("ppMemoSolucao", QRectF(kSolucaoLeft, 5.3, 96.8, 4), "SOLUCAO");
     solucao.justify = true;
 }
 
@@ -109,7 +169,7 @@ std::unique_ptr<Report> RB_Inconsistencias(ImportSession& session) {
 
     auto report = std::make_unique<Report>();
     report->page = PageSetup::a4(QPageLayout::Portrait, 6.35);
-    report->setPipeline(std::make_shared<QueryPipeline>(inconsistencias));
+    report->setPipeline(linhasInconsistentes(inconsistencias, session.DataBase()));
     pageHeader(report->pageHeader);
     ReportGroup& porTipo = report->addGroup(QStringLiteral("TIPO"));
     groupHeader(porTipo.header);

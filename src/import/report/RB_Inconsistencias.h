@@ -1,8 +1,9 @@
 #pragma once
-// The inconsistency report of the import: the distinct inconsistencies of the staged
-// file (the session's Q_Inconsistencias), one group per kind, with the error and what to
-// do about it side by side, their count, and a footer with the user of the database
-// session and the time of issue.
+// The inconsistency report of the import: the inconsistencies of the staged file (the
+// session's Q_Inconsistencias), one group per kind, each staged line that has one named
+// by its day, document and history, with the error and what to do about it side by side
+// under it, their count, and a footer with the user of the database session and the time
+// of issue.
 #include <QString>
 #include <memory>
 
@@ -10,7 +11,8 @@ class ImportSession;
 class Report;
 class QWidget;
 
-// The report over the session's Q_Inconsistencias (opened first if it is closed). Its
+// The report over the session's Q_Inconsistencias (opened first if it is closed) and the
+// staged lines each inconsistency was found on. Its
 // BeforePrint puts the session's user name in the footer label ppUsuarioNome.
 std::unique_ptr<Report> RB_Inconsistencias(ImportSession& session);
 

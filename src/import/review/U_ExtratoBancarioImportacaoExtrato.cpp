@@ -14,6 +14,7 @@
 
 #include "framework/DataLabel.h"
 #include "framework/DialogToolBar.h"
+#include "framework/GridColumns.h"
 #include "import/review/ImportReviewContext.h"
 #include "import/review/ReviewQueries.h"
 #include "import/session/ImportPosting.h"
@@ -24,6 +25,7 @@
 #include "platform/data/Field.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/WaitCursor.h"
 
 TF_ExtratoBancarioImportacaoExtrato* F_ExtratoBancarioImportacaoExtrato = nullptr;
 
@@ -195,8 +197,7 @@ void TF_ExtratoBancarioImportacaoExtrato::buildCentre() {
         View_Inconsistencia->setColumnWidth(i, kColunas[i].largura);
     View_Inconsistencia->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     View_Inconsistencia->horizontalHeader()->setHighlightSections(false);
-    View_Inconsistencia->verticalHeader()->setDefaultSectionSize(20);
-    View_Inconsistencia->verticalHeader()->setFixedWidth(14);
+    GridColumns::numberRows(View_Inconsistencia, 20);
     View_Inconsistencia->setSelectionBehavior(QAbstractItemView::SelectRows);
     View_Inconsistencia->setSelectionMode(QAbstractItemView::SingleSelection);
     View_Inconsistencia->setEditTriggers(
@@ -308,6 +309,7 @@ void TF_ExtratoBancarioImportacaoExtrato::FormShow() {
     Q_Total.Close();
     Q_Total.Open();
     HabilitaBotao();
+    validacaoEmDia_ = true; // the import validated the file just before
 }
 
 void TF_ExtratoBancarioImportacaoExtrato::HabilitaBotao() {
@@ -330,13 +332,43 @@ void TF_ExtratoBancarioImportacaoExtrato::HabilitaBotao() {
         pintaTexto(Lbl_Inconsistencia, kVerde);
     }
     PreencheAbas();
-    Q_Data_Inconsistencias.First();
+    // The screen opens on the first day that holds inconsistent lines (the first day when
+    // none does), so the user sees at once where the problems are.
+    const int primeira = inconsistente ? MarcaAbasInconsistentes() : 0;
     preenchendoAbas_ = true;
-    TabControl_Data->setCurrentIndex(0);
+    TabControl_Data->setCurrentIndex(TabControl_Data->count() > 0 ? primeira : -1);
     preenchendoAbas_ = false;
-    AbreMovimentoData(Q_Data_Inconsistencias.IsEmpty()
-                          ? QDate()
-                          : Q_Data_Inconsistencias.FieldByName(QStringLiteral("DATA")).AsDate());
+    AbreMovimentoData(diaDaAba(TabControl_Data->currentIndex()));
+}
+
+int TF_ExtratoBancarioImportacaoExtrato::MarcaAbasInconsistentes() {
+    // Each day's lines read through the grid's own marking, so a tab counts exactly the
+    // lines the grid draws red on that day.
+    Query linhas(Q_MovimentoExtrato.DataBase());
+    UpdateSql semGravacao;
+    ReviewQueries::DefineMovimentoExtrato(linhas, semGravacao);
+    int primeira = -1;
+    for (int aba = 0; aba < TabControl_Data->count(); ++aba) {
+        linhas.Close();
+        linhas.ParamByName(QStringLiteral("DATA_MOVIMENTO")).SetAsDate(diaDaAba(aba));
+        linhas.Open();
+        int vermelhas = 0;
+        const Field& marcador = linhas.FieldByName(QStringLiteral("INCONSISTENCIA"));
+        for (linhas.First(); !linhas.Eof(); linhas.Next())
+            vermelhas += marcador.AsString() == u"E" || marcador.AsString() == u"I";
+        if (vermelhas == 0)
+            continue;
+        TabControl_Data->setTabText(aba, dataCurta(diaDaAba(aba)) +
+                                             QStringLiteral(" (%1)").arg(vermelhas));
+        TabControl_Data->setTabTextColor(aba, kVermelho);
+        if (primeira < 0)
+            primeira = aba;
+    }
+    return std::max(primeira, 0);
+}
+
+QDate TF_ExtratoBancarioImportacaoExtrato::diaDaAba(int aba) const {
+    return aba < 0 ? QDate() : TabControl_Data->tabData(aba).toDate();
 }
 
 void TF_ExtratoBancarioImportacaoExtrato::PreencheAbas() {
@@ -353,7 +385,8 @@ void TF_ExtratoBancarioImportacaoExtrato::PreencheAbas() {
 }
 
 void TF_ExtratoBancarioImportacaoExtrato::AdicionaAba(int tabIndex, const QDate& data) {
-    TabControl_Data->addTab(dataCurta(data));
+    // the day itself travels with the tab: a marked tab's caption also holds a count
+    TabControl_Data->setTabData(TabControl_Data->addTab(dataCurta(data)), data);
     TabControl_Data->setCurrentIndex(tabIndex - 1);
     // The strip paints as it fills.
     if (TabControl_Data->isVisible())
@@ -372,9 +405,7 @@ void TF_ExtratoBancarioImportacaoExtrato::TabControl_DataChange() {
         RevalidaEAtualiza();
         return;
     }
-    const QDate dia = QDate::fromString(TabControl_Data->tabText(TabControl_Data->currentIndex()),
-                                        QStringLiteral("dd/MM/yyyy"));
-    AbreMovimentoData(dia);
+    AbreMovimentoData(diaDaAba(TabControl_Data->currentIndex()));
 }
 
 void TF_ExtratoBancarioImportacaoExtrato::AbreMovimentoData(const QDate& dia) {
@@ -464,8 +495,11 @@ void TF_ExtratoBancarioImportacaoExtrato::Q_MovimentoExtratoAfterPost() {
 }
 
 void TF_ExtratoBancarioImportacaoExtrato::RevalidaEAtualiza() {
+    WaitCursor ocupado;
+    validacaoEmDia_ = false; // until the validation and the refresh have both run
     RevalidaLinhasImportadas();
     HabilitaBotao();
+    validacaoEmDia_ = true;
 }
 
 void TF_ExtratoBancarioImportacaoExtrato::RevalidaLinhasImportadas() {
@@ -475,10 +509,21 @@ void TF_ExtratoBancarioImportacaoExtrato::RevalidaLinhasImportadas() {
 
 void TF_ExtratoBancarioImportacaoExtrato::B_InconsistenciaClick() {
     View_Inconsistencia->FinalizaEditor();
-    if (Q_MovimentoExtrato.Active() && !Q_MovimentoExtrato.IsEmpty() &&
-        !emEdicao(Q_MovimentoExtrato))
-        Q_MovimentoExtrato.Edit();
-    btnAlterarClick();
+    // The line being edited is saved and the file validated again first, unless nothing
+    // changed since the last validation: on a large file that takes seconds and would
+    // give the same list.
+    const bool historicoAlterado =
+        Q_MovimentoExtrato.Active() &&
+        ((emEdicao(Q_MovimentoExtrato) && Q_MovimentoExtrato.Modified()) ||
+         Q_MovimentoExtrato.UpdatesPending());
+    if (historicoAlterado || !validacaoEmDia_) {
+        if (Q_MovimentoExtrato.Active() && !Q_MovimentoExtrato.IsEmpty() &&
+            !emEdicao(Q_MovimentoExtrato))
+            Q_MovimentoExtrato.Edit();
+        btnAlterarClick();
+    } else if (emEdicao(Q_MovimentoExtrato)) {
+        Q_MovimentoExtrato.Cancel(); // an edit that changed nothing
+    }
     if (context_.session.Q_Inconsistencias().IsEmpty()) {
         Dialog::messageDlg(kSemInconsistencias, Dialog::Kind::Information);
         return;
@@ -490,7 +535,10 @@ void TF_ExtratoBancarioImportacaoExtrato::B_InconsistenciaClick() {
 // ----------------------------------------------------------------------------- posting
 
 void TF_ExtratoBancarioImportacaoExtrato::B_GravaClick() {
-    const ImportPosting::Outcome resultado = posting_->Grava();
+    const ImportPosting::Outcome resultado = [this] {
+        WaitCursor ocupado; // until the posting is over, not over its messages
+        return posting_->Grava();
+    }();
     switch (resultado.kind) {
     case ImportPosting::Outcome::ConciliatedDays:
     case ImportPosting::Outcome::ExistingStatement:

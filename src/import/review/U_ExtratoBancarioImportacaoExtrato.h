@@ -98,6 +98,10 @@ private:
     // After a saved history: validated again and the screen refreshed.
     void RevalidaEAtualiza();
     void MostraTotais();
+    // Red captions with the number of inconsistent lines on the tabs of the days that
+    // hold them; the index of the first such tab (0 when none).
+    int MarcaAbasInconsistentes();
+    QDate diaDaAba(int aba) const;
     QVariant EstiloCelula(int row, const QString& field, int role) const;
 
     ImportReviewContext& context_;
@@ -106,6 +110,7 @@ private:
     bool preenchendoAbas_ = false;
     bool gravandoHistorico_ = false;
     bool mostrada_ = false;
+    bool validacaoEmDia_ = false; // the inconsistency list reflects every saved history
 };
 
 // The screen while it is shown.

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/ui/Language.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -99,6 +100,9 @@ QWidget* dialogParent() {
 
 QString runFileDialog(const FileRequest& request, QFileDialog::AcceptMode mode) {
     QFileDialog dialog(dialogParent(), request.title, request.fileName);
+    // Qt's own chooser, not the desktop's: it speaks the module's language (Qt's
+    // translations), where a desktop dialog would speak the desktop's.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
@@ -108,6 +112,7 @@ QString runFileDialog(const FileRequest& request, QFileDialog::AcceptMode mode) 
             dialog.selectNameFilter(request.filters.at(request.filterIndex));
     }
     dialog.setDefaultSuffix(request.defaultSuffix);
+    const NormalCursor user;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -217,6 +222,7 @@ Dialog::Button QtDialogs::message(const Dialog::Message& message) {
         if (b == escape)
             box.setEscapeButton(push);
     }
+    const NormalCursor user;
     box.exec();
     for (const auto& [push, b] : pushButtons)
         if (box.clickedButton() == push)

@@ -1,8 +1,12 @@
 #include "platform/ui/Language.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
+#include <QTranslator>
 #include <QWidget>
 #include <QtDebug>
 
@@ -27,6 +31,35 @@ void LanguageDispatcher::setLanguage(LanguageId language) {
         return;
     language_ = language;
     emit languageChanged(language);
+}
+
+QtTranslations::QtTranslations(QObject* parent) : QObject(parent) {}
+
+QtTranslations::~QtTranslations() = default; // a translator leaves the application as it goes
+
+bool QtTranslations::setLanguage(LanguageId language) {
+    translator_.reset();
+    if (language == LanguageId::English)
+        return true; // Qt's own texts are English
+    const QLocale locale(language == LanguageId::Spanish ? QLocale::Spanish : QLocale::Portuguese,
+                         language == LanguageId::Spanish ? QLocale::Spain : QLocale::Brazil);
+    auto translator = std::make_unique<QTranslator>();
+    // "qt_pt_BR.qm" gathers Qt's modules (qtbase: dialogs, widgets, print support).
+    if (!translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        qWarning("Qt's translations for %s are not installed",
+                 qPrintable(locale.name())); // the dialogs stay in English
+        return false;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    translator_ = std::move(translator);
+    return true;
+}
+
+void QtTranslations::follow(LanguageDispatcher& dispatcher) {
+    setLanguage(dispatcher.language());
+    connect(&dispatcher, &LanguageDispatcher::languageChanged, this,
+            [this](LanguageId language) { setLanguage(language); });
 }
 
 TranslationTable::TranslationTable(QWidget* screen, LanguageDispatcher& dispatcher)

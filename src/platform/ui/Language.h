@@ -12,7 +12,9 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 
+class QTranslator;
 class QWidget;
 
 enum class LanguageId { Portuguese = 1, Spanish = 2, English = 3 };
@@ -38,6 +40,26 @@ signals:
 
 private:
     LanguageId language_ = LanguageId::Portuguese;
+};
+
+// Qt's own texts (the file chooser, the print dialog, the calendar) in a language: Qt's
+// translation files of the installation (Debian: qt6-translations-l10n), installed on the
+// application while this object lives, in place of what it installed before. The host
+// program and the module each keep one for their language.
+class QtTranslations : public QObject {
+    Q_OBJECT
+public:
+    explicit QtTranslations(QObject* parent = nullptr);
+    ~QtTranslations() override;
+
+    // Qt's texts for `language` (Brazilian Portuguese, Spanish, English); false when the
+    // installation has no translation for it, and Qt's English texts are shown.
+    bool setLanguage(LanguageId language);
+    // From now on in the dispatcher's language, the current one first.
+    void follow(LanguageDispatcher& dispatcher);
+
+private:
+    std::unique_ptr<QTranslator> translator_;
 };
 
 // Captions of one screen (found by objectName under the screen, the screen itself
