@@ -10,7 +10,6 @@
 #include "import/readers/ZXOFXReader.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -144,8 +143,7 @@ int inspectStatement(const InspectOptions& options) {
 }
 
 int inspectOfx(const InspectOptions& options) {
-    if (!QFileInfo(options.file).isFile())
-        throw FileReadError(QStringLiteral("O arquivo \"%1\" não existe.").arg(options.file));
+    requireBankFile(options.file);
     TZXOFXReader reader;
     reader.OFXFile = options.file;
     const bool ofx = reader.Process(options.accountFormat, options.memoEnd);
@@ -159,9 +157,8 @@ int inspectOfx(const InspectOptions& options) {
 } // namespace
 
 int runBankFileCommand(const QStringList& arguments) {
-    return runSubcommand("inspect", kUsage, arguments, parseArguments,
-                         [](const InspectOptions& options) {
-                             return options.layout == u"ofx" ? inspectOfx(options)
-                                                             : inspectStatement(options);
-                         });
+    return runSubcommand(
+        "inspect", kUsage, arguments, parseArguments, [](const InspectOptions& options) {
+            return options.layout == u"ofx" ? inspectOfx(options) : inspectStatement(options);
+        });
 }

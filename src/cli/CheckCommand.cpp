@@ -33,9 +33,14 @@ const char* const kDescription =
     "Stages a bank statement file for an account exactly as the import dialog does and\n"
     "shows what the review screen would get: the staged lines resolved against the\n"
     "registers (agency, account, bank history, movement kind) and every inconsistency\n"
-    "found. Nothing is posted; like an import, the run leaves its lines and\n"
-    "inconsistencies in the staging tables, which the next import clears, and adds the\n"
-    "days that already have a reconciled statement to the conciliated-dates list.\n"
+    "found. Nothing is posted. What the run leaves in the staging tables is what the\n"
+    "import leaves there before its review: the generic and Sofisa 240-column members\n"
+    "and OFX commit every staged line, and every inconsistency is committed as it is\n"
+    "recorded, with all staged before it (also the days with a reconciled statement\n"
+    "added to the conciliated-dates list); the rest is rolled back at the end. So a\n"
+    "Bradesco 240-column or a 200-column file staged without inconsistencies leaves\n"
+    "the staging tables as they were, and any other run leaves its lines and\n"
+    "inconsistencies there until the next import clears them.\n"
     "\n"
     "The database: --sqlite FILE (an existing database file) or --pg \"key=value ...\"\n"
     "(libpq connection string). --account is the account's key\n"
@@ -54,8 +59,9 @@ const char* const kDescription =
     "\"codigo_especie_movimento\"}], \"inconsistencias\": [{\"tipo\", \"erro\",\n"
     "\"solucao\"}]}; --format table prints the same for people.\n"
     "\n"
-    "Exit status: 0 staged without inconsistencies; 1 staged with inconsistencies;\n"
-    "2 a bad file, bad arguments or a database error (the reason on standard error;\n"
+    "Exit status: 0 staged without inconsistencies; 1 staged with inconsistencies, or\n"
+    "an OFX file without \"<OFX>\" (nothing staged; as `extrato inspect`); 2 a bad or\n"
+    "missing file, bad arguments or a database error (the reason on standard error;\n"
     "for OFX also an unregistered movement kind); 3 no movement in the period (\"Não\n"
     "existe dados para o período selecionado.!\"); 4 an OFX file that touches a\n"
     "reconciled day (\"Processo Cancelado!\", nothing staged for review).";
@@ -195,6 +201,8 @@ Staging stageFile(ImportSession& session, const CheckOptions& options,
     case OfxImportResult::Outcome::Staged:
         return {true, QString(), kClean};
     case OfxImportResult::Outcome::NoLinesInPeriod:
+        if (!result.ofxContent)
+            return {false, QString::fromUtf8(kNoOfxContent), kInconsistent};
         return {false, result.message, kNothingInPeriod};
     case OfxImportResult::Outcome::ReconciledDays:
         return {false, result.message, kReconciledDays};
@@ -283,6 +291,10 @@ void writeTable(ImportSession& session, FILE* out) {
 }
 
 int check(const CheckOptions& options) {
+    // An OFX path that is no file is refused before the database is opened, as `extrato
+    // inspect` refuses it (the reader would take it for a file without movements).
+    if (options.layout == FileLayout::Ofx)
+        requireBankFile(options.file);
     const QString connectionName = QStringLiteral("extrato-check");
     int status = kFailed;
     {

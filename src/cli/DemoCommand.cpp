@@ -55,7 +55,8 @@ int build(const DemoOptions& options) {
     try {
         QSqlDatabase db = HostDatabase::open(options.database, connectionName);
         if (!HostDatabase::isEmpty(db))
-            throw Error(QStringLiteral("extrato demo: the database is not empty: nothing was done."));
+            throw Error(
+                QStringLiteral("extrato demo: the database is not empty: nothing was done."));
         HostDatabase::createSchema(db);
         HostDatabase::loadDemo(db);
         db.close();

@@ -152,6 +152,10 @@ std::optional<QString> documentOf(const TOFXItem& item) {
     return document.isEmpty() ? std::nullopt : std::optional<QString>(document);
 }
 
+QString inFile(const QString& path, const QString& message) {
+    return QStringLiteral("Arquivo \"%1\": %2").arg(path, message);
+}
+
 std::optional<QString> nullWhenBlank(const QString& text) {
     return text.isEmpty() || text == u" " ? std::nullopt : std::optional<QString>(text);
 }
@@ -301,8 +305,18 @@ OfxImportResult OfxImport::ImportaArquivoOFX(const OfxImportRequest& request) {
         formato.IsEmpty() ? 0 : int(formato.FieldByName("POSICAO_FINAL_TAG_MEMO_OFX").AsInteger());
     TZXOFXReader reader;
     reader.OFXFile = request.path;
-    // A file without OFX content simply yields no movements.
-    reader.Process(accountFormat, memoEnd);
+    // A file without OFX content simply yields no movements. A file the reader refuses
+    // ends the import before anything is cleared, and the message names the file.
+    bool ofxContent = false;
+    try {
+        ofxContent = reader.Process(accountFormat, memoEnd);
+    } catch (const ConversionError& error) {
+        session_.DesfazTransacao();
+        throw ConversionError(inFile(request.path, error.message()));
+    } catch (const FileStructureError& error) {
+        session_.DesfazTransacao();
+        throw FileStructureError(inFile(request.path, error.message()));
+    }
 
     // First pass: every movement of the period must have a registered kind. The totals
     // are those of the lines the second pass stages: their amounts by the direction they
@@ -312,6 +326,18 @@ OfxImportResult OfxImport::ImportaArquivoOFX(const OfxImportRequest& request) {
     qint64 creditCents = 0;
     for (int i = 0; i < reader.Count(); ++i) {
         const TOFXItem& item = reader.Get(i);
+        // A movement without its posting date belongs to no period: it ends the import as
+        // a date that does not convert would, instead of falling out of every window.
+        if (!item.MovDate.isValid()) {
+            session_.DesfazTransacao();
+            const QString fitid =
+                item.ID.isEmpty() ? QString() : QStringLiteral(" (FITID \"%1\")").arg(item.ID);
+            throw ConversionError(inFile(
+                request.path,
+                QStringLiteral("o movimento %1%2 não tem data de lançamento (DTPOSTED) válida.")
+                    .arg(i + 1)
+                    .arg(fitid)));
+        }
         if (!request.window.contains(item.MovDate))
             continue;
         const QString checked = movementKindCode(item, false).code;
@@ -357,7 +383,7 @@ OfxImportResult OfxImport::ImportaArquivoOFX(const OfxImportRequest& request) {
 
     if (!session_.OpenStagedLines()) {
         if (movements.empty())
-            return {Outcome::NoLinesInPeriod, OfxMessages::NaoExisteDados};
+            return {Outcome::NoLinesInPeriod, OfxMessages::NaoExisteDados, ofxContent};
         return {Outcome::InvalidStructure, OfxMessages::EstruturaInvalida};
     }
     session_.ExcluiDatasConciliadas();
