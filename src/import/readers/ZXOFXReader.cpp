@@ -313,26 +313,27 @@ struct LineTag {
     qsizetype nameFrom, nameLength;
 };
 
-// The tags of a line in one pass: every character is looked at once or twice, so a line
-// of a megabyte of "<" costs as little as any other line.
-template <typename View> std::vector<LineTag> tagsOf(View line) {
-    std::vector<LineTag> tags;
+// The first tag of a line at or after `from`. Every "<" is looked at once on the way and
+// a name ends at the first character that cannot be in one, so walking a line tag after
+// tag looks at each character once or twice: a line of a megabyte of "<" costs as little
+// as any other line.
+template <typename View> std::optional<LineTag> tagFrom(View line, qsizetype from) {
     const qsizetype n = line.size();
-    for (qsizetype lt = indexOfUnit(line, u'<'); lt >= 0 && lt + 1 < n;
+    for (qsizetype lt = indexOfUnit(line, u'<', from); lt >= 0 && lt + 1 < n;
          lt = indexOfUnit(line, u'<', lt + 1)) {
         const char16_t next = unit(line[lt + 1]);
-        qsizetype from = lt + 1;
+        qsizetype name = lt + 1;
         if (next == u'/' || next == u'?' ||
             (next == u'!' && !hasAt(line, lt, QLatin1StringView("<![CDATA["))))
-            ++from;
+            ++name;
         else if (!startsName(next))
             continue;
-        qsizetype end = from;
+        qsizetype end = name;
         while (end < n && isNameChar(unit(line[end])))
             ++end;
-        tags.push_back({lt, next == u'/', from, end - from});
+        return LineTag{lt, next == u'/', name, end - name};
     }
-    return tags;
+    return std::nullopt;
 }
 
 template <typename View> bool sameName(View line, const LineTag& a, const LineTag& b) {
@@ -355,45 +356,59 @@ template <typename View> bool sameName(View line, const LineTag& a, const LineTa
 // "</MEMO>" nothing is cut, whatever "<" it holds, and a CDATA section is never a tag.
 class TagSplitter {
 public:
-    template <typename View> std::vector<qsizetype> cutsOf(View line) {
-        std::vector<qsizetype> cuts;
-        const std::vector<LineTag> tags = tagsOf(line);
-        noteAggregates(line, tags);
-        if (tags.size() < 2)
-            return cuts;
-        // The first closing tag after each tag.
-        std::vector<size_t> nextClosing(tags.size());
-        for (size_t i = tags.size(), after = tags.size(); i-- > 0;) {
-            nextClosing[i] = after;
-            if (tags[i].closing)
-                after = i;
-        }
-        if (!trimControls(line.first(tags.front().at)).isEmpty())
-            cuts.push_back(tags.front().at);
-        const LineTag* open = nullptr; // the element whose value the line is at
-        for (size_t i = 0; i < tags.size(); ++i) {
-            const LineTag& tag = tags[i];
-            if (tag.closing) {
+    // Calls cut(position) for every place where the line is cut, in order. Nothing is
+    // held per tag: memory stays that of the rebuilt statement.
+    template <typename View, typename Cut> void cuts(View line, Cut cut) {
+        std::optional<LineTag> tag = tagFrom(line, 0);
+        std::optional<LineTag> open; // the element whose value the line is at
+        closingSearch_.reset();
+        bool first = true;
+        while (tag) {
+            std::optional<LineTag> next = tagFrom(line, tag->at + 1);
+            if (first && next && !trimControls(line.first(tag->at)).isEmpty())
+                cut(tag->at);
+            if (tag->closing) {
                 const bool staysWithValue =
-                    open && (sameName(line, *open, tag) || !isAggregate(line, tag));
-                if (i > 0 && !staysWithValue)
-                    cuts.push_back(tag.at);
-                open = nullptr;
-                continue;
+                    open && (sameName(line, *open, *tag) || !isAggregate(line, *tag));
+                if (!first && !staysWithValue)
+                    cut(tag->at);
+                open.reset();
+            } else {
+                if (!first)
+                    cut(tag->at);
+                noteAggregate(line, *tag, next);
+                open = tag;
+                if (isMemo(line, *tag)) {
+                    const std::optional<LineTag> own = firstClosing(line, next);
+                    if (own && sameName(line, *tag, *own)) {
+                        // The memo's text and its closing tag, whatever they hold.
+                        next = tagFrom(line, own->at + 1);
+                        open.reset();
+                    }
+                }
             }
-            if (i > 0)
-                cuts.push_back(tag.at);
-            open = &tag;
-            const size_t own = nextClosing[i];
-            if (isMemo(line, tag) && own < tags.size() && sameName(line, tag, tags[own])) {
-                i = own; // the memo's text and its closing tag, whatever they hold
-                open = nullptr;
-            }
+            first = false;
+            tag = next;
         }
-        return cuts;
     }
 
 private:
+    // The first closing tag from `from` on. Asked in the order of the line, the answer of
+    // one search serves every later question before the tag it found, so a line is
+    // looked through once however many memos it opens.
+    template <typename View>
+    std::optional<LineTag> firstClosing(View line, std::optional<LineTag> from) {
+        if (!from)
+            return std::nullopt;
+        if (closingSearch_ && from->at <= closingSearch_->end)
+            return closingSearch_->found;
+        std::optional<LineTag> tag = from;
+        while (tag && !tag->closing)
+            tag = tagFrom(line, tag->at + 1);
+        closingSearch_ = ClosingSearch{tag ? tag->at : line.size(), tag};
+        return tag;
+    }
+
     template <typename View> static QString nameOf(View line, const LineTag& tag) {
         QString name;
         name.reserve(tag.nameLength);
@@ -402,18 +417,14 @@ private:
         return name;
     }
 
-    // Opening tags with nothing but blanks up to the next tag or the end of the line.
-    template <typename View> void noteAggregates(View line, const std::vector<LineTag>& tags) {
-        for (size_t i = 0; i < tags.size(); ++i) {
-            const LineTag& tag = tags[i];
-            if (tag.closing || tag.nameLength == 0)
-                continue;
-            const qsizetype from = tag.nameFrom + tag.nameLength;
-            const qsizetype to = i + 1 < tags.size() ? tags[i + 1].at : line.size();
-            if (from < to && unit(line[from]) == u'>' &&
-                trimControls(line.sliced(from + 1, to - from - 1)).isEmpty())
-                aggregates_.insert(nameOf(line, tag));
-        }
+    // An opening tag with nothing but blanks up to the next tag or the end of the line.
+    template <typename View>
+    void noteAggregate(View line, const LineTag& tag, const std::optional<LineTag>& next) {
+        const qsizetype from = tag.nameFrom + tag.nameLength;
+        const qsizetype to = next ? next->at : line.size();
+        if (tag.nameLength > 0 && from < to && unit(line[from]) == u'>' &&
+            trimControls(line.sliced(from + 1, to - from - 1)).isEmpty())
+            aggregates_.insert(nameOf(line, tag));
     }
 
     template <typename View> bool isAggregate(View line, const LineTag& tag) const {
@@ -429,6 +440,11 @@ private:
         return true;
     }
 
+    struct ClosingSearch {
+        qsizetype end; // where the closing tag found starts (the line's end without one)
+        std::optional<LineTag> found;
+    };
+    std::optional<ClosingSearch> closingSearch_;
     QSet<QString> aggregates_;
 };
 
@@ -440,24 +456,22 @@ template <typename View> std::optional<QString> oneTagPerLine(LineCursor<View> c
     qsizetype unchangedLines = 0;
     TagSplitter splitter;
     for (View line; cursor.next(line);) {
-        const std::vector<qsizetype> cuts = splitter.cutsOf(line);
-        if (!changed && cuts.empty()) {
-            ++unchangedLines;
-            continue;
-        }
-        if (!changed) {
-            changed = true;
-            LineCursor<View> before = fromStart;
-            View earlier;
-            for (qsizetype i = 0; i < unchangedLines && before.next(earlier); ++i)
-                rebuilt.append(text(earlier)).append(QChar('\n'));
-        }
         qsizetype start = 0;
-        for (const qsizetype cut : cuts) {
+        splitter.cuts(line, [&](qsizetype cut) {
+            if (!changed) {
+                changed = true;
+                LineCursor<View> before = fromStart;
+                View earlier;
+                for (qsizetype i = 0; i < unchangedLines && before.next(earlier); ++i)
+                    rebuilt.append(text(earlier)).append(QChar('\n'));
+            }
             rebuilt.append(text(line.sliced(start, cut - start))).append(QChar('\n'));
             start = cut;
-        }
-        rebuilt.append(text(line.sliced(start))).append(QChar('\n'));
+        });
+        if (changed)
+            rebuilt.append(text(line.sliced(start))).append(QChar('\n'));
+        else
+            ++unchangedLines;
     }
     if (!changed)
         return std::nullopt;
