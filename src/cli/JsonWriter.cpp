@@ -135,7 +135,7 @@ void JsonWriter::value(double number) {
         }
     }
     // The fewest digits that read back the same value, with an exponent where that is
-    // shorter (1e+64, 1e-61): valid JSON numbers either way.
+    // shorter (1e+64, -1e-70): valid JSON numbers either way.
     const auto result = std::to_chars(out, out + kRoom, number);
     if (result.ec != std::errc())
         throw Error(QStringLiteral("O valor %1 não cabe no JSON.").arg(number));

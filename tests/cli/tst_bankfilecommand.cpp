@@ -150,7 +150,7 @@ void TestBankFileCommand::jsonIsValidUtf8ForAnyStatement_data() {
                amount + "\n<FITID>1\n<MEMO>" + memo + "\n</STMTTRN>\n</BANKTRANLIST>\n</OFX>\n";
     };
     // Its fixed notation took more than the 64 bytes reserved for a number.
-    QTest::newRow("an amount of 1e-61") << statement("1e-61", "X") << 0 << "X" << 1e-61;
+    QTest::newRow("an amount of -1e-70") << statement("-1e-70", "X") << 0 << "X" << -1e-70;
     // The staging columns hold up to 9999999999999,99: refused as a field that does not
     // convert, never written as 1e64.
     QTest::newRow("an amount of 1e64") << statement("1e64", "X") << 2 << QString() << 0.0;
