@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -125,6 +126,18 @@ void TestCheckCommand::problemsAndRefusals_data() {
     QTest::newRow("OFX path that is a folder")
         << QStringList{"--account", "4", "--layout", "ofx", QStringLiteral(SAMPLES)} << 2
         << "O arquivo \"" SAMPLES "\" não existe.";
+    // The staging columns hold up to 9999999999999,99: never staged at 1e64.
+    QFile huge(folder_.filePath(QStringLiteral("huge.ofx")));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    huge.write("<OFX>\n<BANKID>341\n<ACCTID>19832-6\n<BANKTRANLIST>\n<STMTTRN>\n<TRNTYPE>DEBIT\n"
+               "<DTPOSTED>20261201\n<TRNAMT>1e64\n<FITID>1\n<MEMO>X\n</STMTTRN>\n"
+               "</BANKTRANLIST>\n</OFX>\n");
+    huge.close();
+    QTest::newRow("OFX amount beyond the columns")
+        << QStringList{"--account", "4", "--layout", "ofx", huge.fileName()} << 2
+        << QStringLiteral("Arquivo \"%1\": Linha 8: \"1e64\" não é um valor de até "
+                          "9999999999999,99.")
+               .arg(huge.fileName());
     QTest::newRow("OFX file without <OFX>")
         << QStringList{"--account", "4", "--layout", "ofx",
                        QStringLiteral(OFX_FIXTURES "/no_ofx_content.ofx")}
