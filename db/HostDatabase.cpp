@@ -153,6 +153,10 @@ void HostDatabase::prepare(QSqlDatabase& db, const ConnectionSettings& settings)
     if (!handle)
         throw DatabaseError(QStringLiteral("The SQLite connection has no handle"));
     const bool file = !settings.inMemory();
+    // A database that holds anything already is an existing one: its schema files must be
+    // there. Attaching a missing one would create it empty, and the database would then
+    // fail far from here with "no such table".
+    const bool existing = file && QFileInfo(settings.databaseName()).size() > 0;
     // A double-quoted name is a name, never a text: an unknown column is an error, as
     // on the host's other servers (screens sort and filter by quoted column names).
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -174,9 +178,13 @@ void HostDatabase::prepare(QSqlDatabase& db, const ConnectionSettings& settings)
     for (const QString& schema : hostSchemas()) {
         if (present.contains(schema))
             continue;
+        const QString schemaPath = schemaFile(settings, schema);
+        if (existing && !QFileInfo(schemaPath).isFile())
+            throw DatabaseError(QStringLiteral("The host database is incomplete: the file of "
+                                               "schema %1, \"%2\", is missing")
+                                    .arg(schema, schemaPath));
         // The schema names are fixed words of ours; only the file name is bound.
-        exec(db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema),
-             {schemaFile(settings, schema)});
+        exec(db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema), {schemaPath});
         if (file) {
             exec(db, QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(schema));
             exec(db, QStringLiteral("PRAGMA %1.synchronous = NORMAL").arg(schema));

@@ -10,7 +10,6 @@
 #include "import/readers/ZXOFXReader.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -144,8 +143,7 @@ int inspectStatement(const InspectOptions& options) {
 }
 
 int inspectOfx(const InspectOptions& options) {
-    if (!QFileInfo(options.file).isFile())
-        throw FileReadError(QStringLiteral("O arquivo \"%1\" não existe.").arg(options.file));
+    requireBankFile(options.file);
     TZXOFXReader reader;
     reader.OFXFile = options.file;
     const bool ofx = reader.Process(options.accountFormat, options.memoEnd);

@@ -1,5 +1,6 @@
 #include "BankFileReport.h"
 
+#include "CommandLine.h"
 #include "JsonWriter.h"
 #include "TextTable.h"
 #include "import/readers/StagingLine.h"
@@ -107,7 +108,7 @@ void writeOfxJson(const TZXOFXReader& reader, bool ofx, FILE* out) {
 
 void writeOfxTable(const TZXOFXReader& reader, bool ofx, FILE* out) {
     if (!ofx)
-        std::fprintf(out, "O arquivo não contém <OFX>.\n");
+        std::fprintf(out, "%s\n", kNoOfxContent);
     std::fprintf(out,
                  "Banco: %d   Conta: %s   Tipo: %s   Codificação: %s\n"
                  "Saldo inicial: %s   Saldo final: %s   Movimentos: %d\n\n",

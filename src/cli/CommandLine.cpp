@@ -1,6 +1,14 @@
 #include "CommandLine.h"
 
+#include "import/readers/ReaderErrors.h"
+
 #include <QCommandLineParser>
+#include <QFileInfo>
+
+void requireBankFile(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        throw FileReadError(QStringLiteral("O arquivo \"%1\" não existe.").arg(path));
+}
 
 QDate parseDateOption(const QString& text, const char* option) {
     const QDate date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));

@@ -18,6 +18,13 @@ public:
 // --help was given.
 class HelpRequested {};
 
+// What `extrato inspect` and `extrato check` say of an OFX file without "<OFX>" (exit
+// status 1).
+inline constexpr const char* kNoOfxContent = "O arquivo não contém <OFX>.";
+
+// Refuses (FileReadError, exit status 2) a bank file path that names nothing or a folder.
+void requireBankFile(const QString& path);
+
 // A dd/mm/yyyy date of `option`; UsageError otherwise.
 QDate parseDateOption(const QString& text, const char* option);
 

@@ -153,6 +153,10 @@ QString bankLabelOf(Database& database, const ImportOptions& options) {
 }
 
 StagingOutcome stageFile(ImportSession& session, const ImportOptions& options) {
+    // An OFX path that is no file is refused as `extrato inspect` refuses it (the reader
+    // would take it for a file without movements).
+    if (options.layout == FileLayout::Ofx)
+        requireBankFile(options.file);
     const AccountAgency account = agencyOfAccount(session.DataBase(), options.account);
     const QString bank = options.bank.isEmpty() ? account.bankCode : options.bank;
     if (options.layout != FileLayout::Ofx) {
@@ -172,6 +176,8 @@ StagingOutcome stageFile(ImportSession& session, const ImportOptions& options) {
     case OfxImportResult::Outcome::Staged:
         return {true, QString(), ImportStatus::Clean};
     case OfxImportResult::Outcome::NoLinesInPeriod:
+        if (!result.ofxContent)
+            return {false, QString::fromUtf8(kNoOfxContent), ImportStatus::Inconsistent};
         return {false, result.message, ImportStatus::NothingInPeriod};
     case OfxImportResult::Outcome::ReconciledDays:
         return {false, result.message, ImportStatus::ReconciledDays};

@@ -1,5 +1,7 @@
 #include "JsonWriter.h"
 
+#include "platform/Errors.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -60,6 +62,8 @@ void JsonWriter::value(const QString& text) {
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && units[i + 1] >= 0xDC00 &&
             units[i + 1] < 0xE000)
             c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        else if (c >= 0xD800 && c < 0xE000)
+            c = 0xFFFD; // a lone surrogate (a broken UTF-16 file) has no UTF-8 form
         if (c == u'"' || c == u'\\') {
             *out++ = '\\';
             *out++ = char(c);
@@ -100,8 +104,13 @@ void JsonWriter::value(const std::optional<QString>& text) {
 }
 
 void JsonWriter::value(double number) {
+    if (!std::isfinite(number))
+        throw Error(QStringLiteral("Um valor não finito não pode ser escrito em JSON."));
     separate();
-    char* out = reserve(64);
+    // The shortest form that reads back the same value takes at most 24 characters
+    // ("-1.2345678901234567e-308").
+    constexpr size_t kRoom = 32;
+    char* out = reserve(kRoom);
     // Money has at most two decimals: written from its cents, which gives the same text
     // as the general conversion below (the shortest that reads back the same value).
     const double cents = number * 100.0;
@@ -125,8 +134,11 @@ void JsonWriter::value(double number) {
             return;
         }
     }
-    // Fixed notation with the fewest digits that read back the same value.
-    const auto result = std::to_chars(out, out + 64, number, std::chars_format::fixed);
+    // The fewest digits that read back the same value, with an exponent where that is
+    // shorter (1e+64, -1e-70): valid JSON numbers either way.
+    const auto result = std::to_chars(out, out + kRoom, number);
+    if (result.ec != std::errc())
+        throw Error(QStringLiteral("O valor %1 não cabe no JSON.").arg(number));
     used_ += size_t(result.ptr - out);
     needComma_ = true;
 }

@@ -1,7 +1,10 @@
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -38,6 +41,8 @@ private slots:
     void bankCodePicksTheMember_data();
     void bankCodePicksTheMember();
     void ofxJson();
+    void jsonIsValidUtf8ForAnyStatement_data();
+    void jsonIsValidUtf8ForAnyStatement();
     void tableFormat();
     void helpDocumentsTheCommand();
 };
@@ -130,6 +135,62 @@ void TestBankFileCommand::statementJson() {
                                   .toArray()[0]
                                   .toObject();
     QVERIFY(april["numero_documento"].isNull());
+}
+
+// Whatever a statement holds, standard output is valid UTF-8 JSON, or the command fails
+// with status 2 and writes nothing there.
+void TestBankFileCommand::jsonIsValidUtf8ForAnyStatement_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("desc"); // of the movement; null: the command fails
+    QTest::addColumn<double>("value");
+    const auto statement = [](const char* amount, const char* memo) {
+        return QByteArray("<OFX>\n<BANKTRANLIST>\n<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20240105\n"
+                          "<TRNAMT>") +
+               amount + "\n<FITID>1\n<MEMO>" + memo + "\n</STMTTRN>\n</BANKTRANLIST>\n</OFX>\n";
+    };
+    // Its fixed notation took more than the 64 bytes reserved for a number.
+    QTest::newRow("an amount of -1e-70") << statement("-1e-70", "X") << 0 << "X" << -1e-70;
+    // The staging columns hold up to 9999999999999,99: refused as a field that does not
+    // convert, never written as 1e64.
+    QTest::newRow("an amount of 1e64") << statement("1e64", "X") << 2 << QString() << 0.0;
+    // A UTF-16 file with a high surrogate alone: written as U+FFFD, not as bytes that are
+    // not UTF-8.
+    const QString text = QString::fromLatin1(statement("-1.00", "A@B"));
+    QString broken = text;
+    broken[text.indexOf(u'@')] = QChar(0xD800);
+    QByteArray utf16("\xff\xfe");
+    utf16.append(reinterpret_cast<const char*>(broken.utf16()), broken.size() * 2);
+    QTest::newRow("a lone surrogate in UTF-16") << utf16 << 0 << QStringLiteral("A\uFFFDB") << -1.0;
+}
+
+void TestBankFileCommand::jsonIsValidUtf8ForAnyStatement() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, exitCode);
+    QFETCH(QString, desc);
+    QFETCH(double, value);
+    QTemporaryDir folder;
+    QFile statement(folder.filePath(QStringLiteral("extrato.ofx")));
+    QVERIFY(statement.open(QIODevice::WriteOnly));
+    statement.write(file);
+    statement.close();
+    const Run run = inspect({"--layout", "ofx", statement.fileName()});
+    QCOMPARE(run.exitCode, exitCode);
+    if (desc.isNull()) {
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.startsWith(QStringLiteral("Linha 6: \"1e64\" não é um valor")),
+                 qPrintable(run.err));
+        return;
+    }
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString decoded = utf8.decode(run.out);
+    QVERIFY2(!utf8.hasError(), run.out.constData());
+    QJsonParseError error{};
+    const QJsonObject item =
+        QJsonDocument::fromJson(run.out, &error).object()["items"].toArray()[0].toObject();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(decoded));
+    QCOMPARE(item["Desc"].toString(), desc);
+    QCOMPARE(item["Value"].toDouble(), value);
 }
 
 void TestBankFileCommand::bankCodePicksTheMember_data() {

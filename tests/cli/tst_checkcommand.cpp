@@ -1,7 +1,10 @@
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +40,7 @@ private slots:
     void samplesStageCleanly();
     void problemsAndRefusals_data();
     void problemsAndRefusals();
+    void whatARunLeavesStagedIsWhatTheHelpSays();
     void demoLeavesAnExistingDatabaseAlone();
 
 private:
@@ -89,21 +93,20 @@ void TestCheckCommand::problemsAndRefusals_data() {
         << QStringList{"--account", "7", "--layout", "febraban", kBradesco} << 1
         << "A Conta Corrente informada na tela é diferente da que está no arquivo (12345-6)!";
     QTest::newRow("no movement in the period")
-        << QStringList{"--account", "1", "--layout", "febraban", "--from", "01/01/2026", "--to",
-                       "31/01/2026", kBradesco}
+        << QStringList{"--account",  "1",    "--layout",   "febraban", "--from",
+                       "01/01/2026", "--to", "31/01/2026", kBradesco}
         << 3 << "Não existe dados para o período selecionado.!";
-    QTest::newRow("wrong layout")
-        << QStringList{"--account", "1", "--layout", "txt", kBradesco} << 2
-        << "Estrutura do arquivo inválida!";
-    QTest::newRow("unknown account") << QStringList{"--account", "99", "--layout", "febraban",
-                                                    kBradesco}
-                                     << 2 << "A conta corrente 99 não existe.";
+    QTest::newRow("wrong layout") << QStringList{"--account", "1", "--layout", "txt", kBradesco}
+                                  << 2 << "Estrutura do arquivo inválida!";
+    QTest::newRow("unknown account")
+        << QStringList{"--account", "99", "--layout", "febraban", kBradesco} << 2
+        << "A conta corrente 99 não existe.";
     QTest::newRow("OFX of another account")
         << QStringList{"--account", "1", "--layout", "ofx", kItauOfx} << 1
         << "A Conta Corrente informada na tela é diferente da que está no arquivo (19832-6)!";
     QTest::newRow("OFX, no movement in the period")
-        << QStringList{"--account", "4", "--layout", "ofx", "--from", "01/01/2026", "--to",
-                       "31/01/2026", kItauOfx}
+        << QStringList{"--account",  "4",    "--layout",   "ofx",   "--from",
+                       "01/01/2026", "--to", "31/01/2026", kItauOfx}
         << 3 << "Não existe dados para o período selecionado.!";
     QTest::newRow("OFX that touches a reconciled day")
         << QStringList{"--account", "3", "--layout", "ofx",
@@ -115,6 +118,30 @@ void TestCheckCommand::problemsAndRefusals_data() {
         << QStringList{"--account", "9", "--layout", "ofx",
                        QStringLiteral(OFX_FIXTURES "/unregistered_kind.ofx")}
         << 2 << "A Espécie de Movimento HOL não foi Cadastrada. Por favor, verifique!";
+    // As `extrato inspect` has them; the reader took each for a file without movements
+    // ("Não existe dados", status 3).
+    QTest::newRow("OFX file that does not exist")
+        << QStringList{"--account", "4", "--layout", "ofx", QStringLiteral(SAMPLES "/none.ofx")}
+        << 2 << "O arquivo \"" SAMPLES "/none.ofx\" não existe.";
+    QTest::newRow("OFX path that is a folder")
+        << QStringList{"--account", "4", "--layout", "ofx", QStringLiteral(SAMPLES)} << 2
+        << "O arquivo \"" SAMPLES "\" não existe.";
+    // The staging columns hold up to 9999999999999,99: never staged at 1e64.
+    QFile huge(folder_.filePath(QStringLiteral("huge.ofx")));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    huge.write("<OFX>\n<BANKID>341\n<ACCTID>19832-6\n<BANKTRANLIST>\n<STMTTRN>\n<TRNTYPE>DEBIT\n"
+               "<DTPOSTED>20261201\n<TRNAMT>1e64\n<FITID>1\n<MEMO>X\n</STMTTRN>\n"
+               "</BANKTRANLIST>\n</OFX>\n");
+    huge.close();
+    QTest::newRow("OFX amount beyond the columns")
+        << QStringList{"--account", "4", "--layout", "ofx", huge.fileName()} << 2
+        << QStringLiteral("Arquivo \"%1\": Linha 8: \"1e64\" não é um valor de até "
+                          "9999999999999,99.")
+               .arg(huge.fileName());
+    QTest::newRow("OFX file without <OFX>")
+        << QStringList{"--account", "4", "--layout", "ofx",
+                       QStringLiteral(OFX_FIXTURES "/no_ofx_content.ofx")}
+        << 1 << "O arquivo não contém <OFX>.";
     QTest::newRow("no database") << QStringList{"--layout", "febraban", kBradesco} << 2
                                  << "extrato check: give either --sqlite or --pg";
 }
@@ -128,7 +155,7 @@ void TestCheckCommand::problemsAndRefusals() {
         command << "--sqlite" << database_;
     const Run run = extrato(command + arguments);
     QCOMPARE(run.exitCode, exitCode);
-    if (exitCode == 1) {
+    if (!run.out.isEmpty()) {
         QStringList errors;
         for (const QJsonValue& found : run.json()["inconsistencias"].toArray())
             errors << found.toObject()["erro"].toString();
@@ -136,6 +163,38 @@ void TestCheckCommand::problemsAndRefusals() {
     } else {
         QVERIFY2(run.err.startsWith(expected), qPrintable(run.err));
     }
+}
+
+// The help said every run leaves its lines in the staging tables; a Bradesco or 200-column
+// file staged without inconsistencies is rolled back.
+void TestCheckCommand::whatARunLeavesStagedIsWhatTheHelpSays() {
+    const Run help = extrato({"check", "--help"});
+    QCOMPARE(help.exitCode, 0);
+    const QString text = QString::fromUtf8(help.out).simplified();
+    QVERIFY2(text.contains(u"Bradesco 240-column or a 200-column file staged without "
+                           u"inconsistencies leaves the staging tables as they were"),
+             qPrintable(text));
+    QVERIFY(text.contains(u"any other run leaves its lines and inconsistencies there"));
+
+    const auto staged = [&] {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "staged");
+        db.setDatabaseName(folder_.filePath(QStringLiteral("demo.korva_fin.db")));
+        int count = -1;
+        if (db.open()) {
+            QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM TEMP_EXTRATO_BANCARIO"), db);
+            count = q.next() ? q.value(0).toInt() : -1;
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("staged"));
+        return count;
+    };
+    const QStringList check{"check", "--sqlite", database_, "--layout"};
+    QCOMPARE(extrato(check + QStringList{"febraban", "--account", "7", kBradesco}).exitCode, 1);
+    QCOMPARE(staged(), 7); // inconsistencies are committed with what was staged before them
+    QCOMPARE(extrato(check + QStringList{"txt", "--account", "2", kSofisaTxt}).exitCode, 0);
+    QCOMPARE(staged(), 7); // rolled back: the earlier lines stay
+    QCOMPARE(extrato(check + QStringList{"ofx", "--account", "4", kItauOfx}).exitCode, 0);
+    QCOMPARE(staged(), 6); // every OFX line is committed as it is staged
 }
 
 void TestCheckCommand::demoLeavesAnExistingDatabaseAlone() {

@@ -94,10 +94,22 @@ void tst_HostDatabase::databaseMissingASchemaIsRefused() {
     QVERIFY(QFile::remove(folder.filePath(QStringLiteral("extrato.korva_fin.db"))));
     QFile::remove(folder.filePath(QStringLiteral("extrato.korva_fin.db-wal")));
     QFile::remove(folder.filePath(QStringLiteral("extrato.korva_fin.db-shm")));
-    QVERIFY_THROWS_EXCEPTION(
-        DatabaseError,
-        HostDatabase::openOrCreate(ConnectionSettings::sqlite(path), QStringLiteral("broken")));
-    QVERIFY(!QSqlDatabase::contains(QStringLiteral("broken")));
+    const QString missing = folder.filePath(QStringLiteral("extrato.korva_fin.db"));
+    for (const bool create : {true, false}) {
+        try {
+            if (create)
+                HostDatabase::openOrCreate(ConnectionSettings::sqlite(path),
+                                           QStringLiteral("broken"));
+            else
+                HostDatabase::open(ConnectionSettings::sqlite(path), QStringLiteral("broken"));
+            QFAIL("opened");
+        } catch (const DatabaseError& error) {
+            // The message names the file; opening never makes an empty one in its place.
+            QVERIFY2(error.message().contains(missing), qPrintable(error.message()));
+        }
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("broken")));
+        QVERIFY(!QFileInfo::exists(missing));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_HostDatabase)

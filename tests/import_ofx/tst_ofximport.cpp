@@ -6,6 +6,8 @@
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -55,6 +57,8 @@ private slots:
     void importEndsWithAMessage_data();
     void importEndsWithAMessage();
     void accountIdentifierThatIsNotANumber();
+    void movementWithoutAPostingDateRefusesTheImport_data();
+    void movementWithoutAPostingDateRefusesTheImport();
 
 private:
     void exec(const QString& sql);
@@ -309,6 +313,57 @@ void TestOfxImport::accountIdentifierThatIsNotANumber() {
     QVERIFY_THROWS_EXCEPTION(ConversionError, import_->ImportaArquivoOFX(request(
                                                   "account_not_a_number.ofx", kBradescoSemDigito)));
     QCOMPARE(stagedRows(), 0);
+}
+
+// A movement whose posting date is missing or no date fell out of every period without a
+// word. The import is refused naming the file; the previous import's lines stay.
+void TestOfxImport::movementWithoutAPostingDateRefusesTheImport_data() {
+    QTest::addColumn<QByteArray>("dtposted"); // the second movement's DTPOSTED line
+    QTest::addColumn<PeriodWindow>("window");
+    QTest::addColumn<QString>("message");
+    const QByteArray line("<DTPOSTED>20261204120000[-3:BRT]\n");
+    // The positional reader then finds nothing at its places: no FITID either.
+    QTest::newRow("missing") << QByteArray() << PeriodWindow()
+                             << "o movimento 2 não tem data de lançamento (DTPOSTED) válida.";
+    QTest::newRow("missing, with a period")
+        << QByteArray() << period({2026, 12, 4}, {2026, 12, 4}) << "o movimento 2 não tem data";
+    QTest::newRow("empty") << QByteArray("<DTPOSTED>\n") << PeriodWindow()
+                           << "Linha 32: \"\" não é uma data válida.";
+    QTest::newRow("not a date") << QByteArray("<DTPOSTED>20261304\n") << PeriodWindow()
+                                << "Linha 32: \"20261304\" não é uma data válida.";
+}
+
+void TestOfxImport::movementWithoutAPostingDateRefusesTheImport() {
+    QFETCH(QByteArray, dtposted);
+    QFETCH(PeriodWindow, window);
+    QFETCH(QString, message);
+    QFile original(fixture("kinds_and_totals.ofx"));
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QByteArray text = original.readAll();
+    const qsizetype second = text.indexOf("<DTPOSTED>", text.indexOf("<FITID>K1"));
+    text.replace(second, text.indexOf('\n', second) + 1 - second, dtposted);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("sem_data.ofx"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+
+    QCOMPARE(import_->ImportaArquivoOFX(request("bradesco_34545.ofx", kBradescoSemDigito)).outcome,
+             OfxImportResult::Outcome::Staged);
+    db_->Commit();
+    OfxImportRequest refused = request(QString(), kBradescoSemDigito, window);
+    refused.path = path;
+    try {
+        import_->ImportaArquivoOFX(refused);
+        QFAIL("imported");
+    } catch (const ConversionError& error) {
+        QCOMPARE(error.message().left(error.message().indexOf(u": ") + 2),
+                 QStringLiteral("Arquivo \"%1\": ").arg(path));
+        QVERIFY2(error.message().contains(message), qPrintable(error.message()));
+    }
+    QVERIFY(!db_->InTransaction());
+    QCOMPARE(stagedRows(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestOfxImport)

@@ -2,6 +2,7 @@
 #include "import/readers/FixedColumns.h"
 #include "import/readers/ReaderErrors.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 class TestBankFile : public QObject {
@@ -11,6 +12,8 @@ private slots:
     void decodes();
     void cutsLines_data();
     void cutsLines();
+    void lineBreaksOfAnyKindAreCutInLinearTime_data();
+    void lineBreaksOfAnyKindAreCutInLinearTime();
     void missingFileIsAReadError();
 };
 
@@ -81,6 +84,33 @@ void TestBankFile::cutsLines() {
             walked << FixedColumns::text(line);
     });
     QCOMPARE(walked, lines);
+}
+
+// Banks send files whose lines end at a CR alone: cutting them looked for the next LF to
+// the end of the file for every line (a megabyte of CRs took 11 s). Linear, a few
+// megabytes take milliseconds; the bound leaves room for a loaded machine and sanitizers.
+void TestBankFile::lineBreaksOfAnyKindAreCutInLinearTime_data() {
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::newRow("CR alone") << QByteArray("\r");
+    QTest::newRow("a line then CR alone") << QByteArray("0123456789\r");
+    QTest::newRow("a lone CR first, then LF") << QByteArray("A\n");
+}
+
+void TestBankFile::lineBreaksOfAnyKindAreCutInLinearTime() {
+    QFETCH(QByteArray, pattern);
+    QByteArray bytes = pattern.repeated((4 << 20) / pattern.size());
+    if (!pattern.contains('\r'))
+        bytes.prepend("\r");
+    const qsizetype expected = bytes.count(pattern.back()) + (pattern.contains('\r') ? 0 : 1);
+    QElapsedTimer clock;
+    clock.start();
+    qsizetype count = 0;
+    BankFile::fromBytes(bytes).withLineCursor([&](auto cursor) {
+        for (typename decltype(cursor)::View line; cursor.next(line);)
+            ++count;
+    });
+    QCOMPARE(count, expected);
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed()) + " ms"));
 }
 
 void TestBankFile::missingFileIsAReadError() {

@@ -3,6 +3,7 @@
 #include "import/readers/ReaderErrors.h"
 
 #include <QTest>
+#include <sys/resource.h>
 
 Q_DECLARE_METATYPE(FebrabanMember)
 
@@ -24,6 +25,12 @@ QList<QByteArray> withField(int record, int column, const QByteArray& text) {
     return records;
 }
 
+long peakMemoryKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 } // namespace
 
 class TestFebrabanReader : public QObject {
@@ -35,7 +42,9 @@ private slots:
     void membersDifferInHistoryDocumentAndAgencyDigit();
     void sharedDetailColumns();
     void lastLotHeaderAndTrailerWin();
-    void withoutLotRecordsHeaderValuesAreZero();
+    void incompleteFileIsRefused_data();
+    void incompleteFileIsRefused();
+    void fileOfLineBreaksIsRefusedAtItsFirstLine();
     void periodWindow_data();
     void periodWindow();
     void wrongLineLengthRejectsTheFile_data();
@@ -148,17 +157,62 @@ void TestFebrabanReader::lastLotHeaderAndTrailerWin() {
     }
 }
 
-void TestFebrabanReader::withoutLotRecordsHeaderValuesAreZero() {
+// A file cut short or whose lots do not add up is refused before anything is staged,
+// saying what is missing.
+void TestFebrabanReader::incompleteFileIsRefused_data() {
+    QTest::addColumn<QList<QByteArray>>("records");
+    QTest::addColumn<QString>("message");
+    const QList<QByteArray> records = fixtureRecords(kTwoLots);
+    const QString lotTrailer =
+        QStringLiteral("Estrutura do arquivo inválida! Falta o trailer do lote (registro tipo 5) "
+                       "depois da linha %1.");
+    const QString fileTrailer = QStringLiteral("Estrutura do arquivo inválida! Falta o trailer "
+                                               "do arquivo (registro tipo 9) no fim do arquivo.");
+    QTest::newRow("cut after a detail") << records.mid(0, 8) << lotTrailer.arg(8);
+    QTest::newRow("cut after the last lot trailer") << records.mid(0, 9) << fileTrailer;
+    QList<QByteArray> firstTrailerLost = records;
+    firstTrailerLost.removeAt(4);
+    QTest::newRow("a lot without its trailer") << firstTrailerLost << lotTrailer.arg(4);
     QList<QByteArray> details;
-    for (const QByteArray& record : fixtureRecords(kTwoLots))
+    for (const QByteArray& record : records)
         if (record.at(7) == '3')
             details << record;
-    const StatementFile file =
-        FebrabanReader(FebrabanMember::Bradesco).read(fileOfRecords(details), {});
-    QCOMPARE(file.lines.size(), size_t(4));
-    QCOMPARE(file.saldo_inicial, 0.0);
-    QCOMPARE(file.total_debito, 0.0);
-    QCOMPARE(file.total_credito, 0.0);
+    QTest::newRow("details alone") << details << lotTrailer.arg(4);
+    QTest::newRow("empty file") << QList<QByteArray>{} << fileTrailer;
+    QTest::newRow("lot trailer's debits differ from its details")
+        << withField(4, 177, "000000000000000151")
+        << "Estrutura do arquivo inválida! Os totais do trailer do lote da linha 5 (débitos "
+           "1,51, créditos 987,65) não conferem com os lançamentos do lote (débitos 1,50, "
+           "créditos 987,65).";
+    QTest::newRow("lot trailer's credits differ from its details")
+        << withField(8, 195, "000000000000000000")
+        << "Estrutura do arquivo inválida! Os totais do trailer do lote da linha 9 (débitos "
+           "42,00, créditos 0,00) não conferem com os lançamentos do lote (débitos 42,00, "
+           "créditos 0,01).";
+}
+
+void TestFebrabanReader::incompleteFileIsRefused() {
+    QFETCH(QList<QByteArray>, records);
+    QFETCH(QString, message);
+    const BankFile file = records.isEmpty() ? BankFile::fromBytes({}) : fileOfRecords(records);
+    try {
+        FebrabanReader(FebrabanMember::Bradesco).read(file, {});
+        QFAIL("file read");
+    } catch (const FileStructureError& error) {
+        QCOMPARE(error.message(), message);
+    }
+}
+
+// Only the line count of a file of line breaks is wrong: it is refused at its first line,
+// without a list of its lines (fifty megabytes of them took gigabytes).
+void TestFebrabanReader::fileOfLineBreaksIsRefusedAtItsFirstLine() {
+    const QByteArray breaks(32 << 20, '\n');
+    const long before = peakMemoryKiB();
+    QVERIFY_THROWS_EXCEPTION(
+        FileStructureError,
+        FebrabanReader(FebrabanMember::Generic).read(BankFile::fromBytes(breaks), {}));
+    QVERIFY2(peakMemoryKiB() - before < 64 * 1024,
+             qPrintable(QStringLiteral("%1 KiB more").arg(peakMemoryKiB() - before)));
 }
 
 void TestFebrabanReader::periodWindow_data() {
@@ -218,6 +272,11 @@ void TestFebrabanReader::conversionErrorNamesLineAndColumns_data() {
         << withField(1, 151, "                  ") << "Linha 2, colunas 151-168";
     QTest::newRow("lot trailer credits")
         << withField(8, 195, "0000000000000000-1") << "Linha 9, colunas 195-212";
+    // The staging columns hold up to 9999999999999,99.
+    QTest::newRow("detail amount beyond the column")
+        << withField(2, 151, "100000000000000000") << "Linha 3, colunas 151-168";
+    QTest::newRow("lot header balance beyond the column")
+        << withField(1, 151, "999999999999999999") << "Linha 2, colunas 151-168";
 }
 
 void TestFebrabanReader::conversionErrorNamesLineAndColumns() {

@@ -25,6 +25,7 @@ private slots:
     void wrongLineLengthRejectsTheFile();
     void conversionErrorNamesLineAndColumns_data();
     void conversionErrorNamesLineAndColumns();
+    void totalBeyondTheColumnIsRefused();
     void extractOfAnotherRecordSetHasNoMovements();
 };
 
@@ -80,6 +81,25 @@ void TestTextLayoutReader::conversionErrorNamesLineAndColumns_data() {
     QTest::newRow("movement code") << 2 << 43 << QByteArray("1A9") << "Linha 3, colunas 43-45";
     QTest::newRow("impossible date") << 3 << 81 << QByteArray("300224") << "Linha 4, colunas 81-86";
     QTest::newRow("balance") << 6 << 87 << QByteArray("12,45") << "Linha 7, colunas 87-104";
+    // The staging columns hold up to 9999999999999,99.
+    QTest::newRow("amount beyond the column")
+        << 2 << 87 << QByteArray("001000000000000000") << "Linha 3, colunas 87-104";
+}
+
+// Amounts that each fit but whose total does not: refused at the line that overflows it
+// (eleven amounts of eighteen nines wrapped the sum round to a negative total).
+void TestTextLayoutReader::totalBeyondTheColumnIsRefused() {
+    QList<QByteArray> records = fixtureRecords(kLayout);
+    for (int record : {2, 5})
+        records[record].replace(86, 18, "000999999999999999");
+    try {
+        TextLayoutReader().read(fileOfRecords(records), {});
+        QFAIL("file read");
+    } catch (const ConversionError& error) {
+        QCOMPARE(
+            error.message(),
+            QStringLiteral("Linha 6: o total de débitos do arquivo passa de 9999999999999,99."));
+    }
 }
 
 void TestTextLayoutReader::conversionErrorNamesLineAndColumns() {

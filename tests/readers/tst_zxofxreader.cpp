@@ -2,6 +2,7 @@
 #include "import/readers/ReaderErrors.h"
 #include "import/readers/ZXOFXReader.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 namespace {
@@ -40,6 +41,9 @@ private slots:
     void memoEndPosition();
     void xmlWithByteOrderMarkAndLowerCaseEncoding();
     void tagsSharingALineAreReadOnePerLine();
+    void linesTheSplitterLeavesWhole_data();
+    void linesTheSplitterLeavesWhole();
+    void lineOfManyTagStartsIsReadInLinearTime();
     void withoutOfxTagOnlyTheEncodingIsTaken();
     void badStatements_data();
     void badStatements();
@@ -213,6 +217,68 @@ void TestZXOFXReader::tagsSharingALineAreReadOnePerLine() {
     QCOMPARE(french.item(0).ID, QStringLiteral("PU3YMMLLQ9"));
 }
 
+// Only opening tags start lines of their own: a value keeps the closing tag after it,
+// whatever it names, and a memo's text is never cut. Cutting these shapes shifted the
+// positional reader (value 0, no FITID) or emptied the memo.
+void TestZXOFXReader::linesTheSplitterLeavesWhole_data() {
+    QTest::addColumn<QByteArray>("transaction");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("desc");
+    QTest::newRow("DTUSER closed by </DTPOSTED>")
+        << QByteArray("<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20091017120000[-3:BRT]\n"
+                      "<DTUSER>20091017120000[-3:BRT]</DTPOSTED>\n<TRNAMT>-10.00\n<FITID>A1\n"
+                      "<MEMO>SAQUE\n</STMTTRN>\n")
+        << -10.0 << "A1"
+        << "SAQUE";
+    QTest::newRow("the same on one line")
+        << QByteArray("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20091017120000[-3:BRT]"
+                      "<DTUSER>20091017120000[-3:BRT]</DTPOSTED><TRNAMT>-10.00<FITID>A1"
+                      "<MEMO>SAQUE</STMTTRN>\n")
+        << -10.0 << "A1"
+        << "SAQUE";
+    // The text between the tags, as the rule for a memo closed on its line gives it.
+    QTest::newRow("memo in a CDATA section")
+        << QByteArray("<STMTTRN>\n<TRNTYPE>DEBIT</TRNTYPE>\n<DTPOSTED>20091017</DTPOSTED>\n"
+                      "<TRNAMT>-10.00</TRNAMT>\n<FITID>A1</FITID>\n"
+                      "<MEMO><![CDATA[EFTPOS WDL STORE]]></MEMO>\n</STMTTRN>\n")
+        << -10.0 << "A1"
+        << "<![CDATA[EFTPOS WDL STORE]]>";
+    QTest::newRow("memo holding a tag-like text, all on one line")
+        << QByteArray("<STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20091017</DTPOSTED>"
+                      "<TRNAMT>-10.00</TRNAMT><FITID>A1</FITID>"
+                      "<MEMO>PAG <FORNEC> 10 < 20</MEMO></STMTTRN>\n")
+        << -10.0 << "A1"
+        << "PAG <FORNEC> 10 < 20";
+}
+
+void TestZXOFXReader::linesTheSplitterLeavesWhole() {
+    QFETCH(QByteArray, transaction);
+    QFETCH(double, value);
+    QFETCH(QString, id);
+    QFETCH(QString, desc);
+    const Read read =
+        readText("<OFX>\n<BANKTRANLIST>\n" + transaction + "</BANKTRANLIST>\n</OFX>\n");
+    QCOMPARE(read.reader->Count(), 1);
+    QCOMPARE(read.item(0).MovDate, QDate(2009, 10, 17));
+    QCOMPARE(read.item(0).Value, value);
+    QCOMPARE(read.item(0).ID, id);
+    QCOMPARE(read.item(0).Desc, desc);
+}
+
+// The splitter looked for the end of each "<" to the end of its line: a line of a
+// hundred thousand "<" took seconds, a megabyte minutes.
+void TestZXOFXReader::lineOfManyTagStartsIsReadInLinearTime() {
+    for (const QByteArray& piece : {QByteArray("<"), QByteArray("<A"), QByteArray("<A>")}) {
+        QElapsedTimer clock;
+        clock.start();
+        const Read read = readText("<OFX>\n" + piece.repeated((1 << 20) / piece.size()) + "\n");
+        QVERIFY(read.ofx);
+        QVERIFY2(clock.elapsed() < 3000,
+                 qPrintable(piece + ": " + QByteArray::number(clock.elapsed()) + " ms"));
+    }
+}
+
 void TestZXOFXReader::withoutOfxTagOnlyTheEncodingIsTaken() {
     const Read read = readFixture("ofx_without_ofx_tag.ofx");
     QVERIFY(!read.ofx);
@@ -237,6 +303,24 @@ void TestZXOFXReader::badStatements_data() {
         << "Linha 4: \"20240230\"";
     QTest::newRow("ends inside a transaction")
         << fixtureBytes("ofx_truncated.ofx") << "O arquivo OFX termina";
+    QTest::newRow("amount beyond what the staging columns hold")
+        << QByteArray("<OFX>\n<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20240101\n<TRNAMT>1e64\n"
+                      "<FITID>1\n<MEMO>X\n</STMTTRN>\n")
+        << "Linha 5: \"1e64\" não é um valor de até 9999999999999,99.";
+    QTest::newRow("amount of fourteen whole digits")
+        << QByteArray("<OFX>\n<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20240101\n"
+                      "<TRNAMT>-10000000000000.00\n<FITID>1\n<MEMO>X\n</STMTTRN>\n")
+        << "Linha 5: \"-10000000000000.00\" não é um valor";
+    // Cut after a whole transaction: every real statement closes its list.
+    QTest::newRow("ends without closing the list of transactions")
+        << QByteArray("<OFX>\n<BANKTRANLIST>\n<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20240101\n"
+                      "<TRNAMT>-1.00\n<FITID>1\n<MEMO>X\n</STMTTRN>\n")
+        << "Estrutura do arquivo inválida! O arquivo OFX termina sem o fim da lista de "
+           "lançamentos (</BANKTRANLIST>).";
+    QTest::newRow("cut inside the list, XML on one line")
+        << QByteArray("<OFX><BANKTRANLIST><STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20240101"
+                      "</DTPOSTED><TRNAMT>-1.00</TRNAMT><FITID>1</FITID><MEMO>X</MEMO></STMTTRN>")
+        << "Estrutura do arquivo inválida! O arquivo OFX termina sem o fim";
 }
 
 void TestZXOFXReader::badStatements() {

@@ -27,16 +27,6 @@ template <typename View> qsizetype withoutEndOfFileMark(View all) {
     return size;
 }
 
-// How many times `c` occurs: memchr for bytes, a plain loop for decoded text.
-qsizetype countOf(QByteArrayView all, char c) {
-    qsizetype count = 0;
-    const char* end = all.data() + all.size();
-    for (const char* p = all.data(); (p = static_cast<const char*>(std::memchr(p, c, end - p)));
-         ++p)
-        ++count;
-    return count;
-}
-
 qsizetype countOf(QStringView all, char c) {
     return std::count(all.begin(), all.end(), QChar(c));
 }
@@ -153,14 +143,6 @@ const std::vector<QStringView>& BankFile::lines() const {
         linesCut_ = true;
     }
     return lines_;
-}
-
-const std::vector<QByteArrayView>& BankFile::byteLines() const {
-    if (!byteLinesCut_) {
-        byteLines_ = cut(content(QByteArrayView(bytes_)));
-        byteLinesCut_ = true;
-    }
-    return byteLines_;
 }
 
 QByteArrayView BankFile::content(QByteArrayView all) {

@@ -37,34 +37,45 @@ public:
     // The length of the whole text.
     qsizetype textSize() const { return text_.size(); }
 
-    // The next line in `line`; false after the last one.
+    // The next line in `line`; false after the last one. Each character is looked at
+    // once, whatever the line breaks: a file of CRs alone is cut as fast as one of LFs.
     bool next(View& line) {
         const qsizetype size = text_.size();
         if (start_ >= size)
             return false;
-        qsizetype end = lineFeedFrom(text_, start_);
-        line = text_.sliced(start_, end - start_);
-        const qsizetype cr = loneCarriageReturns_ ? line.indexOf('\r') : line.size() - 1;
-        if (cr >= 0 && cr + 1 < line.size()) {
-            line = line.first(cr);
-            start_ += cr + 1;
-        } else {
+        if (!loneCarriageReturns_) {
+            const qsizetype end = lineFeedFrom(text_, start_);
+            line = text_.sliced(start_, end - start_);
             if (!line.isEmpty() && line.back() == '\r')
                 line.chop(1);
             start_ = end + 1;
+            return true;
         }
+        const qsizetype end = lineBreakFrom(text_, start_);
+        line = text_.sliced(start_, end - start_);
+        const bool crLf = end + 1 < size && text_[end] == '\r' && text_[end + 1] == '\n';
+        start_ = end + (crLf ? 2 : 1);
         return true;
     }
 
 private:
     // Where the next LF is at or after `from`; the end of the text when there is none.
     static qsizetype lineFeedFrom(QByteArrayView text, qsizetype from) {
+        if (from >= text.size())
+            return text.size();
         const void* found = std::memchr(text.data() + from, '\n', size_t(text.size() - from));
         return found ? static_cast<const char*>(found) - text.data() : text.size();
     }
     static qsizetype lineFeedFrom(QStringView text, qsizetype from) {
         const qsizetype found = text.indexOf(u'\n', from);
         return found < 0 ? text.size() : found;
+    }
+    // Where the next CR or LF is at or after `from`; the end of the text when there is none.
+    template <typename Any> static qsizetype lineBreakFrom(Any text, qsizetype from) {
+        for (qsizetype i = from; i < text.size(); ++i)
+            if (text[i] == '\n' || text[i] == '\r')
+                return i;
+        return text.size();
     }
 
     View text_;
@@ -88,17 +99,10 @@ public:
     const QString& text() const;
     const std::vector<QStringView>& lines() const;
 
-    // Calls `read` with the lines as they are held: std::vector<QByteArrayView> of
-    // Windows-1252 bytes, or std::vector<QStringView> of decoded text.
-    template <typename Reader> decltype(auto) withLines(Reader&& read) const {
-        if (singleByte_)
-            return read(byteLines());
-        return read(lines());
-    }
-
     // Calls `read` with a LineCursor over the text as it is held (QByteArrayView of
-    // Windows-1252 bytes or QStringView of decoded text): for readers that go through
-    // the file once, line after line, without the list of lines.
+    // Windows-1252 bytes or QStringView of decoded text): the readers go through the file
+    // line after line (a copy of the cursor starts over) and never hold a list of lines,
+    // so a file of millions of empty lines costs no more memory than its bytes.
     template <typename Reader> decltype(auto) withLineCursor(Reader&& read) const {
         if (singleByte_)
             return read(LineCursor<QByteArrayView>(content(QByteArrayView(bytes_))));
@@ -110,14 +114,11 @@ private:
     // The text without an end-of-file mark after its last line break.
     static QByteArrayView content(QByteArrayView all);
     static QStringView content(QStringView all);
-    const std::vector<QByteArrayView>& byteLines() const;
 
     std::unique_ptr<QFile> mapped_; // declared first: released after the views on it
     QByteArray bytes_;
     bool singleByte_ = false;
     // Decoded text and the lists of lines are made the first time they are asked for.
-    mutable std::vector<QByteArrayView> byteLines_;
-    mutable bool byteLinesCut_ = false;
     mutable QString text_;
     mutable bool decoded_ = false;
     mutable std::vector<QStringView> lines_;

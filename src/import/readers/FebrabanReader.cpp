@@ -4,6 +4,8 @@
 #include "FixedColumns.h"
 #include "ReaderErrors.h"
 
+#include <algorithm>
+
 using FixedColumns::number;
 using FixedColumns::slice;
 
@@ -42,40 +44,117 @@ FebrabanMember febrabanMemberForBank(QStringView code) {
 }
 
 StatementFile FebrabanReader::read(const BankFile& file, const PeriodWindow& window) const {
-    return file.withLines([&](const auto& lines) { return readLines(lines, window); });
+    return file.withLineCursor([&](auto lines) { return readLines(lines, window); });
 }
 
-template <typename Lines>
-StatementFile FebrabanReader::readLines(const Lines& lines, const PeriodWindow& window) const {
-    using FixedColumns::at;
-    const MemberColumns columns = columnsOf(member_);
+namespace {
 
-    // First pass: the shape of every line, then the last lot header and trailer win.
-    qint64 openingCents = 0, debitCents = 0, creditCents = 0;
-    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
-        const auto line = lines[size_t(i)];
-        if (line.size() != kLineLength)
-            throw FileStructureError();
-        const char16_t type = at(line, 8);
-        if (type == u'1') {
-            openingCents = number(line, 151, 168, i + 1);
-            if (at(line, 169) == u'D')
-                openingCents = -openingCents;
-        } else if (type == u'5') {
-            debitCents = number(line, 177, 194, i + 1);
-            creditCents = number(line, 195, 212, i + 1);
-        }
+QString money(qint64 cents) {
+    return QStringLiteral("%1,%2").arg(cents / 100).arg(int(cents % 100), 2, 10, QLatin1Char('0'));
+}
+
+[[noreturn]] void refuse(const QString& what) {
+    throw FileStructureError(QStringLiteral("Estrutura do arquivo inválida! ") + what);
+}
+
+// The lots of a file as the first pass meets them: every lot that holds details ends with
+// its trailer ("5"), whose debit and credit totals are those of its details, and the file
+// ends with its trailer ("9"). A file cut short (an interrupted download, a clipped
+// attachment) would otherwise be imported in part without a word.
+class LotCheck {
+public:
+    void header() {
+        endOfLot();
+        debits_ = credits_ = 0;
+    }
+    void detail(qsizetype lineNumber, char16_t type, qint64 cents) {
+        lastDetail_ = lineNumber;
+        // A sum beyond what a trailer can hold stops growing: it differs all the same.
+        const auto add = [cents](qint64& sum) { sum = std::min(sum + cents, kMaxStagedCents + 1); };
+        if (type == u'D')
+            add(debits_);
+        else if (type == u'C')
+            add(credits_);
+    }
+    void trailer(qsizetype lineNumber, qint64 debits, qint64 credits) {
+        if (debits != debits_ || credits != credits_)
+            refuse(QStringLiteral("Os totais do trailer do lote da linha %1 (débitos %2, créditos "
+                                  "%3) não conferem com os lançamentos do lote (débitos %4, "
+                                  "créditos %5).")
+                       .arg(lineNumber)
+                       .arg(money(debits), money(credits), money(debits_), money(credits_)));
+        lastDetail_ = 0;
+        debits_ = credits_ = 0;
+    }
+    void fileTrailer() { endOfLot(); }
+    void end(char16_t lastType) {
+        endOfLot();
+        if (lastType != u'9')
+            refuse(QStringLiteral("Falta o trailer do arquivo (registro tipo 9) no fim do "
+                                  "arquivo."));
     }
 
+private:
+    void endOfLot() const {
+        if (lastDetail_ != 0)
+            refuse(QStringLiteral("Falta o trailer do lote (registro tipo 5) depois da linha %1.")
+                       .arg(lastDetail_));
+    }
+
+    qsizetype lastDetail_ = 0; // the last detail of a lot whose trailer has not come yet
+    qint64 debits_ = 0, credits_ = 0;
+};
+
+} // namespace
+
+template <typename Cursor>
+StatementFile FebrabanReader::readLines(Cursor lines, const PeriodWindow& window) const {
+    using View = typename Cursor::View;
+    using FixedColumns::at;
+    using FixedColumns::cents;
+    const MemberColumns columns = columnsOf(member_);
+    const Cursor fromStart = lines;
+
+    // First pass: the shape of every line, up to the first one that is wrong (nothing is
+    // held per line), the lots against their trailers; the last lot header and trailer
+    // win.
+    qint64 openingCents = 0, debitCents = 0, creditCents = 0;
+    qsizetype lineNumber = 0, details = 0;
+    char16_t lastType = 0;
+    LotCheck lots;
+    for (View line; lines.next(line);) {
+        ++lineNumber;
+        if (line.size() != kLineLength)
+            throw FileStructureError();
+        lastType = at(line, 8);
+        if (lastType == u'1') {
+            lots.header();
+            openingCents = cents(line, 151, 168, lineNumber);
+            if (at(line, 169) == u'D')
+                openingCents = -openingCents;
+        } else if (lastType == u'3') {
+            ++details;
+            lots.detail(lineNumber, at(line, 169), cents(line, 151, 168, lineNumber));
+        } else if (lastType == u'5') {
+            debitCents = cents(line, 177, 194, lineNumber);
+            creditCents = cents(line, 195, 212, lineNumber);
+            lots.trailer(lineNumber, debitCents, creditCents);
+        } else if (lastType == u'9') {
+            lots.fileTrailer();
+        }
+    }
+    lots.end(lastType);
+
     StatementFile result =
-        StatementFile::fromCents(openingCents, debitCents, creditCents, lines.size());
+        StatementFile::fromCents(openingCents, debitCents, creditCents, size_t(details));
 
     // Second pass: the details inside the window become staging lines.
-    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
-        const auto line = lines[size_t(i)];
+    lines = fromStart;
+    lineNumber = 0;
+    for (View line; lines.next(line);) {
+        ++lineNumber;
         if (at(line, 8) != u'3')
             continue;
-        const qsizetype lineNumber = i + 1;
         const QDate date = FixedColumns::date(line, 143, 4, lineNumber);
         if (!window.contains(date))
             continue;
@@ -87,7 +166,7 @@ StatementFile FebrabanReader::readLines(const Lines& lines, const PeriodWindow& 
         staged.conta = number(line, 59, 70, lineNumber);
         staged.digito_conta = FixedColumns::text(slice(line, 71, 71));
         staged.data_lancamento = date;
-        staged.valor = StatementFile::fromHundredths(number(line, 151, 168, lineNumber));
+        staged.valor = StatementFile::fromHundredths(cents(line, 151, 168, lineNumber));
         staged.tipo = FixedColumns::text(slice(line, 169, 169));
         staged.historico = FixedColumns::trimmed(
             FixedColumns::text(slice(line, columns.historyFirst, columns.historyLast)).toUpper());

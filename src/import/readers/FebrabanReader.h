@@ -18,13 +18,16 @@ class FebrabanReader {
 public:
     explicit FebrabanReader(FebrabanMember member) : member_(member) {}
 
-    // Throws FileStructureError for a line that is not 240 characters long (nothing is
-    // read then), ConversionError for a number or date that does not convert.
+    // Throws FileStructureError for a line that is not 240 characters long, a lot of
+    // details without its trailer or whose trailer's totals differ from its details, and
+    // a file that does not end with its trailer (nothing is read then); ConversionError
+    // for a number or date that does not convert or an amount beyond what the staging
+    // columns hold.
     StatementFile read(const BankFile& file, const PeriodWindow& window) const;
 
 private:
-    template <typename Lines>
-    StatementFile readLines(const Lines& lines, const PeriodWindow& window) const;
+    template <typename Cursor>
+    StatementFile readLines(Cursor lines, const PeriodWindow& window) const;
 
     FebrabanMember member_;
 };

@@ -3,6 +3,7 @@
 // of decoded text (QStringView). Columns are 1-based and both ends included, as the
 // bank layouts number them; the line number in errors is 1-based too.
 #include "ReaderErrors.h"
+#include "StagingLine.h"
 #include "Windows1252.h"
 
 #include <QDate>
@@ -73,6 +74,25 @@ template <typename View> qint64 number(View line, int first, int last, qsizetype
         value = value * 10 + digit;
     }
     return value;
+}
+
+// An amount, balance or total in hundredths that the staging columns hold.
+template <typename View> qint64 cents(View line, int first, int last, qsizetype lineNumber) {
+    const qint64 value = number(line, first, last, lineNumber);
+    if (value > kMaxStagedCents)
+        fail(line, first, last, lineNumber, "um valor de até 9999999999999,99");
+    return value;
+}
+
+// Adds `amount` (at most kMaxStagedCents) to a total of the file; a total beyond what the
+// columns hold is refused with the line that took it there.
+inline void addToTotal(qint64& total, qint64 amount, qsizetype lineNumber, const char* what) {
+    total += amount;
+    if (total > kMaxStagedCents)
+        throw ConversionError(
+            QStringLiteral("Linha %1: o total de %2 do arquivo passa de 9999999999999,99.")
+                .arg(lineNumber)
+                .arg(QString::fromUtf8(what)));
 }
 
 // A date written as day, month and year digits: DDMMYYYY, or DDMMYY for a year of the

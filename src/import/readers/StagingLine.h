@@ -6,6 +6,12 @@
 #include <optional>
 #include <vector>
 
+// The staging and statement columns hold money as NUMERIC(15,2): up to 9999999999999.99.
+// A reader refuses an amount, balance or total beyond it as a field that does not
+// convert; totals summed from such amounts can then never overflow.
+constexpr qint64 kMaxStagedCents = 999'999'999'999'999;
+constexpr double kMaxStagedAmount = 9'999'999'999'999.99;
+
 struct StagingLine {
     qint64 banco = 0;
     std::optional<qint64> agencia;

@@ -15,38 +15,48 @@ constexpr qint64 kFirstCreditCode = 200;
 } // namespace
 
 StatementFile TextLayoutReader::read(const BankFile& file, const PeriodWindow& window) const {
-    return file.withLines([&](const auto& lines) { return readLines(lines, window); });
+    return file.withLineCursor([&](auto lines) { return readLines(lines, window); });
 }
 
-template <typename Lines>
-StatementFile TextLayoutReader::readLines(const Lines& lines, const PeriodWindow& window) const {
+template <typename Cursor>
+StatementFile TextLayoutReader::readLines(Cursor lines, const PeriodWindow& window) const {
+    using View = typename Cursor::View;
     using FixedColumns::at;
+    using FixedColumns::cents;
+    const Cursor fromStart = lines;
 
-    // First pass: shape, last balance record, totals of every movement.
+    // First pass: shape (up to the first wrong line, nothing held per line), last balance
+    // record, totals of every movement.
     qint64 openingCents = 0, debitCents = 0, creditCents = 0;
-    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
-        const auto line = lines[size_t(i)];
+    qsizetype lineNumber = 0, movements = 0;
+    for (View line; lines.next(line);) {
+        ++lineNumber;
         if (line.size() != kLineLength)
             throw FileStructureError();
         if (at(line, 1) == u'1') {
-            openingCents = number(line, 87, 104, i + 1);
+            openingCents = cents(line, 87, 104, lineNumber);
             if (at(line, 105) == u'D')
                 openingCents = -openingCents;
         } else if (at(line, 1) == u'2') {
-            const qint64 code = number(line, 43, 45, i + 1);
-            const qint64 amount = number(line, 87, 104, i + 1);
-            (code >= kFirstCreditCode ? creditCents : debitCents) += amount;
+            ++movements;
+            const qint64 code = number(line, 43, 45, lineNumber);
+            const qint64 amount = cents(line, 87, 104, lineNumber);
+            if (code >= kFirstCreditCode)
+                FixedColumns::addToTotal(creditCents, amount, lineNumber, "créditos");
+            else
+                FixedColumns::addToTotal(debitCents, amount, lineNumber, "débitos");
         }
     }
 
     StatementFile result =
-        StatementFile::fromCents(openingCents, debitCents, creditCents, lines.size());
+        StatementFile::fromCents(openingCents, debitCents, creditCents, size_t(movements));
 
-    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
-        const auto line = lines[size_t(i)];
+    lines = fromStart;
+    lineNumber = 0;
+    for (View line; lines.next(line);) {
+        ++lineNumber;
         if (at(line, 1) != u'2')
             continue;
-        const qsizetype lineNumber = i + 1;
         const QDate date = FixedColumns::date(line, 81, 2, lineNumber);
         if (!window.contains(date))
             continue;
@@ -62,7 +72,7 @@ StatementFile TextLayoutReader::readLines(const Lines& lines, const PeriodWindow
         staged.numero_documento = FixedColumns::withoutLeadingZeros(
             FixedColumns::equals(document, "000000") ? slice(line, 195, 200) : document);
         staged.data_lancamento = date;
-        staged.valor = StatementFile::fromHundredths(number(line, 87, 104, lineNumber));
+        staged.valor = StatementFile::fromHundredths(cents(line, 87, 104, lineNumber));
         staged.banco = number(line, 192, 194, lineNumber);
         staged.saldo_inicial = result.saldo_inicial;
         staged.total_debito = result.total_debito;

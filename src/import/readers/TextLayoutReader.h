@@ -11,10 +11,12 @@ class BankFile;
 class TextLayoutReader {
 public:
     // Throws FileStructureError for a line that is not 200 characters long,
-    // ConversionError for a number or date that does not convert.
+    // ConversionError for a number or date that does not convert and for an amount,
+    // balance or total beyond what the staging columns hold. The layout has no closing
+    // record: a file cut at a line boundary cannot be told from a whole one.
     StatementFile read(const BankFile& file, const PeriodWindow& window) const;
 
 private:
-    template <typename Lines>
-    StatementFile readLines(const Lines& lines, const PeriodWindow& window) const;
+    template <typename Cursor>
+    StatementFile readLines(Cursor lines, const PeriodWindow& window) const;
 };

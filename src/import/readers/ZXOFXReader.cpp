@@ -3,9 +3,11 @@
 #include "BankFile.h"
 #include "FixedColumns.h"
 #include "ReaderErrors.h"
+#include "StagingLine.h"
 #include "Windows1252.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 #include <charconv>
 #include <cmath>
@@ -158,6 +160,7 @@ OFX_TAG(LEDGER);
 OFX_TAG(LEDGERBAL);
 OFX_TAG(BALAMT);
 OFX_TAG(DTASOF);
+OFX_TAG(BANKTRANLIST);
 OFX_TAG(STMTTRN);
 OFX_TAG(TRNTYPE);
 OFX_TAG(DTPOSTED);
@@ -283,35 +286,167 @@ private:
 
 // --- Statements written with several tags on one line ------------------------------
 
-template <typename View> View tagNameAt(View line, qsizetype lt) {
-    const qsizetype gt = indexOfUnit(line, u'>', lt);
-    return line.sliced(lt + 1, (gt < 0 ? line.size() : gt) - lt - 1);
+bool isNameChar(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+           c == u'.' || c == u'_' || c == u'-' || c == u':';
 }
 
-// Where a line holding several tags is cut so that each tag starts a line of its own.
-// A closing tag stays with the element it closes ("<CODE>0</CODE>" is one tag).
-template <typename View> std::vector<qsizetype> cutsOf(View line) {
-    std::vector<qsizetype> cuts;
-    qsizetype lt = indexOfUnit(line, u'<');
-    if (lt < 0 || indexOfUnit(line, u'<', lt + 1) < 0)
-        return cuts;
-    if (!trimControls(line.first(lt)).isEmpty())
-        cuts.push_back(lt);
-    View open = tagNameAt(line, lt);
-    bool closed = false;
-    while ((lt = indexOfUnit(line, u'<', lt + 1)) >= 0) {
-        const View name = tagNameAt(line, lt);
-        if (!closed && !name.isEmpty() && unit(name[0]) == u'/' &&
-            equalsIgnoringCase(name.sliced(1), open)) {
-            closed = true;
-            continue;
-        }
-        cuts.push_back(lt);
-        open = name;
-        closed = false;
-    }
-    return cuts;
+bool startsName(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
 }
+
+template <typename View> bool hasAt(View line, qsizetype at, QLatin1StringView text) {
+    if (line.size() - at < text.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (unit(line[at + i]) != char16_t(text[i].unicode()))
+            return false;
+    return true;
+}
+
+// A tag of a line as the splitter sees it: an opening tag ("<MEMO>", and the "<?xml" and
+// "<!DOCTYPE" declarations) or a closing one ("</MEMO>"). A "<" in a memo's text and the
+// "<![CDATA[" of a memo are no tags.
+struct LineTag {
+    qsizetype at;
+    bool closing;
+    qsizetype nameFrom, nameLength;
+};
+
+// The first tag of a line at or after `from`. Every "<" is looked at once on the way and
+// a name ends at the first character that cannot be in one, so walking a line tag after
+// tag looks at each character once or twice: a line of a megabyte of "<" costs as little
+// as any other line.
+template <typename View> std::optional<LineTag> tagFrom(View line, qsizetype from) {
+    const qsizetype n = line.size();
+    for (qsizetype lt = indexOfUnit(line, u'<', from); lt >= 0 && lt + 1 < n;
+         lt = indexOfUnit(line, u'<', lt + 1)) {
+        const char16_t next = unit(line[lt + 1]);
+        qsizetype name = lt + 1;
+        if (next == u'/' || next == u'?' ||
+            (next == u'!' && !hasAt(line, lt, QLatin1StringView("<![CDATA["))))
+            ++name;
+        else if (!startsName(next))
+            continue;
+        qsizetype end = name;
+        while (end < n && isNameChar(unit(line[end])))
+            ++end;
+        return LineTag{lt, next == u'/', name, end - name};
+    }
+    return std::nullopt;
+}
+
+template <typename View> bool sameName(View line, const LineTag& a, const LineTag& b) {
+    if (a.nameLength != b.nameLength)
+        return false;
+    for (qsizetype i = 0; i < a.nameLength; ++i)
+        if (upperAscii(unit(line[a.nameFrom + i])) != upperAscii(unit(line[b.nameFrom + i])))
+            return false;
+    return true;
+}
+
+// Cuts the lines holding several tags so that each opening tag starts a line of its own.
+//
+// The closing tag that follows a value stays with it: its own ("<CODE>0</CODE>") and also
+// another leaf's, as one bank closes DTUSER with "</DTPOSTED>", so a line with a single
+// opening tag keeps its value whatever closes it. A closing tag starts a line of its own
+// when it follows another closing tag ("<CODE>0</CODE></STATUS>") or closes an aggregate
+// (an element opened without a value of its own, such as STMTTRN) other than the element
+// just opened ("<NAME>FRAIS</STMTTRN>"). A memo is free text: between "<MEMO>" and its
+// "</MEMO>" nothing is cut, whatever "<" it holds, and a CDATA section is never a tag.
+class TagSplitter {
+public:
+    // Calls cut(position) for every place where the line is cut, in order. Nothing is
+    // held per tag: memory stays that of the rebuilt statement.
+    template <typename View, typename Cut> void cuts(View line, Cut cut) {
+        std::optional<LineTag> tag = tagFrom(line, 0);
+        std::optional<LineTag> open; // the element whose value the line is at
+        closingSearch_.reset();
+        bool first = true;
+        while (tag) {
+            std::optional<LineTag> next = tagFrom(line, tag->at + 1);
+            if (first && next && !trimControls(line.first(tag->at)).isEmpty())
+                cut(tag->at);
+            if (tag->closing) {
+                const bool staysWithValue =
+                    open && (sameName(line, *open, *tag) || !isAggregate(line, *tag));
+                if (!first && !staysWithValue)
+                    cut(tag->at);
+                open.reset();
+            } else {
+                if (!first)
+                    cut(tag->at);
+                noteAggregate(line, *tag, next);
+                open = tag;
+                if (isMemo(line, *tag)) {
+                    const std::optional<LineTag> own = firstClosing(line, next);
+                    if (own && sameName(line, *tag, *own)) {
+                        // The memo's text and its closing tag, whatever they hold.
+                        next = tagFrom(line, own->at + 1);
+                        open.reset();
+                    }
+                }
+            }
+            first = false;
+            tag = next;
+        }
+    }
+
+private:
+    // The first closing tag from `from` on. Asked in the order of the line, the answer of
+    // one search serves every later question before the tag it found, so a line is
+    // looked through once however many memos it opens.
+    template <typename View>
+    std::optional<LineTag> firstClosing(View line, std::optional<LineTag> from) {
+        if (!from)
+            return std::nullopt;
+        if (closingSearch_ && from->at <= closingSearch_->end)
+            return closingSearch_->found;
+        std::optional<LineTag> tag = from;
+        while (tag && !tag->closing)
+            tag = tagFrom(line, tag->at + 1);
+        closingSearch_ = ClosingSearch{tag ? tag->at : line.size(), tag};
+        return tag;
+    }
+
+    template <typename View> static QString nameOf(View line, const LineTag& tag) {
+        QString name;
+        name.reserve(tag.nameLength);
+        for (qsizetype i = 0; i < tag.nameLength; ++i)
+            name.append(QChar(upperAscii(unit(line[tag.nameFrom + i]))));
+        return name;
+    }
+
+    // An opening tag with nothing but blanks up to the next tag or the end of the line.
+    template <typename View>
+    void noteAggregate(View line, const LineTag& tag, const std::optional<LineTag>& next) {
+        const qsizetype from = tag.nameFrom + tag.nameLength;
+        const qsizetype to = next ? next->at : line.size();
+        if (tag.nameLength > 0 && from < to && unit(line[from]) == u'>' &&
+            trimControls(line.sliced(from + 1, to - from - 1)).isEmpty())
+            aggregates_.insert(nameOf(line, tag));
+    }
+
+    template <typename View> bool isAggregate(View line, const LineTag& tag) const {
+        return aggregates_.contains(nameOf(line, tag));
+    }
+
+    template <typename View> static bool isMemo(View line, const LineTag& tag) {
+        if (tag.closing || tag.nameLength != 4)
+            return false;
+        for (qsizetype i = 0; i < 4; ++i)
+            if (upperAscii(unit(line[tag.nameFrom + i])) != u"MEMO"[i])
+                return false;
+        return true;
+    }
+
+    struct ClosingSearch {
+        qsizetype end; // where the closing tag found starts (the line's end without one)
+        std::optional<LineTag> found;
+    };
+    std::optional<ClosingSearch> closingSearch_;
+    QSet<QString> aggregates_;
+};
 
 // The statement with one tag per line, or nothing when it already is.
 template <typename View> std::optional<QString> oneTagPerLine(LineCursor<View> cursor) {
@@ -319,25 +454,24 @@ template <typename View> std::optional<QString> oneTagPerLine(LineCursor<View> c
     QString rebuilt;
     bool changed = false;
     qsizetype unchangedLines = 0;
+    TagSplitter splitter;
     for (View line; cursor.next(line);) {
-        const std::vector<qsizetype> cuts = cutsOf(line);
-        if (!changed && cuts.empty()) {
-            ++unchangedLines;
-            continue;
-        }
-        if (!changed) {
-            changed = true;
-            LineCursor<View> before = fromStart;
-            View earlier;
-            for (qsizetype i = 0; i < unchangedLines && before.next(earlier); ++i)
-                rebuilt.append(text(earlier)).append(QChar('\n'));
-        }
         qsizetype start = 0;
-        for (const qsizetype cut : cuts) {
+        splitter.cuts(line, [&](qsizetype cut) {
+            if (!changed) {
+                changed = true;
+                LineCursor<View> before = fromStart;
+                View earlier;
+                for (qsizetype i = 0; i < unchangedLines && before.next(earlier); ++i)
+                    rebuilt.append(text(earlier)).append(QChar('\n'));
+            }
             rebuilt.append(text(line.sliced(start, cut - start))).append(QChar('\n'));
             start = cut;
-        }
-        rebuilt.append(text(line.sliced(start))).append(QChar('\n'));
+        });
+        if (changed)
+            rebuilt.append(text(line.sliced(start))).append(QChar('\n'));
+        else
+            ++unchangedLines;
     }
     if (!changed)
         return std::nullopt;
@@ -364,13 +498,25 @@ private:
                 QStringLiteral("O arquivo OFX termina no meio de uma transação (linha %1).")
                     .arg(lineNumber_));
         ++lineNumber_;
+        noteTransactionList(line);
         return line;
     }
     // Passes over the line after the current one.
     void skipLine() {
         View line;
-        if (lines_.next(line))
+        if (lines_.next(line)) {
             ++lineNumber_;
+            noteTransactionList(line);
+        }
+    }
+    // Whether the file's list of transactions was opened and not closed again: a file cut
+    // short ends inside it. Every line is looked at, also those a transaction block
+    // passes over.
+    void noteTransactionList(View line) {
+        if (contains(line, BANKTRANLIST.open) || contains(line, STMTTRN.open))
+            transactionListOpen_ = true;
+        if (contains(line, BANKTRANLIST.close))
+            transactionListOpen_ = false;
     }
     qsizetype lineNumber() const { return lineNumber_; }
 
@@ -394,6 +540,7 @@ private:
     const int posFinalMemo_;
     qsizetype lineNumber_ = 0;
     double transactionSum_ = 0;
+    bool transactionListOpen_ = false;
     DecimalPlaces places_;
     QString lastMovementType_;
 };
@@ -410,6 +557,7 @@ template <typename View> bool StatementScan<View>::run() {
             ofx = true;
         if (!ofx)
             continue;
+        noteTransactionList(line);
         if (contains(line, BANKID.open))
             reader_.BankID = toIntOr(sliceOf(line, BANKID), 0);
         if (contains(line, ACCTID.open))
@@ -423,6 +571,10 @@ template <typename View> bool StatementScan<View>::run() {
         else if (contains(line, STMTTRN.open))
             readPositional();
     }
+    if (transactionListOpen_)
+        throw FileStructureError(
+            QStringLiteral("Estrutura do arquivo inválida! O arquivo OFX termina sem o fim da "
+                           "lista de lançamentos (</BANKTRANLIST>)."));
     reader_.InitialBalance = places_.round(reader_.FinalBalance + transactionSum_);
     return ofx;
 }
@@ -468,6 +620,13 @@ template <typename View> void StatementScan<View>::readDecimalBalance(View value
 template <typename View> void StatementScan<View>::takeAmount(TOFXItem& item, View line) {
     const View amount = sliceOf(line, TRNAMT);
     item.Value = toDecimal(amount, lineNumber());
+    // An amount the staging and statement columns cannot hold converts no better than one
+    // that is not a number.
+    if (!(std::abs(item.Value) <= kMaxStagedAmount))
+        throw ConversionError(
+            QStringLiteral("Linha %1: \"%2\" não é um valor de até 9999999999999,99.")
+                .arg(lineNumber())
+                .arg(text(amount)));
     places_.note(amount);
     transactionSum_ -= item.Value;
 }

@@ -155,6 +155,10 @@ std::optional<QString> documentOf(const TOFXItem& item) {
     return document.isEmpty() ? std::nullopt : std::optional<QString>(document);
 }
 
+QString inFile(const QString& path, const QString& message) {
+    return QStringLiteral("Arquivo \"%1\": %2").arg(path, message);
+}
+
 std::optional<QString> nullWhenBlank(const QString& text) {
     return text.isEmpty() || text == u" " ? std::nullopt : std::optional<QString>(text);
 }
@@ -314,11 +318,19 @@ OfxImportResult OfxImport::importa(const OfxImportRequest& request) {
         formato.IsEmpty() ? 0 : int(formato.FieldByName("POSICAO_FINAL_TAG_MEMO_OFX").AsInteger());
     TZXOFXReader reader;
     reader.OFXFile = request.path;
-    // A file without OFX content simply yields no movements.
-    {
+    // A file without OFX content simply yields no movements. A file the reader refuses
+    // ends the import before anything is cleared, and the message names the file.
+    bool ofxContent = false;
+    try {
         ImportProgress::Counter reading(session_.Progress(), ImportProgress::Step::Reading, 1);
-        reader.Process(accountFormat, memoEnd);
+        ofxContent = reader.Process(accountFormat, memoEnd);
         reading.finish();
+    } catch (const ConversionError& error) {
+        session_.DesfazTransacao();
+        throw ConversionError(inFile(request.path, error.message()));
+    } catch (const FileStructureError& error) {
+        session_.DesfazTransacao();
+        throw FileStructureError(inFile(request.path, error.message()));
     }
 
     // First pass: every movement of the period must have a registered kind. The totals
@@ -329,6 +341,18 @@ OfxImportResult OfxImport::importa(const OfxImportRequest& request) {
     qint64 creditCents = 0;
     for (int i = 0; i < reader.Count(); ++i) {
         const TOFXItem& item = reader.Get(i);
+        // A movement without its posting date belongs to no period: it ends the import as
+        // a date that does not convert would, instead of falling out of every window.
+        if (!item.MovDate.isValid()) {
+            session_.DesfazTransacao();
+            const QString fitid =
+                item.ID.isEmpty() ? QString() : QStringLiteral(" (FITID \"%1\")").arg(item.ID);
+            throw ConversionError(inFile(
+                request.path,
+                QStringLiteral("o movimento %1%2 não tem data de lançamento (DTPOSTED) válida.")
+                    .arg(i + 1)
+                    .arg(fitid)));
+        }
         if (!request.window.contains(item.MovDate))
             continue;
         const QString checked = movementKindCode(item, false).code;
@@ -377,7 +401,7 @@ OfxImportResult OfxImport::importa(const OfxImportRequest& request) {
 
     if (!session_.OpenStagedLines()) {
         if (movements.empty())
-            return {Outcome::NoLinesInPeriod, OfxMessages::NaoExisteDados};
+            return {Outcome::NoLinesInPeriod, OfxMessages::NaoExisteDados, ofxContent};
         return {Outcome::InvalidStructure, OfxMessages::EstruturaInvalida};
     }
     session_.ExcluiDatasConciliadas();

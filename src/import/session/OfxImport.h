@@ -10,8 +10,9 @@
 //
 // The outcomes that end the import with a message are returned, not thrown: the dialog
 // shows the message in the box the outcome names. Reader and conversion errors (an
-// amount, a date or an account number that does not convert) are thrown as they are and
-// reach the module's error dialog.
+// amount, a date or an account number that does not convert, a movement without its
+// posting date, a file cut short) are thrown, naming the file, and reach the module's
+// error dialog; those found before the clearing roll the import back.
 #include "import/readers/PeriodWindow.h"
 #include "import/session/ImportSession.h"
 
@@ -48,6 +49,9 @@ struct OfxImportResult {
 
     Outcome outcome = Outcome::Staged;
     QString message; // what the dialog shows; empty when Staged
+    // Whether the file held "<OFX>" at all: without it the dialog says there is nothing
+    // in the period, and `extrato check` that there is no OFX content.
+    bool ofxContent = true;
 
     Box box() const;
     // After the message the import dialog closes instead of staying open.
