@@ -8,6 +8,8 @@
 #include "framework/C_PesquisaGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/C_PesquisaGlobal5Report.h"
+#include "import/dialog/U_ExtratoBancarioImportar.h"
+#include "platform/Errors.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/Language.h"
@@ -15,7 +17,6 @@
 #include "shell/U_Datamodule_Library.h"
 #include "shell/U_Erro.h"
 #include "statement/U_ExtratoBancario.h"
-#include "import/dialog/U_ExtratoBancarioImportar.h"
 #include "statement/U_ExtratoBancarioRelatorio.h"
 
 namespace ModuleEntry {
@@ -70,6 +71,13 @@ bool Loaded() {
 
 void DBSync(const ExtratoSessionHandle* handle) {
     Load();
+    // Without the data module (the load-time work could not run: no QApplication yet, or
+    // LibExit already freed it) there is no connection to hand the session to; the host
+    // hears of it instead of the module touching an object that is not there.
+    if (!DataModule_Library)
+        throw Error(QStringLiteral(
+            "DBSync: o módulo de dados não foi criado (a aplicação Qt do programa ainda não "
+            "existe ou LibExit já foi chamado)."));
     ModuleApplication::instance().HandleNeeded();
     setExceptionHandler(translateException);
 
