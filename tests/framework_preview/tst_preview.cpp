@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -59,7 +60,8 @@ void TestPreview::opensOnPageOneAtPageWidth() {
         seen.zoom = window->AdrockComboBox1->currentText();
         seen.pageCount = window->ppViewer1->pageCount();
         seen.status = window->L_Status->text();
-        window->Zoom1->trigger(); // Ctrl+Z: the focus goes to the zoom list
+        QVERIFY(window->B_Salva->isHidden()); // saving is the listing's
+        window->Zoom1->trigger();             // Ctrl+Z: the focus goes to the zoom list
         seen.focusOnZoom = window->focusWidget() == window->AdrockComboBox1;
         window->AdrockComboBox1->setCurrentIndex(1);
         emit window->AdrockComboBox1->activated(1);
