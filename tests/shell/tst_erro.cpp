@@ -225,12 +225,10 @@ private slots:
                 print->done(QDialog::Accepted);
             });
             QVERIFY(ModalDriver::click(w, "B_Imprime"));
-            preview = QApplication::topLevelWidgets().size() > 0 &&
-                      std::any_of(QApplication::topLevelWidgets().begin(),
-                                  QApplication::topLevelWidgets().end(), [](QWidget* top) {
-                                      return top->isVisible() &&
-                                             top->objectName() == QLatin1String("F_Preview");
-                                  });
+            const QWidgetList tops = QApplication::topLevelWidgets();
+            preview = std::any_of(tops.begin(), tops.end(), [](QWidget* top) {
+                return top->isVisible() && top->objectName() == QLatin1String("F_Preview");
+            });
             QVERIFY(ModalDriver::click(w, "B_Sair"));
         });
         F_Erro->Translate(nullptr, "CTB_ONLINE");
