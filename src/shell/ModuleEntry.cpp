@@ -41,6 +41,16 @@ void translateException(const QString& message) {
         Dialog::messageDlg(message, Dialog::Kind::Error);
 }
 
+// Without the data module (the load-time work could not run: no QApplication yet, or
+// LibExit already freed it) there is no connection to work on; the host hears of it
+// instead of the module touching an object that is not there.
+void exigeModuloDeDados(const char* exportacao) {
+    if (!DataModule_Library)
+        throw Error(QStringLiteral("%1: o módulo de dados não foi criado (a aplicação Qt do "
+                                   "programa ainda não existe ou LibExit já foi chamado).")
+                        .arg(QLatin1String(exportacao)));
+}
+
 int languageNumber(const QString& value) {
     bool whole = false;
     const int number = value.trimmed().toInt(&whole);
@@ -71,13 +81,7 @@ bool Loaded() {
 
 void DBSync(const ExtratoSessionHandle* handle) {
     Load();
-    // Without the data module (the load-time work could not run: no QApplication yet, or
-    // LibExit already freed it) there is no connection to hand the session to; the host
-    // hears of it instead of the module touching an object that is not there.
-    if (!DataModule_Library)
-        throw Error(QStringLiteral(
-            "DBSync: o módulo de dados não foi criado (a aplicação Qt do programa ainda não "
-            "existe ou LibExit já foi chamado)."));
+    exigeModuloDeDados("DBSync");
     ModuleApplication::instance().HandleNeeded();
     setExceptionHandler(translateException);
 
@@ -107,6 +111,7 @@ void Ex_F_ExtratoBancario(bool modal) {
     // hooks themselves are initialised.)
     TF_ExtratoBancario::Tela_ImportacaoExtrato = AbreImportacaoExtrato;
     TF_ExtratoBancario::Tela_Relatorio = AbreRelatorioExtrato;
+    exigeModuloDeDados("Ex_F_ExtratoBancario");
     auto screen = std::make_unique<TF_ExtratoBancario>();
     F_ExtratoBancario = screen.get();
     const QDateTime servidor = DataServidor();

@@ -275,8 +275,9 @@ private slots:
         handleException(std::make_exception_ptr(Error("falhou")));
         QCOMPARE(dialogs.messageTexts(), QStringList{"falhou"});
 
-        // without the data module DBSync reports an error to its caller
+        // without the data module DBSync and the screen report an error to their caller
         QVERIFY_THROWS_EXCEPTION(Error, ModuleEntry::DBSync(server->sessionHandle()));
+        QVERIFY_THROWS_EXCEPTION(Error, ModuleEntry::Ex_F_ExtratoBancario(false));
         QVERIFY(!DataModule_Library);
     }
 };
