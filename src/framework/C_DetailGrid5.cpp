@@ -130,6 +130,7 @@ void TF_DetailGrid5::MostraModal() {
 void TF_DetailGrid5::NovoRegistro(Query& MTable) {
     MainTable = &MTable;
     LeRestricoes();
+    EntradaAtual = Entrada::Novo;
     RestauraObjetos();
     SaveObjectsNow = false;
     Novo();
@@ -139,6 +140,7 @@ void TF_DetailGrid5::NovoRegistro(Query& MTable) {
 void TF_DetailGrid5::AlteraRegistro(Query& MTable) {
     MainTable = &MTable;
     LeRestricoes();
+    EntradaAtual = Entrada::Altera;
     // An earlier read-only showing detached the show handler; its controls stay as they
     // are until the next NovoRegistro.
     if (!showAttached_ && !SavedObjects.empty())
@@ -150,6 +152,7 @@ void TF_DetailGrid5::AlteraRegistro(Query& MTable) {
 
 void TF_DetailGrid5::ConsultaRegistro(Query& MTable) {
     MainTable = &MTable;
+    EntradaAtual = Entrada::Consulta;
     // The screen shows the record it is given: its show handler runs even after a
     // read-only showing detached it.
     if (!showAttached_ && !SavedObjects.empty())

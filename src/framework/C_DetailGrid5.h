@@ -57,6 +57,15 @@ public:
     bool NO_Update = false;
     bool NO_Delete = false;
 
+    // The entry operation of the current (or last) showing.
+    enum class Entrada { Nenhuma, Novo, Altera, Consulta };
+    Entrada EntradaAtual = Entrada::Nenhuma;
+    // Nothing may be written from this showing: a consultation, or a change opened for a
+    // user without the update right.
+    bool SomenteConsulta() const {
+        return EntradaAtual == Entrada::Consulta || (EntradaAtual == Entrada::Altera && NO_Update);
+    }
+
     // --- tool bar and menus
     QToolButton* B_Novo;
     QToolButton* B_Grava;

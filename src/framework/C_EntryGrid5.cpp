@@ -268,5 +268,5 @@ void TF_EntryGrid5::ListaGrade(QTableView* grid, const QString& title) {
     TF_Listagem5 listing;
     listing.CriaRelatorio(grid, kind);
     listing.QRLabel1->caption = title;
-    PreviewReport(listing.QuickRep, this);
+    PreviewListing(listing.QuickRep, this);
 }

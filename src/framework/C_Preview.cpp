@@ -8,10 +8,12 @@
 #include "platform/report/ReportDevices.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportViewer.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/Language.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -95,6 +97,7 @@ TF_Preview::TF_Preview(QWidget* owner) : QDialog(owner) {
 
     guardedConnect(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
     guardedConnect(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(); });
+    guardedConnect(B_Salva, &QToolButton::clicked, this, [this] { B_SalvaClick(); });
     guardedConnect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
     guardedConnect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
     guardedConnect(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
@@ -119,6 +122,9 @@ void TF_Preview::buildToolBar() {
                                 QStringLiteral("Fechar a janela"));
     B_Imprime = toolBar->addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
                                    QStringLiteral("Imprimir o relatório"));
+    B_Salva = toolBar->addButton(QStringLiteral("B_Salva"), QStringLiteral("Sal&va"),
+                                 QStringLiteral("Salvar o relatório em arquivo"));
+    B_Salva->hide();
     toolBar->addSeparator(QStringLiteral("ToolButton1"), 8);
 
     QHBoxLayout* pages =
@@ -152,7 +158,7 @@ void TF_Preview::buildToolBar() {
     // The page-number field takes the focus first: the pages appear as the window opens.
     setTabOrder(NumEdit1, AdrockComboBox1);
     for (QToolButton* button :
-         {B_Sair, B_Imprime, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6})
+         {B_Sair, B_Imprime, B_Salva, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6})
         button->setFocusPolicy(Qt::NoFocus);
 }
 
@@ -184,6 +190,10 @@ void TF_Preview::translate() {
         .caption(QStringLiteral("B_Imprime"), {"&Imprime", "&Imprime", "&Print"})
         .hint(QStringLiteral("B_Imprime"),
               {"Imprimir o relatório", "Imprimir el informe", "Print the report"})
+        .caption(QStringLiteral("B_Salva"), {"Sal&va", "&Guarda", "Sa&ve"})
+        .hint(QStringLiteral("B_Salva"),
+              {"Salvar o relatório em arquivo", "Guardar el informe en un archivo",
+               "Save the report to a file"})
         .caption(QStringLiteral("Panel_Paginacao_Caption"), {"Paginação", "Paginación", "Pages"})
         .hint(QStringLiteral("SpeedButton3"), {"Primeira página", "Primera página", "First page"})
         .hint(QStringLiteral("SpeedButton4"),
@@ -213,10 +223,16 @@ void TF_Preview::showEvent(QShowEvent* event) {
     runGuarded([this] { FormShow(); });
 }
 
+void TF_Preview::OfereceSalvar(bool oferece) {
+    B_Salva->setVisible(oferece);
+}
+
 void TF_Preview::FormShow() {
     Executed = false;
-    AdrockComboBox1->setCurrentIndex(0);
-    ppViewer1->setZoomSetting(ReportViewer::ZoomSetting::PageWidth);
+    const bool inteira = ZoomInicial == ReportViewer::ZoomSetting::WholePage;
+    AdrockComboBox1->setCurrentIndex(inteira ? 1 : 0);
+    ppViewer1->setZoomSetting(inteira ? ReportViewer::ZoomSetting::WholePage
+                                      : ReportViewer::ZoomSetting::PageWidth);
     NumEdit1->setFocus();
     // Where the window system gives no focus (no active window), the pages still come.
     QTimer::singleShot(0, this, [this] {
@@ -362,6 +378,24 @@ void TF_Preview::B_ImprimeClick() {
     ppViewer1->print();
 }
 
+void TF_Preview::B_SalvaClick() {
+    if (!report_)
+        return;
+    Dialog::FileRequest request;
+    request.title = QStringLiteral("Salvar relatório");
+    request.filters = {QStringLiteral("Arquivo PDF (*.pdf)")};
+    request.filterIndex = 0;
+    request.defaultSuffix = QStringLiteral("pdf");
+    QString path = Dialog::getSaveFileName(request);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    if (!Executed)
+        NumEdit1Enter();
+    ReportDevices::writePdf(ppViewer1->pages(), path, windowTitle());
+}
+
 void TF_Preview::B_SairClick() {
     close();
 }
@@ -376,6 +410,13 @@ void TF_Preview::Zoom1Click() {
 
 void PreviewReport(Report& report, QWidget* owner) {
     auto preview = std::make_unique<TF_Preview>(owner);
+    preview->Execute(report);
+}
+
+void PreviewListing(Report& report, QWidget* owner) {
+    auto preview = std::make_unique<TF_Preview>(owner);
+    preview->ZoomInicial = ReportViewer::ZoomSetting::WholePage;
+    preview->OfereceSalvar(true);
     preview->Execute(report);
 }
 

@@ -6,6 +6,8 @@
 // focus, which it does as the window opens.
 #include <QDialog>
 
+#include "platform/report/ReportViewer.h"
+
 class DialogToolBar;
 class QAction;
 class QComboBox;
@@ -16,7 +18,6 @@ class TNumEdit;
 class QMenu;
 class QToolButton;
 class Report;
-class ReportViewer;
 class TranslationTable;
 
 class TF_Preview : public QDialog {
@@ -30,6 +31,7 @@ public:
 
     QToolButton* B_Sair;
     QToolButton* B_Imprime;
+    QToolButton* B_Salva;       // hidden unless OfereceSalvar
     QToolButton* SpeedButton3;  // first page
     QToolButton* SpeedButton4;  // previous page
     TNumEdit* NumEdit1;         // page number
@@ -43,6 +45,11 @@ public:
     QAction* Irparapgina1;
     QAction* Zoom1;
     QAction* Sair1;
+
+    // The zoom the window opens with: the page width unless told otherwise.
+    ReportViewer::ZoomSetting ZoomInicial = ReportViewer::ZoomSetting::PageWidth;
+    // Shows "Sal&va", which saves the report to a file, PDF by default.
+    void OfereceSalvar(bool oferece);
 
     // Attaches `report` (it stays the caller's) and shows the window modally, maximised;
     // returns when it closes.
@@ -61,6 +68,7 @@ public:
     void SpeedButton6Click();
     void AdrockComboBox1Change();
     void B_ImprimeClick();
+    void B_SalvaClick();
     void B_SairClick();
     void Irparapgina1Click();
     void Zoom1Click();
@@ -83,6 +91,10 @@ private:
 // Preview of the framework: a new preview window runs `report` in front of `owner` and
 // is released afterwards, also when the preview ends with an exception.
 void PreviewReport(Report& report, QWidget* owner);
+
+// Preview of the default report page (the generic grid listing): zoomed to fit the whole
+// page, and the report can be saved as a PDF file from it.
+void PreviewListing(Report& report, QWidget* owner);
 
 // The report on its device (Report::deviceType): the preview window in front of `owner`,
 // the printer through the print dialog, or its PDF file.

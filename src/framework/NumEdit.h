@@ -11,6 +11,7 @@ class TNumEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit TNumEdit(QWidget* owner = nullptr);
+    ~TNumEdit() override;
 
     Qt::Alignment Alignment() const { return alignment_; }
     void SetAlignment(Qt::Alignment alignment);
@@ -38,14 +39,24 @@ public:
     QString displayText() const;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // While the box has the focus: a click that would give the focus to another control
+    // of the window is refused when the number is out of range.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool outOfRange() const;
+    // The number is out of range and the focus was about to leave: OnOutOfRange (or a
+    // beep), and the whole text selected.
+    void refuseLeaving();
+    // The control of this window that a click on `clicked` gives the focus to, if any.
+    QWidget* clickFocusTarget(QWidget* clicked) const;
     // Rules of typing one character `c` at the caret; false when the key is dropped
     // (with a beep) or already handled.
     bool acceptTyped(QChar c);
@@ -57,5 +68,6 @@ private:
     double maxValue_ = 0;
     double minValue_ = 0;
     bool showSeparator_ = true;
-    bool selectAllOnRelease_ = false;
+    bool selectAllOnRelease_ = false; // the focus came with a click
+    bool watchingClicks_ = false;
 };

@@ -8,6 +8,8 @@
 #include "framework/C_PesquisaGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/C_PesquisaGlobal5Report.h"
+#include "import/dialog/U_ExtratoBancarioImportar.h"
+#include "platform/Errors.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/Language.h"
@@ -15,7 +17,6 @@
 #include "shell/U_Datamodule_Library.h"
 #include "shell/U_Erro.h"
 #include "statement/U_ExtratoBancario.h"
-#include "import/dialog/U_ExtratoBancarioImportar.h"
 #include "statement/U_ExtratoBancarioRelatorio.h"
 
 namespace ModuleEntry {
@@ -38,6 +39,16 @@ void translateException(const QString& message) {
         F_Erro->Translate(nullptr, message);
     else // after LibExit: the plain error box
         Dialog::messageDlg(message, Dialog::Kind::Error);
+}
+
+// Without the data module (the load-time work could not run: no QApplication yet, or
+// LibExit already freed it) there is no connection to work on; the host hears of it
+// instead of the module touching an object that is not there.
+void exigeModuloDeDados(const char* exportacao) {
+    if (!DataModule_Library)
+        throw Error(QStringLiteral("%1: o módulo de dados não foi criado (a aplicação Qt do "
+                                   "programa ainda não existe ou LibExit já foi chamado).")
+                        .arg(QLatin1String(exportacao)));
 }
 
 int languageNumber(const QString& value) {
@@ -70,6 +81,7 @@ bool Loaded() {
 
 void DBSync(const ExtratoSessionHandle* handle) {
     Load();
+    exigeModuloDeDados("DBSync");
     ModuleApplication::instance().HandleNeeded();
     setExceptionHandler(translateException);
 
@@ -99,6 +111,7 @@ void Ex_F_ExtratoBancario(bool modal) {
     // hooks themselves are initialised.)
     TF_ExtratoBancario::Tela_ImportacaoExtrato = AbreImportacaoExtrato;
     TF_ExtratoBancario::Tela_Relatorio = AbreRelatorioExtrato;
+    exigeModuloDeDados("Ex_F_ExtratoBancario");
     auto screen = std::make_unique<TF_ExtratoBancario>();
     F_ExtratoBancario = screen.get();
     const QDateTime servidor = DataServidor();

@@ -17,6 +17,11 @@
 
 #include "platform/data/Dialect.h"
 #include "platform/data/ServerBlock.h"
+#include "platform/report/DataPipeline.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportDevices.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/TextMeasure.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/Formatter.h"
 #include "shell/U_Datamodule_Library.h"
@@ -28,6 +33,31 @@ namespace {
 
 // The marker of an error raised by the server's on-line accounting check.
 const QLatin1String kContabilizacaoOnline("CTB_ONLINE");
+
+// The printed list: A4 portrait, 10 mm margins (190 mm between them).
+constexpr double kLargura = 190.0;
+
+QFont fonte(int pontos, bool negrito = false) {
+    QFont f(QStringLiteral("Arial"), pontos);
+    f.setBold(negrito);
+    return f;
+}
+
+// The columns of the printed list: left edge and width in millimetres.
+struct Coluna {
+    double left;
+    double width;
+};
+constexpr Coluna kEmpresa{0, 12};
+constexpr Coluna kEspecie{13, 18};
+constexpr Coluna kData{32, 19};
+constexpr Coluna kChave{52, 22};
+constexpr Coluna kDocumento{75, 28};
+constexpr Coluna kDescricao{104, kLargura - 104};
+
+QRectF em(const Coluna& coluna, double top, double height) {
+    return QRectF(coluna.left, top, coluna.width, height);
+}
 
 void runProcedures(const QStringList& routines) {
     ServerBlock block(Data_Base());
@@ -197,7 +227,6 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     B_Imprime->setObjectName(QStringLiteral("B_Imprime"));
     B_Imprime->setText(QStringLiteral("&Imprime"));
     B_Imprime->setToolTip(QStringLiteral("Imprimir o relatório"));
-    B_Imprime->setEnabled(false); // the printed list comes with the report engine
     ToolBar1->addWidget(B_Imprime);
     layout->addWidget(ToolBar1);
 
@@ -240,6 +269,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     }
     guardedConnect(B_Sair, &QToolButton::clicked, this,
                    &TF_ProcessarContabilizacaoInconsistencia::B_SairClick);
+    guardedConnect(B_Imprime, &QToolButton::clicked, this,
+                   &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
+    criaRelatorio();
     auto* sair = new QShortcut(QKeySequence(Qt::Key_Escape), this); // the same action as B_Sair
     guardedConnect(sair, &QShortcut::activated, this,
                    &TF_ProcessarContabilizacaoInconsistencia::B_SairClick);
@@ -268,6 +300,83 @@ void TF_ProcessarContabilizacaoInconsistencia::showEvent(QShowEvent* event) {
 
 void TF_ProcessarContabilizacaoInconsistencia::B_SairClick() {
     close();
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::criaRelatorio() {
+    Relatorio = std::make_unique<Report>();
+    Report& r = *Relatorio;
+    r.page = PageSetup::a4(QPageLayout::Portrait, 10.0);
+    r.setPipeline(std::make_shared<QueryPipeline>(Q_Inconsistencia)); // Q_Relatorio
+
+    Band& cabecalho = r.pageHeader;
+    cabecalho.heightMm = 22;
+    cabecalho.add<ReportLabel>("pplbEmpresa", QRectF(0, 0, kLargura, 6), QString()).font =
+        fonte(11, true);
+    cabecalho.add<ReportLabel>("pplbPeriodo", QRectF(0, 6.5, kLargura, 5), QString()).font =
+        fonte(9);
+    cabecalho.add<ReportRule>("ppLinhaCabecalho", QRectF(0, 13, kLargura, 0), 0.3);
+    const auto titulo = [&](const char* nome, const Coluna& coluna, const char* texto) {
+        cabecalho.add<ReportLabel>(nome, em(coluna, 14.5, 5), QString::fromUtf8(texto)).font =
+            fonte(9, true);
+    };
+    titulo("ppLabelEspecie", kEspecie, "Espécie");
+    titulo("ppLabelDocumento", kDocumento, "Documento");
+    titulo("ppLabelDescricao", kDescricao, "Descrição");
+    titulo("ppLabelData", kData, "Data");
+    titulo("ppLabelChave", kChave, "Chave");
+    cabecalho.add<ReportRule>("ppLinhaTitulos", QRectF(0, 20.5, kLargura, 0));
+
+    Band& detalhe = r.detail;
+    detalhe.heightMm = 5;
+    const auto campo = [&](const char* nome, const Coluna& coluna, const char* field) {
+        detalhe.add<ReportDataField>(nome, em(coluna, 0.5, 4.5), QString::fromLatin1(field)).font =
+            fonte(8);
+    };
+    campo("ppDBEmpresa", kEmpresa, "CODIGO_EMPRESA");
+    campo("ppDBEspecie", kEspecie, "ESPECIE");
+    campo("ppDBData", kData, "DATA");
+    campo("ppDBChave", kChave, "CHAVE");
+    campo("ppDBDocumento", kDocumento, "DOCUMENTO");
+    // the whole description, not the 250 characters of the grid
+    detalhe.add<ReportMemo>("ppDBMemoDescricao", em(kDescricao, 0.5, 4.5), "DESCRICAO_ERRO").font =
+        fonte(8);
+
+    Band& rodape = r.pageFooter;
+    rodape.heightMm = 7;
+    rodape.add<ReportRule>("ppLinhaRodape", QRectF(0, 0.5, kLargura, 0), 0.3);
+    rodape
+        .add<ReportLabel>("ppLabelKorva", QRectF(0, 1.5, 90, 4.5),
+                          QStringLiteral("Korva - Sistemas Corporativos - RB"))
+        .font = fonte(8, true);
+    const QFont texto = fonte(8);
+    const double carimbo = TextMeasure::widthMm(texto, QStringLiteral("00/00/0000 00:00")) + 0.5;
+    auto& emissaoLabel = rodape.add<ReportLabel>("ppLabelEmissao", QRectF(100, 1.5, 16, 4.5),
+                                                 QStringLiteral("Emissão:"));
+    emissaoLabel.font = texto;
+    emissaoLabel.alignment = Qt::AlignRight;
+    auto& emissao = rodape.add<ReportSystemVariable>(
+        "ppSystemVariableEmissao", QRectF(117, 1.5, carimbo, 4.5), SystemVariable::PrintDateTime);
+    emissao.font = texto;
+    auto& paginaLabel = rodape.add<ReportLabel>(
+        "ppLabelPagina", QRectF(kLargura - 26, 1.5, 12, 4.5), QStringLiteral("Pag.:"));
+    paginaLabel.font = texto;
+    paginaLabel.alignment = Qt::AlignRight;
+    auto& pagina = rodape.add<ReportSystemVariable>(
+        "ppSystemVariablePagina", QRectF(kLargura - 13, 1.5, 13, 4.5), SystemVariable::PageNumber);
+    pagina.font = texto;
+    pagina.alignment = Qt::AlignRight;
+
+    r.BeforePrint = [this](Report&) { RelatorioBeforePrint(); };
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint() {
+    Relatorio->item<ReportLabel>(QStringLiteral("pplbEmpresa"))->caption = sEmpresaContabil;
+    Relatorio->item<ReportLabel>(QStringLiteral("pplbPeriodo"))->caption = sPeriodoContabil;
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
+    Relatorio->deviceType = Report::Device::Printer;
+    ReportDevices::print(ReportLayout::run(*Relatorio), this);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::updateFooter() {

@@ -5,6 +5,7 @@
 // recorded instead.
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
@@ -16,6 +17,7 @@ class QPlainTextEdit;
 class QTableView;
 class QToolBar;
 class QToolButton;
+class Report;
 class TF_ProcessarContabilizacaoInconsistencia;
 
 class TF_Erro : public QDialog {
@@ -74,15 +76,25 @@ public:
     QString sEmpresaContabil;
     QString sPeriodoContabil;
 
+    // The printed list (A4), fed from Q_Inconsistencia: the company and the period on top,
+    // one line per inconsistency with its whole description, and the footer with the
+    // issue date and the page number.
+    std::unique_ptr<Report> Relatorio;
+
     void FormCreate();
     void FormShow();
     void B_SairClick();
+    // Prints the list on the printer, through the print dialog; no preview.
+    void B_ImprimeClick();
+    // The company and the period into the report's header labels.
+    void RelatorioBeforePrint();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void updateFooter();
+    void criaRelatorio();
 };
 
 // Exists only while Translate shows the accounting inconsistencies.

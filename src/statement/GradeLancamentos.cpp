@@ -118,7 +118,7 @@ Qt::ItemFlags ModeloLancamentos::flags(const QModelIndex& index) const {
 }
 
 bool ModeloLancamentos::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || index.row() >= query().RecordCount())
+    if (bloqueado_ || !index.isValid() || index.row() >= query().RecordCount())
         return false;
     return DataSetModel::setData(index, value, role);
 }

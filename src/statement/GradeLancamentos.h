@@ -19,8 +19,14 @@ public:
     static constexpr int Colunas = int(ColunaItem::Nenhuma);
     static ColunaItem ColunaDe(int coluna);
 
-    bool SomenteLeitura(ColunaItem coluna) const { return somenteLeitura_[int(coluna)]; }
+    bool SomenteLeitura(ColunaItem coluna) const {
+        return bloqueado_ || somenteLeitura_[int(coluna)];
+    }
     void DefineSomenteLeitura(ColunaItem coluna, bool somenteLeitura);
+    // Every cell read-only whatever the column flags say, and no value taken: the lines of
+    // a statement that may not be changed from this showing.
+    bool Bloqueado() const { return bloqueado_; }
+    void DefineBloqueado(bool bloqueado) { bloqueado_ = bloqueado; }
 
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -30,6 +36,7 @@ public:
 
 private:
     std::array<bool, Colunas> somenteLeitura_{};
+    bool bloqueado_ = false;
 };
 
 // Editors of the grid's cells.

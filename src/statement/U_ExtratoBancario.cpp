@@ -94,11 +94,17 @@ TF_ExtratoBancario::TF_ExtratoBancario(QWidget* owner)
     Ativa_Desativa_Importar(false);
 
     F_ExtratoBancarioDetalhe = ModuleApplication::instance().own(new TF_ExtratoBancarioDetalhe);
+    F_ExtratoBancarioDetalhe->TelaExtrato = this;
+    ::F_ExtratoBancarioDetalhe = F_ExtratoBancarioDetalhe;
 }
 
 TF_ExtratoBancario::~TF_ExtratoBancario() {
     MainTable.AfterScroll = nullptr;
     MainTable.AfterInsert = nullptr;
+    // Only this screen's own detail screen goes; the module-wide reference is cleared when
+    // it named that one.
+    if (::F_ExtratoBancarioDetalhe == F_ExtratoBancarioDetalhe)
+        ::F_ExtratoBancarioDetalhe = nullptr;
     delete F_ExtratoBancarioDetalhe;
     F_ExtratoBancarioDetalhe = nullptr;
     if (F_ExtratoBancario == this)
@@ -376,7 +382,7 @@ void TF_ExtratoBancario::validaConta() {
             return;
         }
         mostraConta();
-        B_Novo->setEnabled(true);
+        HabilitaNovo(true);
         return;
     }
     v_conta_duplicada = true;
@@ -403,7 +409,12 @@ void TF_ExtratoBancario::b_ContaClick() {
     mostraConta();
     Edit_Conta->setText(Q_Conta.FieldByName("NUMERO_CONTA").AsString());
     PesquisarConta = false;
-    B_Novo->setEnabled(true);
+    HabilitaNovo(true);
+}
+
+void TF_ExtratoBancario::HabilitaNovo(bool enabled) {
+    B_Novo->setEnabled(enabled && !NO_Insert);
+    Novo1->setEnabled(B_Novo->isEnabled());
 }
 
 void TF_ExtratoBancario::AdrockDateTimeEdit2Exit() {
@@ -450,11 +461,13 @@ void TF_ExtratoBancario::MainTableAfterOpen() {
 void TF_ExtratoBancario::MainTableAfterScroll() {
     const QString situacao = MainTable.FieldByName("SITUACAO").AsString();
     const bool conciliado = situacao == u"C";
-    B_Exclui->setEnabled(!conciliado);
+    // A user without the delete right never gets "&Exclui".
+    B_Exclui->setEnabled(!conciliado && !NO_Delete);
     B_Altera->setText(conciliado ? kDetalhes : kAltera);
     Exclui1->setEnabled(B_Exclui->isEnabled());
     B_DesfazerConciliacao->setEnabled(conciliado || situacao == u"D");
-    if (!B_Exclui->isEnabled()) {
+    // The import follows the statement's state, not the user's delete right.
+    if (conciliado) {
         Ativa_Desativa_Importar(false);
         return;
     }
@@ -518,6 +531,8 @@ QVariant TF_ExtratoBancario::CorDaCelula(int row, int column) const {
 // ------------------------------------------------------- through the detail screen
 
 void TF_ExtratoBancario::B_NovoClick() {
+    if (NO_Insert)
+        throw Abort(); // the user may not create statements
     if (!Edit_Conta->text().isEmpty()) {
         PesquisarConta = true;
         Edit_ContaExit();
@@ -557,6 +572,9 @@ void TF_ExtratoBancario::DBGrid1DblClick() {
 
 void TF_ExtratoBancario::B_ExcluiClick() {
     TF_EntryGrid5::B_ExcluiClick();
+    // The user may not delete, and a reconciled statement is never deleted.
+    if (NO_Delete || MainTable.FieldByName("SITUACAO").AsString() == u"C")
+        throw Abort();
     F_ExtratoBancarioDetalhe->ExcluiRegistro(MainTable, true, 0);
 }
 

@@ -14,6 +14,7 @@
 
 class DataSetModel;
 class LookupComboBox;
+class TF_ExtratoBancarioDetalhe;
 class QDateEdit;
 class QFrame;
 class QLabel;
@@ -58,6 +59,10 @@ public:
     DataSetModel* DS_Empresa;
     Query Q_Conta;
     Query Q_ExtratoBancario; // lines of the current statement, for the conference report
+
+    // This screen's own detail screen, created with it and released with it; every
+    // statement screen has its own, so freeing one screen leaves the others' alone.
+    TF_ExtratoBancarioDetalhe* F_ExtratoBancarioDetalhe;
 
     // The chosen account's key; null while no account is chosen.
     QVariant Sequencial_Conta_Corrente;
@@ -105,6 +110,8 @@ private:
     void limpaRotulos();         // the five labels back to "-"
     bool bancoInformado() const; // L_Banco holds a bank
     void validaConta();          // steps 2 to 5 of the account validation
+    // "&Novo" for a chosen account, when the user may create statements.
+    void HabilitaNovo(bool enabled);
 
     bool localizando_ = false;
 };

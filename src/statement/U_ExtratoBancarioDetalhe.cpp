@@ -269,8 +269,8 @@ void TF_ExtratoBancarioDetalhe::bindQueries() {
             HabilitaColunas();
     };
     Q_Item.AfterScroll = [this](Query&) { HabilitaColunas(); };
-    Q_Item.BeforeInsert = [](Query& q) {
-        if (q.Tag == 0)
+    Q_Item.BeforeInsert = [this](Query& q) {
+        if (q.Tag == 0 || LinhasSomenteLeitura())
             throw Abort(); // lines are added through the line actions only
     };
     Q_Item.OnNewRecord = [this](Query& q) {
@@ -288,7 +288,11 @@ void TF_ExtratoBancarioDetalhe::bindQueries() {
         DefineSomenteLeitura(ColunaItem::Historico, false);
         FocaColuna(ColunaItem::Historico);
     };
-    Q_Item.BeforePost = [this](Query&) { validacao_->ValidaLancamento(); };
+    Q_Item.BeforePost = [this](Query&) {
+        if (LinhasSomenteLeitura())
+            throw Abort(); // nothing of a read-only statement is written
+        validacao_->ValidaLancamento();
+    };
     Q_Item.AfterPost = [this](Query& q) {
         // written at once, in the connection's own commit
         q.ApplyUpdates();
@@ -337,11 +341,15 @@ QString TF_ExtratoBancarioDetalhe::SituacaoExtrato() const {
     return MainTable->FieldByName("SITUACAO").AsString();
 }
 
+const TF_ExtratoBancario* TF_ExtratoBancarioDetalhe::telaExtrato() const {
+    return TelaExtrato ? TelaExtrato : F_ExtratoBancario;
+}
+
 double TF_ExtratoBancarioDetalhe::CodigoEmpresaSelecionada() const {
     if (EmpresaSelecionada)
         return EmpresaSelecionada();
-    if (F_ExtratoBancario) {
-        const QVariant empresa = F_ExtratoBancario->DBLookupComboBox1->KeyValue();
+    if (const TF_ExtratoBancario* tela = telaExtrato()) {
+        const QVariant empresa = tela->DBLookupComboBox1->KeyValue();
         if (!empresa.isNull())
             return Value::toFloat(empresa);
     }
@@ -352,10 +360,9 @@ bool TF_ExtratoBancarioDetalhe::BloqueioImportados() const {
     if (BloqueiaAlteracaoImportado)
         return BloqueiaAlteracaoImportado() == 1;
     // the statement screen's company row carries the flag
-    if (F_ExtratoBancario && F_ExtratoBancario->Q_Empresa.Active() &&
-        !F_ExtratoBancario->Q_Empresa.IsEmpty())
-        return F_ExtratoBancario->Q_Empresa.FieldByName("BLOQUEAR_ALTERACAO_EXTRATO_IMP")
-                   .AsInteger() == 1;
+    const TF_ExtratoBancario* tela = telaExtrato();
+    if (tela && tela->Q_Empresa.Active() && !tela->Q_Empresa.IsEmpty())
+        return tela->Q_Empresa.FieldByName("BLOQUEAR_ALTERACAO_EXTRATO_IMP").AsInteger() == 1;
     const QVariant bloqueio = BuscaValor(
         QStringLiteral("KORVA_FIN.PARAMETROS"), QStringLiteral("BLOQUEAR_ALTERACAO_EXTRATO_IMP"),
         QStringLiteral("CODIGO_EMPRESA"), numero(CodigoEmpresaSelecionada()));
@@ -398,6 +405,26 @@ void TF_ExtratoBancarioDetalhe::FormShow() {
         DefineSomenteLeitura(c, automatico);
     DefineSomenteLeitura(ColunaItem::Historico, false);
     BloqueiaLancamentoImportado();
+    AplicaSomenteLeitura();
+}
+
+bool TF_ExtratoBancarioDetalhe::LinhasSomenteLeitura() const {
+    return SomenteConsulta() || SituacaoExtrato() == u"C";
+}
+
+// A reconciled statement is read-only on every screen, and a consultation or a user
+// without the update right changes nothing: the grid takes no value and the line actions
+// are off, whatever the column rules of the current line say.
+void TF_ExtratoBancarioDetalhe::AplicaSomenteLeitura() {
+    const bool bloqueado = LinhasSomenteLeitura();
+    DS_Item->DefineBloqueado(bloqueado);
+    if (!bloqueado)
+        return;
+    grd_Item->DescartaEditor();
+    for (QToolButton* b : {b_Adiciona, b_Modifica, b_Exclui})
+        b->setEnabled(false);
+    for (QAction* a : {Adiciona1, Modifica1, Exclui1})
+        a->setEnabled(false);
 }
 
 bool TF_ExtratoBancarioDetalhe::FormClose() {
@@ -540,6 +567,8 @@ void TF_ExtratoBancarioDetalhe::b_AdicionaClick() {
 }
 
 void TF_ExtratoBancarioDetalhe::b_ModificaClick() {
+    if (LinhasSomenteLeitura())
+        throw Abort();
     Q_Item.Tag = 1;
     if (Q_Item.Active() && !Q_Item.IsEmpty() && Q_Item.FieldByName("ORIGEM").AsString() == u"A" &&
         EspecieHistoricoDiferente(Q_Item.FieldByName("CODIGO_HISTORICO_BANCARIO").Value()))
@@ -551,6 +580,8 @@ void TF_ExtratoBancarioDetalhe::b_ModificaClick() {
 }
 
 void TF_ExtratoBancarioDetalhe::b_ExcluiClick() {
+    if (LinhasSomenteLeitura())
+        throw Abort();
     if (!Q_Item.Active() || Q_Item.IsEmpty()) {
         Dialog::messageBox(kSemRegistro, kTituloAdvertencia, Dialog::Kind::Warning);
         return;

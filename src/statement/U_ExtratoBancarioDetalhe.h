@@ -21,6 +21,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
+class TF_ExtratoBancario;
 
 class TF_ExtratoBancarioDetalhe : public TF_DetailGrid5, private TelaLancamento {
     Q_OBJECT
@@ -34,6 +35,12 @@ public:
     // and its parameters are read.
     std::function<double()> EmpresaSelecionada;
     std::function<int()> BloqueiaAlteracaoImportado;
+    // The statement screen that owns this one and reads it; F_ExtratoBancario when unset.
+    TF_ExtratoBancario* TelaExtrato = nullptr;
+
+    // The lines may not be written from this showing: the statement is reconciled, or the
+    // screen was opened for consultation or for a user without the update right.
+    bool LinhasSomenteLeitura() const;
 
     // A search dialog call: (statement, result column, default column, default operator) →
     // the chosen value, null when cancelled. The module's F_PesquisaGlobal5 by default.
@@ -121,6 +128,8 @@ private:
     bool LinhaEmEdicao() const;
     bool PodePesquisar(ColunaItem coluna) const;
     bool BloqueioImportados() const;
+    const TF_ExtratoBancario* telaExtrato() const;
+    void AplicaSomenteLeitura();
 
     std::unique_ptr<ValidacaoLancamento> validacao_;
     QRadioButton* situacao_[3];

@@ -2,6 +2,8 @@
 // when they pass the margin, a column that fits nowhere left out, the alignments of the
 // two kinds of grid, the company logo, and the browse screens' print button.
 #include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -13,6 +15,7 @@
 
 #include "ListingFixture.h"
 #include "ModalDriver.h"
+#include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 #include "framework/C_EntryGrid5.h"
 #include "framework/C_Preview.h"
@@ -326,6 +329,44 @@ private slots:
         screen.B_Print->click();
         QCOMPARE(shown, (QStringList{"Listagem Bancos", "Código", "Nome", "Valor", "Dia", "Momento",
                                      "Banco Alfa", "Banco Beta", "Caixa Gama", "Delta"}));
+    }
+
+    // The listing's preview opens zoomed to fit the whole page, and saves the listing as a
+    // PDF file, the format its file dialog offers first.
+    void listingPreviewFitsThePageAndSavesAPdf() {
+        TF_Listavel screen;
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        dialogs.chooseFile(folder.filePath("bancos")); // no suffix typed
+        ReportViewer::ZoomSetting zoom = ReportViewer::ZoomSetting::Percentage;
+        QString zoomText;
+        bool maximised = false;
+        ModalDriver::whenModal([&](QWidget* window) {
+            auto* preview = qobject_cast<TF_Preview*>(window);
+            QVERIFY(preview);
+            zoom = preview->ppViewer1->zoomSetting();
+            zoomText = preview->AdrockComboBox1->currentText();
+            maximised = preview->isMaximized();
+            QVERIFY(ModalDriver::click(window, "B_Salva"));
+            ModalDriver::click(window, "B_Sair");
+        });
+        screen.B_Print->click();
+        QCOMPARE(zoom, ReportViewer::ZoomSetting::WholePage);
+        QCOMPARE(zoomText, QString("Página Inteira"));
+        QVERIFY(maximised);
+        QCOMPARE(dialogs.calls().size(), 1);
+        const Dialog::FileRequest request = dialogs.calls().at(0).file;
+        QCOMPARE(request.filters.value(request.filterIndex), QString("Arquivo PDF (*.pdf)"));
+        QCOMPARE(request.defaultSuffix, QString("pdf"));
+        const QString pdf = folder.filePath("bancos.pdf");
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(pdftotext.waitForFinished(20000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QVERIFY2(text.contains("Listagem Bancos") && text.contains("Banco Alfa"), qPrintable(text));
     }
 };
 

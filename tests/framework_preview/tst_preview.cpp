@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -44,6 +45,7 @@ class TestPreview : public QObject {
 private slots:
     void opensOnPageOneAtPageWidth();
     void pageNavigationFollowsTheField();
+    void pageFieldKeysAndClick();
 };
 
 void TestPreview::opensOnPageOneAtPageWidth() {
@@ -58,7 +60,8 @@ void TestPreview::opensOnPageOneAtPageWidth() {
         seen.zoom = window->AdrockComboBox1->currentText();
         seen.pageCount = window->ppViewer1->pageCount();
         seen.status = window->L_Status->text();
-        window->Zoom1->trigger(); // Ctrl+Z: the focus goes to the zoom list
+        QVERIFY(window->B_Salva->isHidden()); // saving is the listing's
+        window->Zoom1->trigger();             // Ctrl+Z: the focus goes to the zoom list
         seen.focusOnZoom = window->focusWidget() == window->AdrockComboBox1;
         window->AdrockComboBox1->setCurrentIndex(1);
         emit window->AdrockComboBox1->activated(1);
@@ -127,6 +130,36 @@ void TestPreview::pageNavigationFollowsTheField() {
     QCOMPARE(pages, QStringList({"3", "2", "1", "3", "1", "3", "3", "1", "2", "1"}));
     QCOMPARE(scrollAfterPageDown, 0);
     QVERIFY(bottomAfterPageUp);
+}
+
+// Ctrl+Z reaches the "Zoom" entry while the page field has the focus (a line edit would
+// take it as undo); a click on the field from elsewhere selects the page number, so the
+// typed number replaces it.
+void TestPreview::pageFieldKeysAndClick() {
+    auto report = threePages();
+    TF_Preview preview;
+    bool zoomFocused = false;
+    QString typed;
+    int page = 0;
+    ModalDriver::whenModal([&](QWidget* screen) {
+        auto* window = static_cast<TF_Preview*>(screen);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        TNumEdit* field = window->NumEdit1;
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        zoomFocused = window->AdrockComboBox1->hasFocus();
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+        QTest::keyClick(field, Qt::Key_3);
+        typed = field->text();
+        QTest::keyClick(field, Qt::Key_Return);
+        page = window->ppViewer1->absolutePageNo();
+        ModalDriver::click(window, "B_Sair");
+    });
+    preview.Execute(*report);
+    QVERIFY(zoomFocused);
+    QCOMPARE(typed, QStringLiteral("3"));
+    QCOMPARE(page, 3);
 }
 
 QTEST_MAIN(TestPreview)

@@ -3,13 +3,21 @@
 // on-line check, cleared on every path.
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 #include "ModalDriver.h"
 #include "TestDatabase.h"
@@ -178,7 +186,7 @@ private slots:
                 list->DS_Inconsistencia.headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(),
                 QString("Descrição"));
             QCOMPARE(list->L_Total->text(), QString("Total:2"));
-            QVERIFY(!list->B_Imprime->isEnabled());
+            QVERIFY(list->B_Imprime->isEnabled());
             QCOMPARE(list->sEmpresaContabil,
                      QString("KORVA DEMONSTRAÇÃO INDÚSTRIA E COMÉRCIO LTDA"));
             QCOMPARE(list->sPeriodoContabil, sysdate + " a " + sysdate);
@@ -197,6 +205,54 @@ private slots:
         QVERIFY(!F_ProcessarContabilizacaoInconsistencia);
         QCOMPARE(count("KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO"), 0);
         QCOMPARE(count("KORVA_FIS.INCONSISTENCIA_CTB_ONLINE"), 0);
+    }
+
+    // "&Imprime" prints the list at once, without a preview, through the print dialog; here
+    // the dialog's printer writes a PDF file, read back as text.
+    void printButtonPrintsTheList() {
+        recordInconsistencies();
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath("inconsistencias.pdf");
+        bool printDialog = false;
+        bool preview = false;
+        auto screen = ModalDriver::whenModal([&](QWidget* w) {
+            ModalDriver::whenModal([&](QWidget* dialog) {
+                auto* print = qobject_cast<QPrintDialog*>(dialog);
+                printDialog = print != nullptr;
+                if (!print)
+                    return;
+                print->printer()->setOutputFileName(pdf); // a file instead of a printer
+                print->done(QDialog::Accepted);
+            });
+            QVERIFY(ModalDriver::click(w, "B_Imprime"));
+            const QWidgetList tops = QApplication::topLevelWidgets();
+            preview = std::any_of(tops.begin(), tops.end(), [](QWidget* top) {
+                return top->isVisible() && top->objectName() == QLatin1String("F_Preview");
+            });
+            QVERIFY(ModalDriver::click(w, "B_Sair"));
+        });
+        F_Erro->Translate(nullptr, "CTB_ONLINE");
+        QVERIFY(screen.ran());
+        QVERIFY(printDialog);
+        QVERIFY(!preview);
+        QVERIFY(QFileInfo(pdf).size() > 0);
+
+        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        QProcess reader;
+        reader.start(pdftotext, {"-layout", pdf, "-"});
+        QVERIFY(reader.waitForFinished(30000));
+        const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+        const QString hoje = Format::dateToString(DataServidor().date());
+        for (const QString& expected :
+             {QString("KORVA DEMONSTRAÇÃO INDÚSTRIA E COMÉRCIO LTDA"), hoje + " a " + hoje,
+              QString("Espécie"), QString("Documento"), QString("Descrição"), QString("Data"),
+              QString("Chave"), QString("Conta contábil não informada"), QString("16/03/2024"),
+              QString("Korva - Sistemas Corporativos - RB"), QString("Emissão:"), QString("Pag.:")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
+        // the whole description of 300 characters, across memo lines
+        QCOMPARE(QString(text).remove(QRegularExpression("[^x]")).size(), 300);
     }
 
     void escapeLeavesTheInconsistencyScreen() {

@@ -23,6 +23,8 @@
 #include "shell/U_Datamodule_Library.h"
 #include "shell/U_Erro.h"
 #include "statement/U_ExtratoBancario.h"
+#include "statement/U_ExtratoBancarioDetalhe.h"
+#include <QDateEdit>
 
 namespace {
 
@@ -195,6 +197,41 @@ private slots:
         QVERIFY(!F_ExtratoBancario);
     }
 
+    // A modal call refused by the clock check builds and frees a statement screen while a
+    // modeless one is open; the modeless screen keeps its own detail screen and opens it.
+    void refusedModalScreenLeavesTheModelessOneWhole() {
+        ScriptedDialogs dialogs;
+        ModuleEntry::Ex_F_ExtratoBancario(false);
+        QPointer<TF_ExtratoBancario> modeless = F_ExtratoBancario;
+        QVERIFY(modeless);
+        QPointer<TF_ExtratoBancarioDetalhe> detail = modeless->F_ExtratoBancarioDetalhe;
+        QVERIFY(detail);
+
+        server->setServerClockOffset(6 * 3600);
+        dialogs.expect(Dialog::Kind::Warning, Dialog::Ok);
+        QTimer::singleShot(3000, [] { ModalDriver::closeModals(); }); // never hang
+        ModuleEntry::Ex_F_ExtratoBancario(true);
+        QCOMPARE(dialogs.messageTexts(), QStringList{kAvisoRelogio});
+        QVERIFY(detail && modeless->F_ExtratoBancarioDetalhe == detail.data());
+
+        // its "&Altera" opens its own detail screen on a listed statement
+        server->setServerClockOffset(0);
+        modeless->Sequencial_Conta_Corrente = 1;
+        modeless->AdrockDateTimeEdit1->setDate(QDate(2026, 11, 23));
+        modeless->AdrockDateTimeEdit2->setDate(QDate(2026, 12, 1));
+        modeless->Localiza();
+        QVERIFY(modeless->MainTable.Locate("ID_EXTRATO_BANCARIO", 4));
+        QWidget* shown = nullptr;
+        const auto opened = ModalDriver::whenModal([&](QWidget* screen) {
+            shown = screen;
+            ModalDriver::click(screen, "B_Sair");
+        });
+        QVERIFY(ModalDriver::click(modeless, "B_Altera"));
+        QVERIFY(opened.ran());
+        QCOMPARE(shown, static_cast<QWidget*>(detail.data()));
+        modeless->close();
+    }
+
     void modelessScreenSkipsTheCheckAndStays() {
         server->setServerClockOffset(6 * 3600);
         ScriptedDialogs dialogs;
@@ -237,6 +274,11 @@ private slots:
         dialogs.expect(Dialog::Kind::Error, Dialog::Ok);
         handleException(std::make_exception_ptr(Error("falhou")));
         QCOMPARE(dialogs.messageTexts(), QStringList{"falhou"});
+
+        // without the data module DBSync and the screen report an error to their caller
+        QVERIFY_THROWS_EXCEPTION(Error, ModuleEntry::DBSync(server->sessionHandle()));
+        QVERIFY_THROWS_EXCEPTION(Error, ModuleEntry::Ex_F_ExtratoBancario(false));
+        QVERIFY(!DataModule_Library);
     }
 };
 

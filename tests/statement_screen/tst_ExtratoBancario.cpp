@@ -2,12 +2,14 @@
 // PostgreSQL: the account chosen by typing and by search, the list of a period with its
 // counts and totals, the buttons, captions and colours each statement gives, a new
 // statement's defaults, and the undo of an import and of a reconciliation.
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QDateEdit>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
@@ -23,6 +25,7 @@
 #include "framework/C_PesquisaGlobal5.h"
 #include "platform/data/Dialect.h"
 #include "shell/U_Datamodule_Library.h"
+#include "statement/GradeLancamentos.h"
 #include "statement/LookupComboBox.h"
 #include "statement/U_ExtratoBancario.h"
 #include "statement/U_ExtratoBancarioDetalhe.h"
@@ -37,6 +40,31 @@ const QDate kFirstDay(2026, 11, 23);
 const QDate kLastDay(2026, 12, 1);
 
 } // namespace
+
+// Counts the showings of a screen and closes it each time it shows.
+class ClosesOnShow : public QObject {
+public:
+    explicit ClosesOnShow(QWidget* watched) : watched_(watched) {
+        watched->installEventFilter(this);
+    }
+    ~ClosesOnShow() override {
+        if (watched_)
+            watched_->removeEventFilter(this);
+    }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == watched_ && event->type() == QEvent::Show) {
+            ++shown;
+            QTimer::singleShot(0, watched_, [w = watched_] { w->close(); });
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> watched_;
+};
 
 class TestExtratoBancario : public QObject {
     Q_OBJECT
@@ -99,6 +127,46 @@ class TestExtratoBancario : public QObject {
     }
 
     bool goToStatement(int id) { return screen->MainTable.Locate("ID_EXTRATO_BANCARIO", id); }
+
+    // A new screen, shown as init shows it; the user's rights are read as it shows.
+    void reopenScreen() {
+        screen.reset();
+        screen = std::make_unique<TF_ExtratoBancario>();
+        screen->show();
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    }
+
+    void listAccountOne() {
+        chooseInSearch(1);
+        typeAccount("12345");
+        listPeriod(kFirstDay, kLastDay);
+    }
+
+    QString itemValue(int item) {
+        return QString::number(scalar(QString("SELECT VALOR FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM"
+                                              " WHERE ID_EXTRATO_BANCARIO_ITEM = %1")
+                                          .arg(item))
+                                   .toDouble(),
+                               'f', 2);
+    }
+
+    // Types `text` into the Valor cell of the detail screen's first line as a user does
+    // (the keys, then Enter), then moves down to the second line, which posts a changed
+    // line.
+    static void typeValueOnFirstLine(QWidget* detail, const QString& text) {
+        auto* grid = ModalDriver::find<GradeLancamentos>(detail, "grd_Item");
+        QVERIFY(grid);
+        detail->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(detail));
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, int(ColunaItem::Valor)));
+        for (const QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down);
+    }
 
     QStringList labels() const {
         return {screen->L_ContaCorrente->text(), screen->L_Banco->text(),
@@ -533,6 +601,173 @@ private slots:
         QCOMPARE(screen->MainTable.State(), DataSetState::Browse);
         QCOMPARE(screen->MainTable.RecordCount(), 6);
         QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // Each statement screen has a detail screen of its own: freeing a second screen (as
+    // the clock-warning path does) leaves the first one's whole, and each detail screen
+    // reads the company of the screen that opened it.
+    void eachScreenOwnsItsDetailScreen() {
+        ScriptedDialogs dialogs;
+        const QPointer<TF_ExtratoBancarioDetalhe> detail = screen->F_ExtratoBancarioDetalhe;
+        QVERIFY(detail);
+        auto second = std::make_unique<TF_ExtratoBancario>();
+        second->show();
+        QVERIFY(second->F_ExtratoBancarioDetalhe &&
+                second->F_ExtratoBancarioDetalhe != detail.data());
+        // the newest screen shows the branch, whose imported lines are locked
+        LookupComboBox* combo = second->DBLookupComboBox1;
+        combo->SetKeyValue(2);
+        QCOMPARE(second->Q_Empresa.FieldByName("BLOQUEAR_ALTERACAO_EXTRATO_IMP").AsInteger(), 1);
+        const QPointer<TF_ExtratoBancarioDetalhe> secondDetail = second->F_ExtratoBancarioDetalhe;
+
+        listAccountOne();
+        QVERIFY(goToStatement(3)); // open, imported lines, company 1 locks nothing
+        bool adicionaEnabled = false;
+        QWidget* shown = nullptr;
+        const auto altera = ModalDriver::whenModal([&](QWidget* detailScreen) {
+            shown = detailScreen;
+            adicionaEnabled =
+                ModalDriver::find<QToolButton>(detailScreen, "b_Adiciona")->isEnabled();
+            ModalDriver::click(detailScreen, "B_Sair");
+        });
+        QVERIFY(ModalDriver::click(screen.get(), "B_Altera"));
+        QVERIFY(altera.ran());
+        QCOMPARE(shown, static_cast<QWidget*>(detail.data()));
+        QVERIFY(adicionaEnabled);
+
+        second.reset();
+        QVERIFY(secondDetail.isNull());
+        QVERIFY(detail);
+        QCOMPARE(screen->F_ExtratoBancarioDetalhe, detail.data());
+
+        // Novo, Altera and Exclui of the first screen still work
+        QVERIFY(goToStatement(4));
+        const auto again = ModalDriver::whenModal(
+            [&](QWidget* detailScreen) { ModalDriver::click(detailScreen, "B_Sair"); });
+        QVERIFY(ModalDriver::click(screen.get(), "B_Altera"));
+        QVERIFY(again.ran());
+        // (the account number is checked again first: two accounts share it)
+        ClosesOnShow novo(detail);
+        chooseInSearch(1);
+        dialogs.expect(Dialog::Kind::Confirmation, Dialog::No); // the unsaved new statement
+        QVERIFY(ModalDriver::click(screen.get(), "B_Novo"));
+        QCOMPARE(novo.shown, 1);
+        QVERIFY(goToStatement(5));
+        dialogs.expect(Dialog::Kind::Confirmation, Dialog::No);
+        QVERIFY(ModalDriver::click(screen.get(), "B_Exclui"));
+        QCOMPARE(dialogs.messageTexts(), (QStringList{"Dados alterados. Deseja gravar o registro?",
+                                                      "Deseja excluir registro?"}));
+    }
+
+    // The user's rights decide "&Novo" and "&Exclui" (and their menu entries and keys);
+    // the import still follows the statement.
+    void rightsDecideNewAndDelete_data() {
+        QTest::addColumn<QString>("user"); // a demo user, or "no update"
+        QTest::addColumn<bool>("novo");
+        QTest::addColumn<bool>("exclui");
+        QTest::newRow("ESTAGIARIO") << "ESTAGIARIO" << false << false;
+        QTest::newRow("no update") << "no update" << true << true;
+    }
+    void rightsDecideNewAndDelete() {
+        QFETCH(QString, user);
+        QFETCH(bool, novo);
+        QFETCH(bool, exclui);
+        if (user == "no update")
+            server->restrictSessionUser(false, true, false);
+        else
+            server->takeRightsOf(user);
+        reopenScreen();
+        ScriptedDialogs dialogs;
+        listAccountOne();
+        QVERIFY(goToStatement(4)); // open, manual
+        QCOMPARE(screen->B_Novo->isEnabled(), novo);
+        QCOMPARE(screen->Novo1->isEnabled(), novo);
+        QCOMPARE(screen->B_Exclui->isEnabled(), exclui);
+        QCOMPARE(screen->Exclui1->isEnabled(), exclui);
+        QVERIFY(screen->B_Altera->isEnabled());
+        QVERIFY(screen->B_Importar->isEnabled());
+        QCOMPARE(screen->B_Importar->text(), QString("I&mportar"));
+
+        // the keys of the menu entries
+        ClosesOnShow detail(screen->F_ExtratoBancarioDetalhe);
+        if (novo) // the account number is checked again first (closing the new
+                  // statement asks nothing of a user without the update right)
+            chooseInSearch(1);
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        screen->DBGrid1->setFocus();
+        QTest::keyClick(screen->DBGrid1, Qt::Key_Insert);
+        QCOMPARE(detail.shown, int(novo));
+        if (!exclui) {
+            QTest::keyClick(screen->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+            QVERIFY(dialogs.messages().isEmpty());
+        }
+        QCOMPARE(scalar("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO"
+                        " WHERE SEQUENCIAL_CONTA_CORRENTE = 1")
+                     .toInt(),
+                 6);
+    }
+
+    // Lines are never written where they may not be changed: a reconciled statement
+    // opened through "Det&alhes", and any statement opened by a user without the update
+    // right. The grid takes no typing there and the line actions are off.
+    void readOnlyStatementsKeepTheirLines_data() {
+        QTest::addColumn<QString>("user"); // empty: the demo session's user
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("item"); // the first line
+        QTest::addColumn<QString>("value");
+        QTest::newRow("reconciled, Det&alhes") << QString() << 1 << 1 << "1500.00";
+        QTest::newRow("reconciled, ESTAGIARIO") << "ESTAGIARIO" << 1 << 1 << "1500.00";
+        QTest::newRow("open, no update right") << "no update" << 6 << 10 << "350.00";
+    }
+    void readOnlyStatementsKeepTheirLines() {
+        QFETCH(QString, user);
+        QFETCH(int, id);
+        QFETCH(int, item);
+        QFETCH(QString, value);
+        if (user == "no update")
+            server->restrictSessionUser(false, true, false);
+        else if (!user.isEmpty())
+            server->takeRightsOf(user);
+        reopenScreen();
+        ScriptedDialogs dialogs;
+        listAccountOne();
+        QVERIFY(goToStatement(id));
+        bool lineButtons = true;
+        bool editable = true;
+        const auto detail = ModalDriver::whenModal([&](QWidget* detailScreen) {
+            auto* grid = ModalDriver::find<GradeLancamentos>(detailScreen, "grd_Item");
+            QVERIFY(grid && grid->model()->rowCount() == 2);
+            lineButtons = false;
+            for (const char* name : {"b_Adiciona", "b_Modifica", "b_Exclui"})
+                lineButtons |= ModalDriver::find<QToolButton>(detailScreen, name)->isEnabled();
+            editable = grid->model()->index(0, int(ColunaItem::Valor)).flags() & Qt::ItemIsEditable;
+            typeValueOnFirstLine(detailScreen, "125757");
+            ModalDriver::click(detailScreen, "B_Sair");
+        });
+        QVERIFY(ModalDriver::click(screen.get(), "B_Altera"));
+        QVERIFY(detail.ran());
+        QVERIFY(!lineButtons);
+        QVERIFY(!editable);
+        QCOMPARE(itemValue(item), value);
+        QVERIFY(goToStatement(id));
+        QCOMPARE(screen->MainTable.FieldByName("LANCAMENTO").AsInteger(), 2);
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // With every right, the same typing changes an open statement's line: the read-only
+    // cases above are not read-only by accident.
+    void openStatementTakesTheTypedValue() {
+        ScriptedDialogs dialogs;
+        listAccountOne();
+        QVERIFY(goToStatement(6));
+        const auto detail = ModalDriver::whenModal([&](QWidget* detailScreen) {
+            typeValueOnFirstLine(detailScreen, "125757");
+            ModalDriver::click(detailScreen, "B_Sair");
+        });
+        QVERIFY(ModalDriver::click(screen.get(), "B_Altera"));
+        QVERIFY(detail.ran());
+        QCOMPARE(itemValue(10), QString("125757.00"));
     }
 
     // "&Exclui" deletes the statement after the question; No keeps it.

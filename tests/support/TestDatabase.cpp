@@ -184,6 +184,32 @@ void TestDatabase::restrictSessionUser(bool noInsert, bool noUpdate, bool noDele
         fatal(QStringLiteral("cannot restrict the session user: %1").arg(query.lastError().text()));
 }
 
+void TestDatabase::takeRightsOf(const QString& demoUser) {
+    QSqlDatabase db = database();
+    const QString user = isPostgres() ? QStringLiteral("korva.session_user()")
+                                      : QStringLiteral("KORVA_SESSION_USER()");
+    const QStringList statements{
+        QStringLiteral("UPDATE KORVA.USUARIO SET"
+                       " NO_INSERT = (SELECT d.NO_INSERT FROM KORVA.USUARIO d WHERE d.USUARIO = ?),"
+                       " NO_UPDATE = (SELECT d.NO_UPDATE FROM KORVA.USUARIO d WHERE d.USUARIO = ?),"
+                       " NO_DELETE = (SELECT d.NO_DELETE FROM KORVA.USUARIO d WHERE d.USUARIO = ?)"
+                       " WHERE USUARIO = %1")
+            .arg(user),
+        QStringLiteral("DELETE FROM KORVA.USUARIO_EMPRESA WHERE USUARIO = %1").arg(user),
+        QStringLiteral("INSERT INTO KORVA.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA)"
+                       " SELECT %1, CODIGO_EMPRESA FROM KORVA.USUARIO_EMPRESA WHERE USUARIO = ?")
+            .arg(user)};
+    for (const QString& statement : statements) {
+        QSqlQuery query(db);
+        query.prepare(statement);
+        for (int i = 0; i < statement.count(u'?'); ++i)
+            query.addBindValue(demoUser);
+        if (!query.exec())
+            fatal(QStringLiteral("cannot take the rights of %1: %2")
+                      .arg(demoUser, query.lastError().text()));
+    }
+}
+
 void TestDatabase::setServerClockOffset(int seconds) {
     QSqlDatabase db = database();
     HostDatabase::setServerClockOffset(db, seconds);

@@ -46,6 +46,10 @@ public:
     // Restricts the session's user as the host's rights routines report it
     // (KORVA.PKG_KORVA.GET_NO_INSERT / _UPDATE / _DELETE).
     void restrictSessionUser(bool noInsert, bool noUpdate, bool noDelete);
+    // The session's user gets the rights of the demo user `demoUser` (KORVA.USUARIO: no
+    // insert, no update, no delete) and works for that user's companies only
+    // (KORVA.USUARIO_EMPRESA), so the rights routines answer as for that user.
+    void takeRightsOf(const QString& demoUser);
 
     // Puts the server's clock (KORVA.SYSDATE) `seconds` ahead (negative: behind) of the
     // real clock.
