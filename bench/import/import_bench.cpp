@@ -34,52 +34,12 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace {
 
-using BankFileGenerator::Movement;
-
-// Histories the demo registers for each bench account's bank, with their directions.
-constexpr Movement kBradesco[] = {
-    {"PAGTO FORNECEDOR", 112, true},      {"TARIFA BANCARIA", 105, true},
-    {"DEPOSITO EM DINHEIRO", 201, false}, {"TRANSF RECEBIDA PIX", 209, false},
-    {"TRANSF ENVIADA", 120, true},        {"COBRANCA RECEBIDA", 206, false},
-    {"CARTAO DEBITO", 101, true},
-};
-constexpr Movement kSofisa[] = {
-    {"APLICACAO AUTOMATICA", 105, true},
-    {"TARIFA MANUTENCAO", 110, true},
-    {"RESGATE APLICACAO", 210, false},
-    {"JUROS S/ SALDO", 220, false},
-};
-constexpr Movement kItau[] = {
-    {"SISPAG FORNECEDORES", 0, true},
-    {"TED CLIENTE MODELO", 0, false},
-    {"TAR PACOTE ITAU", 0, true},
-    {"APL APLICACAO AUT", 0, false},
-};
-
-struct Layout {
-    const char* name; // --layout of extrato
-    const char* extension;
-    int account; // demo account (SEQUENCIAL_CONTA_CORRENTE)
-    BankFileGenerator::Account bankAccount;
-    std::span<const Movement> kinds;
-    QByteArray (*generate)(const BankFileGenerator::FileShape&);
-};
-
-const Layout kLayouts[] = {
-    {"febraban", "ret", 1, {237, 3381, '2', 12345, '6'}, kBradesco, &BankFileGenerator::febraban},
-    {"txt", "txt", 2, {637, 1, '0', 987654, '3'}, kSofisa, &BankFileGenerator::textLayout},
-    {"ofx",
-     "ofx",
-     4,
-     {341, 0, ' ', 0, ' ', "0341", "", "3037198326", true},
-     kItau,
-     &BankFileGenerator::ofx},
-};
-
+const char* const kLayouts[] = {"febraban", "txt", "ofx"};
 const QDate kFirstDay(2025, 1, 2);
 
 struct Backend {
@@ -150,8 +110,8 @@ void bulkInsert(QSqlDatabase& db, const QString& table, const QStringList& colum
 
 // The floor: what the database needs to take the rows of an import of `lines` lines over
 // `days` days with the file `fileBytes`, in one transaction, rolled back.
-double floorSeconds(const Backend& backend, const Layout& layout, int lines, int days,
-                    const QByteArray& fileBytes) {
+double floorSeconds(const Backend& backend, const BankFileGenerator::FileShape& shape, int account,
+                    int lines, int days, const QByteArray& fileBytes) {
     QSqlDatabase db = HostDatabase::open(backend.settings, QStringLiteral("bench-floor"));
     double seconds = 0;
     {
@@ -168,13 +128,13 @@ double floorSeconds(const Backend& backend, const Layout& layout, int lines, int
             lines, [&](int row, int column) -> QVariant {
                 switch (column) {
                 case 0:
-                    return layout.bankAccount.bank;
+                    return shape.account.bank;
                 case 1:
-                    return layout.bankAccount.agency;
+                    return shape.account.agency;
                 case 2:
                     return QStringLiteral("2");
                 case 3:
-                    return qint64(layout.bankAccount.number);
+                    return qint64(shape.account.number);
                 case 4:
                     return QStringLiteral("6");
                 case 5:
@@ -199,7 +159,7 @@ double floorSeconds(const Backend& backend, const Layout& layout, int lines, int
             fail(statement.lastError().text());
         for (int day = 0; day < days; ++day) {
             statement.bindValue(0, 900000000 + day);
-            statement.bindValue(1, layout.account);
+            statement.bindValue(1, account);
             statement.bindValue(2, kFirstDay.addDays(day).toString(Qt::ISODate));
             statement.bindValue(3, fileBytes);
             if (!statement.exec())
@@ -302,31 +262,31 @@ int main(int argc, char* argv[]) {
             fail("unknown backend " + backendName);
         }
 
-        for (const Layout& layout : kLayouts) {
-            if (!layouts.contains(QLatin1StringView(layout.name)))
+        for (const char* layout : kLayouts) {
+            if (!layouts.contains(QLatin1StringView(layout)))
                 continue;
             for (const QString& sizeText : sizes) {
                 const int lines = sizeText.toInt();
-                BankFileGenerator::FileShape shape;
-                shape.movements = lines;
-                shape.days = days;
-                shape.firstDay = kFirstDay;
-                shape.account = layout.bankAccount;
-                shape.kinds = layout.kinds;
-                const QByteArray clean = layout.generate(shape);
+                int account = 0;
+                BankFileGenerator::FileShape shape =
+                    BankFileGenerator::demoAccountShape(layout, lines, days, &account);
+                const QByteArray clean = BankFileGenerator::generate(layout, shape);
                 shape.unregisteredEvery = 4;
-                const QByteArray dirty = layout.generate(shape);
+                const QByteArray dirty = BankFileGenerator::generate(layout, shape);
+                shape.unregisteredEvery = 0;
+                const QString extension =
+                    QString::fromLatin1(std::strcmp(layout, "febraban") == 0 ? "ret" : layout);
                 const QString cleanFile =
-                    QStringLiteral("%1/clean-%2.%3").arg(dir).arg(lines).arg(layout.extension);
+                    QStringLiteral("%1/clean-%2.%3").arg(dir).arg(lines).arg(extension);
                 const QString dirtyFile =
-                    QStringLiteral("%1/dirty-%2.%3").arg(dir).arg(lines).arg(layout.extension);
+                    QStringLiteral("%1/dirty-%2.%3").arg(dir).arg(lines).arg(extension);
                 BankFileGenerator::write(cleanFile, clean);
                 BankFileGenerator::write(dirtyFile, dirty);
 
-                const QStringList common = backend.databaseOption +
-                                           QStringList{"--account", QString::number(layout.account),
-                                                       "--layout", layout.name};
-                Result& result = results[backendName][layout.name][lines];
+                const QStringList common =
+                    backend.databaseOption +
+                    QStringList{"--account", QString::number(account), "--layout", layout};
+                Result& result = results[backendName][layout][lines];
                 result.checkClean =
                     timeProcess(extratoProgram(),
                                 QStringList{"check"} + common + QStringList{cleanFile}, runs, 0)
@@ -342,16 +302,16 @@ int main(int argc, char* argv[]) {
                     ProcessTimer importer(extratoProgram(),
                                           QStringList{"import"} + common + QStringList{cleanFile});
                     imports.push_back(importer.runOnce(0));
-                    deletePosted(backend, layout.account);
+                    deletePosted(backend, account);
                 }
                 const Timing import = median(imports);
                 result.import = import.wallMs / 1e3;
                 result.importPeakKiB = import.peakKiB;
-                result.floor = floorSeconds(backend, layout, lines, days, clean);
+                result.floor = floorSeconds(backend, shape, account, lines, days, clean);
                 std::fprintf(stderr,
                              "%s %s %d: check %.2f s, dirty %.2f s, import %.2f s "
                              "(%ld MiB), floor %.2f s\n",
-                             qPrintable(backendName), layout.name, lines, result.checkClean,
+                             qPrintable(backendName), layout, lines, result.checkClean,
                              result.checkDirty, result.import, import.peakKiB / 1024, result.floor);
                 QFile::remove(cleanFile);
                 QFile::remove(dirtyFile);

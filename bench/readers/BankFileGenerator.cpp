@@ -291,6 +291,61 @@ QByteArray ofx(int transactions) {
     return ofx(shape);
 }
 
+namespace {
+
+// Histories the demo registers for each demo account's bank, with their directions.
+constexpr Movement kBradesco[] = {
+    {"PAGTO FORNECEDOR", 112, true},      {"TARIFA BANCARIA", 105, true},
+    {"DEPOSITO EM DINHEIRO", 201, false}, {"TRANSF RECEBIDA PIX", 209, false},
+    {"TRANSF ENVIADA", 120, true},        {"COBRANCA RECEBIDA", 206, false},
+    {"CARTAO DEBITO", 101, true},
+};
+constexpr Movement kSofisa[] = {
+    {"APLICACAO AUTOMATICA", 105, true},
+    {"TARIFA MANUTENCAO", 110, true},
+    {"RESGATE APLICACAO", 210, false},
+    {"JUROS S/ SALDO", 220, false},
+};
+constexpr Movement kItau[] = {
+    {"SISPAG FORNECEDORES", 0, true},
+    {"TED CLIENTE MODELO", 0, false},
+    {"TAR PACOTE ITAU", 0, true},
+    {"APL APLICACAO AUT", 0, false},
+};
+
+} // namespace
+
+FileShape demoAccountShape(const QString& layout, int movements, int days, int* demoAccount) {
+    FileShape shape;
+    shape.movements = movements;
+    shape.days = days;
+    shape.firstDay = QDate(2025, 1, 2);
+    int account = 1;
+    if (layout == u"txt") {
+        account = 2;
+        shape.account = {637, 1, '0', 987654, '3'};
+        shape.kinds = kSofisa;
+    } else if (layout == u"ofx") {
+        account = 4;
+        shape.account = {341, 0, ' ', 0, ' ', "0341", "", "3037198326", true};
+        shape.kinds = kItau;
+    } else {
+        shape.account = {237, 3381, '2', 12345, '6'};
+        shape.kinds = kBradesco;
+    }
+    if (demoAccount)
+        *demoAccount = account;
+    return shape;
+}
+
+QByteArray generate(const QString& layout, const FileShape& shape) {
+    if (layout == u"txt")
+        return textLayout(shape);
+    if (layout == u"ofx")
+        return ofx(shape);
+    return febraban(shape);
+}
+
 bool write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();

@@ -43,6 +43,14 @@ struct FileShape {
     int unregisteredEvery = 0;
 };
 
+// A file for a demo database account, whose every history the demo registers for the
+// account's bank: "febraban" (Bradesco, account 1), "txt" (Sofisa, account 2) or "ofx"
+// (Itaú, account 4); `demoAccount` receives the account's key. The movements start on
+// 02/01/2025, a year without demo statements.
+FileShape demoAccountShape(const QString& layout, int movements, int days, int* demoAccount);
+// The file of `shape` in `layout` ("febraban", "txt" or "ofx").
+QByteArray generate(const QString& layout, const FileShape& shape);
+
 QByteArray febraban(const FileShape& shape);
 QByteArray textLayout(const FileShape& shape);
 QByteArray ofx(const FileShape& shape);

@@ -1,16 +1,20 @@
 // `extrato import` on the demo database, on SQLite and PostgreSQL: a clean sample is
 // posted once, an inconsistent file posts nothing, and a posting that fails half-way
 // leaves no statement of its run.
+#include "BankFileGenerator.h"
 #include "TestDatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -45,6 +49,8 @@ private slots:
     void cleanFilePostsOnce();
     void inconsistentFilePostsNothing();
     void failedPostingLeavesNothingOfItsRun();
+    void killedWhilePostingLeavesAllOrNothing();
+    void twoImportsOfOneAccountAtOnce();
 
 private:
     Run import(const QStringList& arguments) {
@@ -198,6 +204,118 @@ void TestImportCommand::failedPostingLeavesNothingOfItsRun() {
              qPrintable(run.err));
     QCOMPARE(statements(1), 0);
     QCOMPARE(items(1), 0);
+}
+
+namespace {
+
+// A clean 240-column file of the demo's account 1: `lines` movements over `days` days.
+QString writeDemoFile(const QTemporaryDir& folder, int lines, int days) {
+    const QString path = folder.filePath(QStringLiteral("conta-1.ret"));
+    const BankFileGenerator::FileShape shape =
+        BankFileGenerator::demoAccountShape(QStringLiteral("febraban"), lines, days, nullptr);
+    BankFileGenerator::write(path, BankFileGenerator::febraban(shape));
+    return path;
+}
+
+int statementsOf2025(QSqlDatabase db) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO WHERE "
+                          "SEQUENCIAL_CONTA_CORRENTE = 1 AND DATA_MOVIMENTO >= '2025-01-01' AND "
+                          "DATA_MOVIMENTO < '2026-01-01'"));
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+} // namespace
+
+// A posting killed half-way leaves every statement of its run or none, and the next run
+// works. On PostgreSQL the run is held inside its posting (another session holds the
+// third day's statement, not committed) and killed there; on SQLite it is killed at
+// moments spread over its run.
+void TestImportCommand::killedWhilePostingLeavesAllOrNothing() {
+    QTemporaryDir folder;
+    constexpr int kDays = 10;
+    const QString file = writeDemoFile(folder, 20000, kDays);
+    const QStringList arguments = QStringList{"import"} + server_->extratoDatabaseArguments() +
+                                  QStringList{"--account", "1", "--layout", "febraban", file};
+    const auto killAfter = [&](const std::function<void(QProcess&)>& waitForTheMoment) {
+        QProcess process;
+        process.start(QStringLiteral(EXTRATO_EXECUTABLE), arguments);
+        QVERIFY(process.waitForStarted());
+        waitForTheMoment(process);
+        ::kill(pid_t(process.processId()), SIGKILL);
+        process.waitForFinished();
+        const int left = statementsOf2025(server_->database());
+        QVERIFY2(left == 0 || left == kDays, qPrintable(QString::number(left)));
+        QSqlQuery(server_->database())
+            .exec(QStringLiteral("DELETE FROM KORVA_FIN.EXTRATO_BANCARIO WHERE "
+                                 "SEQUENCIAL_CONTA_CORRENTE = 1 AND DATA_MOVIMENTO >= "
+                                 "'2025-01-01' AND DATA_MOVIMENTO < '2026-01-01'"));
+    };
+    if (server_->isPostgres()) {
+        QSqlDatabase holder = server_->openAnotherConnection(QStringLiteral("holder"));
+        QVERIFY(holder.transaction());
+        QSqlQuery hold(holder);
+        QVERIFY2(hold.exec(QStringLiteral(
+                     "INSERT INTO KORVA_FIN.EXTRATO_BANCARIO (ID_EXTRATO_BANCARIO, "
+                     "SEQUENCIAL_CONTA_CORRENTE, DATA_MOVIMENTO, SITUACAO, ORIGEM) VALUES "
+                     "(990001, 1, DATE '2025-01-04', 'A', 'M')")),
+                 qPrintable(hold.lastError().text()));
+        killAfter([&](QProcess&) {
+            // The import waits for the held statement inside its posting.
+            QElapsedTimer waited;
+            waited.start();
+            bool waiting = false;
+            while (!waiting && waited.elapsed() < 60000) {
+                QSqlQuery q(server_->database());
+                q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
+                                      "wait_event_type = 'Lock' AND datname = current_database()"));
+                waiting = q.next() && q.value(0).toInt() > 0;
+                if (!waiting)
+                    QTest::qWait(50);
+            }
+            QVERIFY(waiting);
+        });
+        holder.rollback();
+    } else {
+        for (int delay : {150, 400, 800, 1500})
+            killAfter([&](QProcess&) { QTest::qWait(delay); });
+    }
+    const Run next = extrato(arguments);
+    QCOMPARE(next.err, QString());
+    QCOMPARE(next.exitCode, 0);
+    QCOMPARE(statementsOf2025(server_->database()), kDays);
+}
+
+// Two workstations import the same file for one account at the same moment: one posts,
+// the other is refused with nothing written.
+void TestImportCommand::twoImportsOfOneAccountAtOnce() {
+    QTemporaryDir folder;
+    constexpr int kDays = 5;
+    const QString file = writeDemoFile(folder, 5000, kDays);
+    const QStringList arguments = QStringList{"import"} + server_->extratoDatabaseArguments() +
+                                  QStringList{"--account", "1", "--layout", "febraban", file};
+    QProcess first, second;
+    first.start(QStringLiteral(EXTRATO_EXECUTABLE), arguments);
+    second.start(QStringLiteral(EXTRATO_EXECUTABLE), arguments);
+    QVERIFY(first.waitForFinished(120000));
+    QVERIFY(second.waitForFinished(120000));
+    QList<int> statuses{first.exitCode(), second.exitCode()};
+    std::sort(statuses.begin(), statuses.end());
+    // The loser finds the winner's statements while staging (1) or posting (5), or, on the
+    // embedded database, finds it busy (2: "Outra importação…").
+    QCOMPARE(statuses[0], 0);
+    QVERIFY2(statuses[1] == 1 || statuses[1] == 5 || (!server_->isPostgres() && statuses[1] == 2),
+             qPrintable(QString::number(statuses[1]) +
+                        QString::fromUtf8(second.readAllStandardError()) +
+                        QString::fromUtf8(first.readAllStandardError())));
+    QCOMPARE(statementsOf2025(server_->database()), kDays);
+    QSqlQuery q(server_->database());
+    q.exec(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM I JOIN "
+                          "KORVA_FIN.EXTRATO_BANCARIO E ON E.ID_EXTRATO_BANCARIO = "
+                          "I.ID_EXTRATO_BANCARIO WHERE E.SEQUENCIAL_CONTA_CORRENTE = 1 AND "
+                          "E.DATA_MOVIMENTO >= '2025-01-01' AND E.DATA_MOVIMENTO < '2026-01-01'"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 5000);
 }
 
 QTEST_GUILESS_MAIN(TestImportCommand)

@@ -7,6 +7,7 @@
 #include "import/report/RB_Inconsistencias.h"
 #include "import/review/ImportReviewContext.h"
 #include "import/review/U_ExtratoBancarioImportacaoExtrato.h"
+#include "import/review/ImportProgressDialog.h"
 #include "import/session/ImportSession.h"
 #include "import/session/OfxImport.h"
 #include "import/session/TextLayoutImport.h"
@@ -254,6 +255,7 @@ void TF_ExtratoBancarioImportar::importTextLayout(const QString& path, bool txt,
     const TextLayoutParser parser{txt ? TextLayout::Txt : TextLayout::Febraban, bankCode};
     ImportSession::Outcome outcome;
     try {
+        ImportProgressDialog progresso(*session_, this);
         outcome = importTextLayoutFile(*session_, parser, path, Periodo(),
                                        qint64(Sequencial_Conta_Corrente));
     } catch (const FileStructureError& error) {
@@ -275,7 +277,10 @@ void TF_ExtratoBancarioImportar::importOfx(const QString& path, const QString& b
     request.Sequencial_Conta_Corrente = qint64(Sequencial_Conta_Corrente);
     if (sequencial_agencia != 0)
         request.sequencial_agencia = qint64(sequencial_agencia);
-    const OfxImportResult result = OfxImport(*session_).ImportaArquivoOFX(request);
+    const OfxImportResult result = [&] {
+        ImportProgressDialog progresso(*session_, this);
+        return OfxImport(*session_).ImportaArquivoOFX(request);
+    }();
     if (result.outcome != OfxImportResult::Outcome::Staged) {
         Dialog::Kind kind = Dialog::Kind::Information;
         if (result.box() == OfxImportResult::Box::Error)

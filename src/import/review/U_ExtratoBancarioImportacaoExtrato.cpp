@@ -17,6 +17,7 @@
 #include "framework/GridColumns.h"
 #include "import/review/ImportReviewContext.h"
 #include "import/review/ReviewQueries.h"
+#include "import/review/ImportProgressDialog.h"
 #include "import/session/ImportPosting.h"
 #include "import/session/ImportSession.h"
 #include "platform/Errors.h"
@@ -537,6 +538,7 @@ void TF_ExtratoBancarioImportacaoExtrato::B_InconsistenciaClick() {
 void TF_ExtratoBancarioImportacaoExtrato::B_GravaClick() {
     const ImportPosting::Outcome resultado = [this] {
         WaitCursor ocupado; // until the posting is over, not over its messages
+        ImportProgressDialog progresso(context_.session, this);
         return posting_->Grava();
     }();
     switch (resultado.kind) {

@@ -152,6 +152,14 @@ ImportPosting::Outcome ImportPosting::Grava() {
     posted_.clear();
     fileContent_.reset(); // the file as it is now, read once for every statement
     try {
+        // Two workstations posting for one account: the second waits here until the
+        // first has committed, and then finds its statements and is refused, instead
+        // of adding its items to them.
+        TravaConta();
+        if (const auto existing = VerificaExtratoExistente()) {
+            session_.DesfazTransacao();
+            return {Outcome::ExistingStatement, ImportPostingTexts::ExtratoExistente(*existing)};
+        }
         PostaLinhas();
         database.Commit();
     } catch (const Abort&) {
@@ -216,6 +224,17 @@ std::optional<QDate> ImportPosting::VerificaExtratoExistente() {
             return day;
     }
     return std::nullopt;
+}
+
+void ImportPosting::TravaConta() {
+    Query lock(session_.DataBase());
+    lock.SQL().SetText(QStringLiteral("SELECT SEQUENCIAL_CONTA_CORRENTE FROM "
+                                      "KORVA_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE "
+                                      "= :SEQUENCIAL_CONTA_CORRENTE") +
+                       session_.DataBase().dialect().lockRowsClause());
+    lock.AddField("SEQUENCIAL_CONTA_CORRENTE", FieldType::Float);
+    lock.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(Sequencial_Conta_Corrente);
+    lock.Open();
 }
 
 void ImportPosting::LocalizaExtrato(const QDate& dia) {

@@ -85,6 +85,8 @@ public:
     // --- the steps of the posting
     // The first staged day that already has a statement of Sequencial_Conta_Corrente.
     std::optional<QDate> VerificaExtratoExistente();
+    // Locks the account's row until the posting ends (on servers with row locks).
+    void TravaConta();
     // Finds the statement of Sequencial_Conta_Corrente on `dia`, creating it when there is
     // none; a reconciled one adds the day to DataConciliada.
     void LocalizaExtrato(const QDate& dia);

@@ -46,6 +46,11 @@ public:
     // failure undoes that statement only, as the host's server does.
     virtual bool failureAbortsTransaction() const { return false; }
 
+    // What follows a SELECT to lock the rows it reads against other sessions' locking
+    // reads and updates until the transaction ends (rows that reference them may still be
+    // inserted); nothing where the server takes one writer at a time anyway (SQLite).
+    virtual QString lockRowsClause() const { return QString(); }
+
     // True when `error` says that another session holds what the statement needed.
     virtual bool isBusy(const QSqlError& error) const { return false; }
 

@@ -1,0 +1,32 @@
+#pragma once
+// The progress window of a long import: while it lives, the session's reports (reading
+// the file, staging, validating, posting) show in a modal progress dialog over `parent`,
+// the windows repaint between batches of lines, and "Cancelar" cancels the import (the
+// session rolls back: nothing staged, or nothing posted). Files that take less than a
+// moment never show it.
+#include "import/session/ImportProgress.h"
+
+#include <memory>
+
+class ImportSession;
+class QProgressDialog;
+class QWidget;
+
+class ImportProgressDialog final : public ImportProgress {
+public:
+    ImportProgressDialog(ImportSession& session, QWidget* parent, int minimumDurationMs = 400);
+    ~ImportProgressDialog() override;
+    ImportProgressDialog(const ImportProgressDialog&) = delete;
+    ImportProgressDialog& operator=(const ImportProgressDialog&) = delete;
+
+    void report(Step step, qint64 done, qint64 total) override;
+
+    QProgressDialog& window() { return *dialog_; }
+
+    static QString textOf(Step step);
+
+private:
+    ImportSession& session_;
+    ImportProgress* previous_;
+    std::unique_ptr<QProgressDialog> dialog_;
+};
