@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 // Resources of a static library are registered by hand.
 static void initHostSchemaResources() {
     Q_INIT_RESOURCE(hostdb);
@@ -28,7 +30,8 @@ struct Mapping {
     bool sequencesAsRows = false;
     // A shared server keeps the scratch tables for every session at once: each is a
     // table of its own (<NAME>_SESSOES, with the session of the row) under a view with
-    // the table's name that shows, fills and clears the rows of the current session only.
+    // the table's name that shows, fills and clears the rows of the current session only,
+    // so two workstations importing at once neither wait for nor touch each other's rows.
     bool scratchPerSession = false;
 };
 
