@@ -1,5 +1,6 @@
 #include "HostDatabase.h"
 
+#include "HostSchema.h"
 #include "SqlScript.h"
 #include "SqliteRoutines.h"
 #include "platform/Errors.h"
@@ -22,12 +23,6 @@ static void initHostDatabaseResources() {
 }
 
 namespace {
-
-const QStringList& hostSchemas() {
-    static const QStringList schemas{QStringLiteral("KORVA"), QStringLiteral("KORVA_FIN"),
-                                     QStringLiteral("KORVA_FIS"), QStringLiteral("KORVA_GER")};
-    return schemas;
-}
 
 bool isSqlite(const QSqlDatabase& db) {
     return db.driverName() == QLatin1String("QSQLITE");
@@ -84,7 +79,8 @@ template <typename Work> void inTransaction(QSqlDatabase& db, Work work) {
 }
 
 void executeSchema(QSqlDatabase& db) {
-    executeResource(db, backendFolder(db) + QStringLiteral("schema.sql"));
+    SqlScript::execute(db, HostSchema::statements(isSqlite(db) ? HostSchema::Backend::Sqlite
+                                                               : HostSchema::Backend::Postgres));
     executeResource(db, backendFolder(db) + QStringLiteral("routines.sql"));
     executeResource(db, QStringLiteral(":/db/common/mensagens_erro.sql"));
 }
@@ -175,7 +171,7 @@ void HostDatabase::prepare(QSqlDatabase& db, const ConnectionSettings& settings)
     while (attached.next())
         present << attached.value(1).toString().toUpper();
     attached.finish();
-    for (const QString& schema : hostSchemas()) {
+    for (const QString& schema : HostSchema::schemas()) {
         if (present.contains(schema))
             continue;
         const QString schemaPath = schemaFile(settings, schema);
@@ -200,7 +196,7 @@ bool HostDatabase::isEmpty(QSqlDatabase& db) {
     // built one; anything between is a database that lost part of itself (on SQLite, a
     // schema file deleted or moved) and must not be taken for either.
     QStringList counts;
-    for (const QString& schema : hostSchemas()) {
+    for (const QString& schema : HostSchema::schemas()) {
         counts << (isSqlite(db) ? QStringLiteral("(SELECT COUNT(*) FROM %1.sqlite_master "
                                                  "WHERE type = 'table')")
                                       .arg(schema)
@@ -212,10 +208,10 @@ bool HostDatabase::isEmpty(QSqlDatabase& db) {
     if (!query.exec(QStringLiteral("SELECT ") + counts.join(QStringLiteral(", "))) || !query.next())
         throw DatabaseError(query.lastError().text());
     QStringList missing;
-    for (int i = 0; i < hostSchemas().size(); ++i)
+    for (int i = 0; i < HostSchema::schemas().size(); ++i)
         if (query.value(i).toInt() == 0)
-            missing << hostSchemas().at(i);
-    if (missing.size() == hostSchemas().size())
+            missing << HostSchema::schemas().at(i);
+    if (missing.size() == HostSchema::schemas().size())
         return true;
     if (!missing.isEmpty())
         throw DatabaseError(QStringLiteral("The host database is incomplete: schema %1 is missing")

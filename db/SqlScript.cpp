@@ -148,8 +148,12 @@ QStringList SqlScript::split(const QString& script) {
 }
 
 void SqlScript::execute(QSqlDatabase& db, const QString& script) {
+    execute(db, split(script));
+}
+
+void SqlScript::execute(QSqlDatabase& db, const QStringList& statements) {
     QSqlQuery query(db);
-    for (const QString& statement : split(script)) {
+    for (const QString& statement : statements) {
         if (!query.exec(statement)) {
             const QString message = query.lastError().text();
             query.finish();

@@ -17,6 +17,8 @@ QStringList split(const QString& script);
 // Runs every statement of the script on `db`, in whatever transaction is open; on the
 // first failure throws DatabaseError naming the statement.
 void execute(QSqlDatabase& db, const QString& script);
+// The same for statements already split.
+void execute(QSqlDatabase& db, const QStringList& statements);
 
 // The same inside a transaction of its own: all of the script or nothing of it.
 void run(QSqlDatabase& db, const QString& script);

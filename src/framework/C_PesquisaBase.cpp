@@ -9,8 +9,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -147,10 +145,7 @@ TF_PesquisaBase::~TF_PesquisaBase() {
 void TF_PesquisaBase::ligaQuery() {
     ::Query& query = *query_;
     query.setObjectName(QStringLiteral("Query"));
-    query.AfterOpen = [this](::Query& opened) {
-        // the grid titles read as the caller wrote them
-        for (int i = 0; i < opened.FieldCount() && i < nomesReais_.size(); ++i)
-            opened.Fields(i).SetDisplayLabel(nomesReais_[i]);
+    query.AfterOpen = [this](::Query&) {
         QueryAfterOpen();
         // the columns fit their titles and values; the last one takes what is left
         GridColumns::fitToContents(DBGrid1, width() * 2 / 3);
@@ -228,26 +223,13 @@ void TF_PesquisaBase::DBGrid1TitleClick(int column) {
     const Field* field = campoDaColuna(column);
     if (!field)
         return;
-    TitleSort::OrdenaPor(Query(), nomeReal(*field));
+    TitleSort::OrdenaPor(Query(), field->FieldName());
 }
 
 QVariant TF_PesquisaBase::valorDaColuna(int index) const {
     if (!Query().Active() || Query().IsEmpty() || index < 1 || index > Query().FieldCount())
         return {};
     return Query().Fields(index - 1).Value();
-}
-
-QString TF_PesquisaBase::nomeReal(const Field& field) const {
-    const QString name = nomesReais_.value(field.Index());
-    return name.compare(field.FieldName(), Qt::CaseInsensitive) == 0 ? name : field.FieldName();
-}
-
-void TF_PesquisaBase::leNomesReais(const QString& statement) {
-    nomesReais_.clear();
-    QSqlQuery probe = Data_Base().exec(statement + QStringLiteral("\nWHERE 1 = 0"));
-    const QSqlRecord columns = probe.record();
-    for (int i = 0; i < columns.count(); ++i)
-        nomesReais_.append(columns.fieldName(i));
 }
 
 QString TF_PesquisaBase::quoted(const QString& identifier) {
@@ -412,7 +394,6 @@ bool TF_PesquisaPorColuna::abre(const QString& sql, int defaultField, int defaul
                          kWhereMarker, kOrderMarker};
     if (!orderField.trimmed().isEmpty())
         lines.append(QStringLiteral("ORDER BY ") + quoted(orderField.trimmed()));
-    leNomesReais(QStringList(lines.mid(0, 3)).join(u'\n'));
     Query().SQL().SetLines(lines);
     Query().Open();
     // a condition of the variant's own may name the statement's columns: known from now on
@@ -426,7 +407,7 @@ bool TF_PesquisaPorColuna::abre(const QString& sql, int defaultField, int defaul
     if (wordSearch) {
         ComboBox1->clear();
         for (int i = 0; i < Query().FieldCount(); ++i)
-            ComboBox1->addItem(nomeReal(Query().Fields(i)), i);
+            ComboBox1->addItem(Query().Fields(i).FieldName(), i);
         ComboBox1->setCurrentIndex(defaultField - 1);
         if (variante_.escondeRowId) {
             for (int i = ComboBox1->count() - 1; i >= 0; --i) {
@@ -482,7 +463,7 @@ void TF_PesquisaPorColuna::Localiza() {
     const QString operador = ComboBox2->currentText();
     QString value = Word_Search->text();
     // text functions need text: the column is read as text for them and for LIKE
-    QString expression = quoted(nomeReal(column));
+    QString expression = quoted(column.FieldName());
     const bool asText = !RadioIdentico->isChecked() || likeOf(operador) != Like::None;
     if (asText)
         expression = QStringLiteral("CAST(%1 AS VARCHAR(4000))").arg(expression);

@@ -74,12 +74,6 @@ protected:
     // null when there is no row or no such column.
     QVariant valorDaColuna(int index) const;
     static QString quoted(const QString& identifier);
-    // A column's name as the server spells it ("Número Conta"): what a condition or a sort
-    // must quote. Known for the statements the dialog wraps itself.
-    QString nomeReal(const Field& field) const;
-    // Learns the server's spelling of the columns of `statement` (run under a false
-    // condition, so no row comes back).
-    void leNomesReais(const QString& statement);
     static int ultimaLinha(const QStringList& lines, const QString& marker);
 
     QVBoxLayout* panelLayout() const { return panelLayout_; }
@@ -104,7 +98,6 @@ private:
     void ligaQuery();
 
     std::unique_ptr<::Query> query_;
-    QStringList nomesReais_;
     QPointer<Database> queryDatabase_;
     DialogToolBar* toolBar_;
     QVBoxLayout* panelLayout_;

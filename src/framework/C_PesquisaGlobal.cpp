@@ -112,7 +112,7 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column) {
     const Field* field = campoDaColuna(column);
     if (!field)
         return;
-    const QString name = nomeReal(*field);
+    const QString name = field->FieldName();
     const bool ascending = !(sortField_ == name && sortAscending_);
     const QStringList previous = Query().SQL().Lines();
     try {

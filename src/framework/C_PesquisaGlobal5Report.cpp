@@ -139,7 +139,7 @@ QString TF_PesquisaGlobal5Report::campoAtivo() const {
     // only a column of the statement itself may be named in the condition
     if (name.isEmpty() || !Query().FindField(name))
         return {};
-    return nomeReal(*Query().FindField(name));
+    return Query().FindField(name)->FieldName();
 }
 
 // Active rows hold 'S' in the activity column; both boxes (or the hidden boxes) show all.

@@ -1,4 +1,7 @@
 // The host database's routines, keys and defaults, on the backend of the run.
+#include "ConnectionSettings.h"
+#include "HostDatabase.h"
+#include "HostSchema.h"
 #include "TestDatabase.h"
 
 #include <QDateTime>
@@ -35,6 +38,7 @@ private slots:
     void oneStatementPerAccountAndDay();
     void deletingStatementRemovesItsItems();
     void dualAndSchemaNames();
+    void sameTablesAndColumnsOnEveryBackend();
     void demoHasStatementsInEveryState();
 
 private:
@@ -44,6 +48,8 @@ private:
     QSqlQuery run(const QString& sql, const QVariantList& values = {});
     QString runError(const QString& sql, const QVariantList& values = {});
     static QDateTime asDateTime(const QVariant& value);
+    // Every table and view of the host schemas, upper case, with its columns in order.
+    static QMap<QString, QStringList> tablesAndColumns(QSqlDatabase db);
 
     std::unique_ptr<TestDatabase> database_;
 };
@@ -504,6 +510,73 @@ void tst_HostSchema::dualAndSchemaNames() {
              1);
     // National-language settings are a no-op where a backend has none, never an error.
     run(QStringLiteral("SELECT %1").arg(routine("KORVA.SET_NLS_PARAMETERS")));
+}
+
+QMap<QString, QStringList> tst_HostSchema::tablesAndColumns(QSqlDatabase db) {
+    QMap<QString, QStringList> tables;
+    QSqlQuery query(db);
+    if (db.driverName() == QLatin1String("QSQLITE")) {
+        for (const QString& schema : HostSchema::schemas()) {
+            QStringList names;
+            query.exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type IN "
+                                      "('table', 'view') AND name NOT LIKE 'sqlite%'")
+                           .arg(schema));
+            while (query.next())
+                names << query.value(0).toString();
+            for (const QString& name : names) {
+                QStringList& columns = tables[schema + u'.' + name.toUpper()];
+                query.exec(QStringLiteral("PRAGMA %1.table_info(\"%2\")").arg(schema, name));
+                while (query.next())
+                    columns << query.value(1).toString().toUpper();
+            }
+        }
+    } else {
+        query.exec(QStringLiteral("SELECT upper(table_schema), upper(table_name), "
+                                  "upper(column_name) FROM information_schema.columns "
+                                  "WHERE upper(table_schema) IN ('%1') "
+                                  "ORDER BY table_schema, table_name, ordinal_position")
+                       .arg(HostSchema::schemas().join(QStringLiteral("', '"))));
+        while (query.next())
+            tables[query.value(0).toString() + u'.' + query.value(1).toString()]
+                << query.value(2).toString();
+    }
+    return tables;
+}
+
+void tst_HostSchema::sameTablesAndColumnsOnEveryBackend() {
+    // What a backend keeps for itself: on SQLite the rows of the sequences, on a shared
+    // server the scratch rows of every session behind the views that show one session's.
+    auto shared = [](QMap<QString, QStringList> tables) {
+        tables.removeIf([](const auto& table) {
+            return table.key().endsWith(QLatin1String(".SEQUENCIA")) ||
+                   table.key().endsWith(QLatin1String("_SESSOES"));
+        });
+        return tables;
+    };
+    QMap<QString, QStringList> described;
+    for (const HostSchema::Table& table : HostSchema::tables())
+        described.insert(table.name, table.columns);
+    QVERIFY(described.contains(QStringLiteral("KORVA_FIN.EXTRATO_BANCARIO")));
+
+    const QMap<QString, QStringList> here = shared(tablesAndColumns(database_->database()));
+    QCOMPARE(here.keys(), described.keys());
+    QCOMPARE(here, described);
+
+    // The same database built on the embedded backend, side by side with this one.
+    {
+        QSqlDatabase sqlite = HostDatabase::openOrCreate(
+            ConnectionSettings::sqlite(QStringLiteral(":memory:")), QStringLiteral("side"), false);
+        const QMap<QString, QStringList> embedded = shared(tablesAndColumns(sqlite));
+        sqlite.close();
+        QCOMPARE(embedded, here);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("side"));
+
+    // The scratch tables keep one session's rows apart only where sessions share them.
+    const QMap<QString, QStringList> all = tablesAndColumns(database_->database());
+    QCOMPARE(all.contains(QStringLiteral("KORVA_FIN.TEMP_EXTRATO_BANCARIO_SESSOES")),
+             database_->isPostgres());
+    QCOMPARE(all.contains(QStringLiteral("KORVA_FIN.SEQUENCIA")), !database_->isPostgres());
 }
 
 void tst_HostSchema::demoHasStatementsInEveryState() {

@@ -110,6 +110,26 @@ private slots:
         QCOMPARE(q.FieldByName("numero").AsInteger(), qint64(1));
     }
 
+    // Fields nobody declared are named as the server spells the columns, so a condition or
+    // a sort can quote the name as it is; looking a field up still ignores case.
+    void undeclaredFieldsKeepTheServersSpelling() {
+        fill({{1, "um"}});
+        Query q(*db);
+        q.SQL().SetText("SELECT NUMERO AS \"Número Conta\", CARACTER AS \"texto\" "
+                        "FROM KORVA.CLAUSULA_IN WHERE CHAVE = :CHAVE");
+        q.ParamByName("CHAVE").SetAsInteger(kChave);
+        q.Open();
+        QCOMPARE(q.Fields(0).FieldName(), QStringLiteral("Número Conta"));
+        QCOMPARE(q.Fields(1).FieldName(), QStringLiteral("texto"));
+        QCOMPARE(q.Fields(1).DisplayLabel(), QStringLiteral("texto"));
+        QCOMPARE(q.FieldByName("NÚMERO CONTA").AsInteger(), qint64(1));
+        QCOMPARE(q.FieldByName("TEXTO").AsString(), QStringLiteral("um"));
+        q.Close();
+        q.SQL().Add(QStringLiteral("ORDER BY \"%1\"").arg(q.Fields(0).FieldName()));
+        q.Open();
+        QCOMPARE(q.RecordCount(), 1);
+    }
+
     void typedBindingRoundTrips() {
         Query ins(*db);
         ins.SQL().SetText("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO, DATA, CARACTER) "

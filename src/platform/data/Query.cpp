@@ -178,7 +178,7 @@ void Query::Open() {
     if (!declaredFields_) {
         fields_.clear();
         for (const QString& c : columns)
-            fields_.push_back(std::make_unique<Field>(*this, c.toUpper(), FieldType::Unknown));
+            fields_.push_back(std::make_unique<Field>(*this, c, FieldType::Unknown));
     }
     std::vector<int> columnOfField(fields_.size(), -1);
     for (size_t f = 0; f < fields_.size(); ++f) {

@@ -1,26 +1,11 @@
--- Host schema on PostgreSQL: schemas KORVA, KORVA_FIN, KORVA_FIS and KORVA_GER (names
--- unquoted, so folded to lower case). Codes and keys NUMERIC, money NUMERIC(15,2), days
--- DATE, date-times TIMESTAMP(0), files BYTEA.
-
-CREATE SCHEMA KORVA;
-CREATE SCHEMA KORVA_FIN;
-CREATE SCHEMA KORVA_FIS;
-CREATE SCHEMA KORVA_GER;
-
--- Oracle's one-row table, reachable without a schema name.
-CREATE OR REPLACE VIEW public.DUAL AS SELECT 'X'::VARCHAR(1) AS DUMMY;
-
--- The database session a scratch row belongs to: the server process and the moment it
--- started, so a later session that gets the same process number is another session.
--- The scratch tables below (the clause lists and the import staging) are shared by
--- every user of a company database; each session reads, writes and clears only its own
--- rows through the view that carries the table's name, so two workstations importing at
--- once neither wait for nor touch each other's rows.
-CREATE FUNCTION KORVA.SESSAO_ATUAL() RETURNS VARCHAR
-LANGUAGE sql STABLE AS $$
-    SELECT (pg_backend_pid()::TEXT || '@' || to_char(backend_start, 'YYYYMMDDHH24MISSUS'))::VARCHAR
-      FROM pg_stat_get_activity(pg_backend_pid())
-$$;
+-- The host's tables, keys, indexes and sequences, once for every backend. Written as
+-- the host writes them: every name with its schema (KORVA, KORVA_FIN, KORVA_FIS,
+-- KORVA_GER), indexes named on their own and placed on the table, TIMESTAMP a date-time
+-- in whole seconds, BLOB a file. HostSchema turns this into each backend's DDL: its
+-- types, where its indexes and references name the schema, its sequences (rows of a
+-- table on SQLite) and the scratch tables that a shared server keeps per session.
+-- Codes and keys NUMERIC, money NUMERIC(15,2) (rounded by the writer where the backend
+-- keeps what is written), days DATE.
 
 -- KORVA: session hand-over, configuration, users, scratch lists, sequences, clock ----
 
@@ -51,17 +36,15 @@ CREATE TABLE KORVA.USUARIO_EMPRESA (
     PRIMARY KEY (USUARIO, CODIGO_EMPRESA)
 );
 
-CREATE TABLE KORVA.CLAUSULA_IN_SESSOES (
-    SESSAO      VARCHAR(40) DEFAULT KORVA.SESSAO_ATUAL() NOT NULL,
+-- Scratch lists a statement reads as an IN clause: on a shared server each session
+-- sees only its own rows.
+CREATE TABLE KORVA.CLAUSULA_IN (
     CHAVE       NUMERIC(10) NOT NULL,
     NUMERO      NUMERIC,
-    DATA        TIMESTAMP(0),
+    DATA        TIMESTAMP,
     CARACTER    VARCHAR(4000)
 );
-CREATE INDEX IX_CLAUSULA_IN_CHAVE ON KORVA.CLAUSULA_IN_SESSOES (SESSAO, CHAVE);
-CREATE VIEW KORVA.CLAUSULA_IN AS
-    SELECT CHAVE, NUMERO, DATA, CARACTER
-      FROM KORVA.CLAUSULA_IN_SESSOES WHERE SESSAO = KORVA.SESSAO_ATUAL();
+CREATE INDEX IX_CLAUSULA_IN_CHAVE ON KORVA.CLAUSULA_IN (CHAVE);
 
 -- Known server errors and the text a user reads instead: PADRAO is looked for inside
 -- the server's message (upper case on both sides); the lowest PRIORIDADE wins.
@@ -83,7 +66,7 @@ CREATE TABLE KORVA_FIS.EMPRESA (
     RAZAO_SOCIAL    VARCHAR(100) NOT NULL,
     NOME_FANTASIA   VARCHAR(60),
     CNPJ            VARCHAR(18),
-    LOGOTIPO        BYTEA
+    LOGOTIPO        BLOB
 );
 
 -- CODIGO_EMPRESA_FILIAL is a branch of the head company CODIGO_EMPRESA.
@@ -255,11 +238,11 @@ CREATE TABLE KORVA_FIN.EXTRATO_BANCARIO (
     DATA_MOVIMENTO              DATE NOT NULL,
     SITUACAO                    VARCHAR(1) DEFAULT 'A' NOT NULL CHECK (SITUACAO IN ('A', 'D', 'C')),
     ORIGEM                      VARCHAR(1) CHECK (ORIGEM IN ('M', 'A')),
-    DATA_CRIACAO                TIMESTAMP(0),
+    DATA_CRIACAO                TIMESTAMP,
     USUARIO_CRIACAO             VARCHAR(30),
-    DATA_CONCILIACAO            TIMESTAMP(0),
+    DATA_CONCILIACAO            TIMESTAMP,
     USUARIO_CONCILIACAO         VARCHAR(30),
-    ARQUIVO_IMPORTADO           BYTEA,
+    ARQUIVO_IMPORTADO           BLOB,
     -- One statement per account and day.
     CONSTRAINT UK_EXTRATO_BANCARIO_CONTA_DATA UNIQUE (SEQUENCIAL_CONTA_CORRENTE, DATA_MOVIMENTO)
 );
@@ -281,8 +264,8 @@ CREATE TABLE KORVA_FIN.EXTRATO_BANCARIO_ITEM (
 CREATE INDEX IX_EXTRATO_BANCARIO_ITEM_EXTRATO ON KORVA_FIN.EXTRATO_BANCARIO_ITEM (ID_EXTRATO_BANCARIO);
 
 -- Import staging: the lines of the file being imported, and what is wrong with them.
-CREATE TABLE KORVA_FIN.TEMP_EXTRATO_BANCARIO_SESSOES (
-    SESSAO              VARCHAR(40) DEFAULT KORVA.SESSAO_ATUAL() NOT NULL,
+-- Scratch tables, like the clause lists: on a shared server each session sees only its own rows.
+CREATE TABLE KORVA_FIN.TEMP_EXTRATO_BANCARIO (
     BANCO               NUMERIC(5),
     AGENCIA             NUMERIC(10),
     DIGITO_AGENCIA      VARCHAR(2),
@@ -298,14 +281,9 @@ CREATE TABLE KORVA_FIN.TEMP_EXTRATO_BANCARIO_SESSOES (
     TOTAL_DEBITO        NUMERIC(15,2),
     TOTAL_CREDITO       NUMERIC(15,2)
 );
-CREATE INDEX IX_TEMP_EXTRATO_BANCARIO_DATA ON KORVA_FIN.TEMP_EXTRATO_BANCARIO_SESSOES (SESSAO, DATA_LANCAMENTO, NUMERO_DOCUMENTO);
-CREATE VIEW KORVA_FIN.TEMP_EXTRATO_BANCARIO AS
-    SELECT BANCO, AGENCIA, DIGITO_AGENCIA, CONTA, DIGITO_CONTA, DATA_LANCAMENTO, VALOR, TIPO,
-           HISTORICO, NUMERO_DOCUMENTO, SALDO_INICIAL, TOTAL_DEBITO, TOTAL_CREDITO
-      FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO_SESSOES WHERE SESSAO = KORVA.SESSAO_ATUAL();
+CREATE INDEX IX_TEMP_EXTRATO_BANCARIO_DATA ON KORVA_FIN.TEMP_EXTRATO_BANCARIO (DATA_LANCAMENTO, NUMERO_DOCUMENTO);
 
-CREATE TABLE KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO_SESSOES (
-    SESSAO              VARCHAR(40) DEFAULT KORVA.SESSAO_ATUAL() NOT NULL,
+CREATE TABLE KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO (
     ERRO                TEXT,
     -- The solution names the line's history.
     SOLUCAO             TEXT,
@@ -314,14 +292,14 @@ CREATE TABLE KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO_SESSOES (
     NUMERO_DOCUMENTO    VARCHAR(80),
     DATA_MOVIMENTO      DATE
 );
-CREATE INDEX IX_TEMP_ERRO_EXTRATO_DOCUMENTO ON KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO_SESSOES (SESSAO, NUMERO_DOCUMENTO, DATA_MOVIMENTO);
-CREATE VIEW KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO AS
-    SELECT ERRO, SOLUCAO, TIPO, HISTORICO, NUMERO_DOCUMENTO, DATA_MOVIMENTO
-      FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO_SESSOES WHERE SESSAO = KORVA.SESSAO_ATUAL();
+CREATE INDEX IX_TEMP_ERRO_EXTRATO_DOCUMENTO ON KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO (NUMERO_DOCUMENTO, DATA_MOVIMENTO);
 
--- Fixed rows every installation starts with ------------------------------------------
+-- Fixed rows every installation starts with, and the sequences ----------------------
 
 INSERT INTO KORVA.RELOGIO_SERVIDOR (DESLOCAMENTO_SEGUNDOS) VALUES (0);
+
+-- Keys of the statements, their items and the movements they generate
+-- (KORVA.NEXTVAL('KORVA_FIN.<NAME>')).
 CREATE SEQUENCE KORVA_FIN.SQ_EXTRATO_BANCARIO;
 CREATE SEQUENCE KORVA_FIN.SQ_EXTRATO_BANCARIO_ITEM;
 CREATE SEQUENCE KORVA_FIN.SQ_MOVIMENTO_BANCARIO;
