@@ -11,9 +11,9 @@
 #include "ConnectionSettings.h"
 #include "HostOptions.h"
 #include "HostSession.h"
+#include "module/ExtratoBancario.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/Language.h"
-#include "shell/ExtratoBancario.h"
 
 namespace {
 

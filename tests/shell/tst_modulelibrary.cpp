@@ -6,7 +6,7 @@
 
 #include "ModalDriver.h"
 #include "TestDatabase.h"
-#include "shell/ExtratoBancario.h"
+#include "module/ExtratoBancario.h"
 
 class TestModuleLibrary : public QObject {
     Q_OBJECT

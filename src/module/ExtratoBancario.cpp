@@ -1,10 +1,10 @@
 // The module library: its three exports and the work done when it is loaded and unloaded.
-#include "shell/ExtratoBancario.h"
+#include "module/ExtratoBancario.h"
 
 #include <QtGlobal>
 #include <exception>
 
-#include "shell/ModuleEntry.h"
+#include "module/ModuleEntry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/ModuleEntry.h"
+#include "module/ModuleEntry.h"
 
 #include <QApplication>
 #include <memory>
