@@ -53,7 +53,7 @@ const char* const kDescription =
     "\"Estrutura do arquivo inválida!\") or bad arguments.";
 
 struct InspectOptions {
-    QString layout;
+    FileLayout layout = FileLayout::Febraban;
     QString bank;
     QString file;
     PeriodWindow window;
@@ -63,58 +63,32 @@ struct InspectOptions {
 };
 
 InspectOptions parseArguments(QCommandLineParser& parser, const QStringList& arguments) {
-    const QCommandLineOption layout(QStringLiteral("layout"),
-                                    QStringLiteral("File layout: febraban, txt or ofx."),
-                                    QStringLiteral("layout"));
-    const QCommandLineOption bank(QStringLiteral("bank"),
-                                  QStringLiteral("Bank code of the account (febraban)."),
-                                  QStringLiteral("code"));
-    const QCommandLineOption from(QStringLiteral("from"),
-                                  QStringLiteral("First day of the period (febraban, txt)."),
-                                  QStringLiteral("dd/mm/yyyy"));
-    const QCommandLineOption to(QStringLiteral("to"),
-                                QStringLiteral("Last day of the period (febraban, txt)."),
-                                QStringLiteral("dd/mm/yyyy"));
+    const BankFileOptions file({"Bank code of the account (febraban).",
+                                "First day of the period (febraban, txt).",
+                                "Last day of the period (febraban, txt)."});
     const QCommandLineOption accountFormat(QStringLiteral("account-format"),
                                            QStringLiteral("OFX account format, e.g. CCCCCCD."),
                                            QStringLiteral("format"));
     const QCommandLineOption memoEnd(QStringLiteral("memo-end"),
                                      QStringLiteral("OFX memo end position (0 = not set)."),
                                      QStringLiteral("n"), QStringLiteral("0"));
-    const QCommandLineOption format(QStringLiteral("format"),
-                                    QStringLiteral("Output: json (default) or table."),
-                                    QStringLiteral("format"), QStringLiteral("json"));
-    parser.setApplicationDescription(QString::fromUtf8(kDescription));
-    parser.addHelpOption();
-    parser.addOptions({layout, bank, from, to, accountFormat, memoEnd, format});
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The bank file."));
-    if (!parser.parse(arguments))
-        throw UsageError(parser.errorText());
-    if (parser.isSet(QStringLiteral("help")))
-        throw HelpRequested();
+    BankFileOptions::parse(
+        parser, arguments, kDescription,
+        {file.layout, file.bank, file.from, file.to, accountFormat, memoEnd, file.format});
 
     InspectOptions options;
-    options.layout = parser.value(layout);
-    if (options.layout != u"febraban" && options.layout != u"txt" && options.layout != u"ofx")
-        throw UsageError(QStringLiteral("--layout must be febraban, txt or ofx"));
-    if (parser.positionalArguments().size() != 1)
-        throw UsageError(QStringLiteral("give exactly one bank file"));
-    options.file = parser.positionalArguments().front();
-    const bool isOfx = options.layout == u"ofx";
+    options.layout = file.readLayout(parser);
+    options.file = BankFileOptions::readFile(parser);
+    const bool isOfx = options.layout == FileLayout::Ofx;
 
-    options.bank = parser.value(bank);
-    if (options.layout == u"febraban" && options.bank.trimmed().isEmpty())
+    options.bank = parser.value(file.bank);
+    if (options.layout == FileLayout::Febraban && options.bank.trimmed().isEmpty())
         throw UsageError(QStringLiteral("--layout febraban needs --bank"));
-    if (isOfx && (parser.isSet(from) || parser.isSet(to)))
+    if (isOfx && file.periodGiven(parser))
         throw UsageError(QStringLiteral("--from/--to do not apply to OFX files"));
     if (!isOfx && (parser.isSet(accountFormat) || parser.isSet(memoEnd)))
         throw UsageError(QStringLiteral("--account-format/--memo-end apply to OFX files only"));
-    if (parser.isSet(from))
-        options.window.from = parseDateOption(parser.value(from), "from");
-    if (parser.isSet(to))
-        options.window.to = parseDateOption(parser.value(to), "to");
-    if (options.window.from > options.window.to)
-        throw UsageError(QStringLiteral("--from is after --to"));
+    options.window = file.readWindow(parser);
 
     options.accountFormat = parser.value(accountFormat);
     bool ok = false;
@@ -122,17 +96,14 @@ InspectOptions parseArguments(QCommandLineParser& parser, const QStringList& arg
     if (!ok || options.memoEnd < 0)
         throw UsageError(QStringLiteral("--memo-end must be a whole number, 0 or more"));
 
-    const QString output = parser.value(format);
-    if (output != u"json" && output != u"table")
-        throw UsageError(QStringLiteral("--format must be json or table"));
-    options.table = output == u"table";
+    options.table = file.readTable(parser);
     return options;
 }
 
 int inspectStatement(const InspectOptions& options) {
     const BankFile file = BankFile::load(options.file);
     const StatementFile statement =
-        options.layout == u"txt"
+        options.layout == FileLayout::Txt
             ? TextLayoutReader().read(file, options.window)
             : FebrabanReader(febrabanMemberForBank(options.bank)).read(file, options.window);
     if (options.table)
@@ -157,8 +128,9 @@ int inspectOfx(const InspectOptions& options) {
 } // namespace
 
 int runBankFileCommand(const QStringList& arguments) {
-    return runSubcommand(
-        "inspect", kUsage, arguments, parseArguments, [](const InspectOptions& options) {
-            return options.layout == u"ofx" ? inspectOfx(options) : inspectStatement(options);
-        });
+    return runSubcommand("inspect", kUsage, arguments, parseArguments,
+                         [](const InspectOptions& options) {
+                             return options.layout == FileLayout::Ofx ? inspectOfx(options)
+                                                                      : inspectStatement(options);
+                         });
 }

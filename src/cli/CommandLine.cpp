@@ -23,3 +23,63 @@ QString helpText(const QCommandLineParser& parser, const char* usage) {
     const qsizetype end = text.indexOf(QChar('\n'));
     return QStringLiteral("Usage: ") + QLatin1StringView(usage) + text.mid(end);
 }
+
+BankFileOptions::BankFileOptions(const BankFileOptionTexts& texts)
+    : layout(QStringLiteral("layout"), QStringLiteral("File layout: febraban, txt or ofx."),
+             QStringLiteral("layout")),
+      bank(QStringLiteral("bank"), QString::fromUtf8(texts.bank), QStringLiteral("code")),
+      from(QStringLiteral("from"), QString::fromUtf8(texts.from), QStringLiteral("dd/mm/yyyy")),
+      to(QStringLiteral("to"), QString::fromUtf8(texts.to), QStringLiteral("dd/mm/yyyy")),
+      format(QStringLiteral("format"), QStringLiteral("Output: json (default) or table."),
+             QStringLiteral("format"), QStringLiteral("json")) {}
+
+void BankFileOptions::parse(QCommandLineParser& parser, const QStringList& arguments,
+                            const char* description, const QList<QCommandLineOption>& options) {
+    parser.setApplicationDescription(QString::fromUtf8(description));
+    parser.addHelpOption();
+    parser.addOptions(options);
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The bank file."));
+    if (!parser.parse(arguments))
+        throw UsageError(parser.errorText());
+    if (parser.isSet(QStringLiteral("help")))
+        throw HelpRequested();
+}
+
+FileLayout BankFileOptions::readLayout(const QCommandLineParser& parser) const {
+    const QString name = parser.value(layout);
+    if (name == u"febraban")
+        return FileLayout::Febraban;
+    if (name == u"txt")
+        return FileLayout::Txt;
+    if (name == u"ofx")
+        return FileLayout::Ofx;
+    throw UsageError(QStringLiteral("--layout must be febraban, txt or ofx"));
+}
+
+QString BankFileOptions::readFile(const QCommandLineParser& parser) {
+    if (parser.positionalArguments().size() != 1)
+        throw UsageError(QStringLiteral("give exactly one bank file"));
+    return parser.positionalArguments().front();
+}
+
+PeriodWindow BankFileOptions::readWindow(const QCommandLineParser& parser) const {
+    PeriodWindow window;
+    if (parser.isSet(from))
+        window.from = parseDateOption(parser.value(from), "from");
+    if (parser.isSet(to))
+        window.to = parseDateOption(parser.value(to), "to");
+    if (window.from > window.to)
+        throw UsageError(QStringLiteral("--from is after --to"));
+    return window;
+}
+
+bool BankFileOptions::periodGiven(const QCommandLineParser& parser) const {
+    return parser.isSet(from) || parser.isSet(to);
+}
+
+bool BankFileOptions::readTable(const QCommandLineParser& parser) const {
+    const QString output = parser.value(format);
+    if (output != u"json" && output != u"table")
+        throw UsageError(QStringLiteral("--format must be json or table"));
+    return output == u"table";
+}

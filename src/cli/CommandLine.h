@@ -1,11 +1,14 @@
 #pragma once
 // What the extrato subcommands share in reading their arguments.
+#include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
 
+#include "import/readers/PeriodWindow.h"
 #include "platform/Errors.h"
 
 // Arguments that do not make sense: the message goes to standard error with the help.
@@ -27,6 +30,46 @@ void requireBankFile(const QString& path);
 
 // A dd/mm/yyyy date of `option`; UsageError otherwise.
 QDate parseDateOption(const QString& text, const char* option);
+
+// The options every subcommand over one bank file declares: the file's layout, the bank,
+// the period and the output format, with the file itself as the one positional argument.
+// A subcommand names the bank and period in its own words (`BankFileOptionTexts`), lists
+// these options among its own in the order its help shows them, and reads each one here,
+// in the order its checks run.
+enum class FileLayout { Febraban, Txt, Ofx };
+
+struct BankFileOptionTexts {
+    const char* bank;
+    const char* from;
+    const char* to;
+};
+
+struct BankFileOptions {
+    explicit BankFileOptions(const BankFileOptionTexts& texts);
+
+    const QCommandLineOption layout;
+    const QCommandLineOption bank;
+    const QCommandLineOption from;
+    const QCommandLineOption to;
+    const QCommandLineOption format;
+
+    // Declares the help option, `options` in their order and the file on `parser`, and
+    // reads `arguments`; HelpRequested or UsageError when they ask for help or cannot be
+    // parsed.
+    static void parse(QCommandLineParser& parser, const QStringList& arguments,
+                      const char* description, const QList<QCommandLineOption>& options);
+
+    // --layout: febraban, txt or ofx; UsageError otherwise.
+    FileLayout readLayout(const QCommandLineParser& parser) const;
+    // The one bank file; UsageError when there is none or more than one.
+    static QString readFile(const QCommandLineParser& parser);
+    // --from/--to as given (the whole file where one is not); UsageError for a date that
+    // is not dd/mm/yyyy or a period that ends before it starts.
+    PeriodWindow readWindow(const QCommandLineParser& parser) const;
+    bool periodGiven(const QCommandLineParser& parser) const;
+    // --format: true for table, false for json; UsageError otherwise.
+    bool readTable(const QCommandLineParser& parser) const;
+};
 
 // The parser's help with the usage line support staff type ("extrato inspect [options]
 // file") instead of the program's path.

@@ -25,33 +25,16 @@ ImportOptions readImportOptions(QCommandLineParser& parser, const QStringList& a
     const QCommandLineOption account(QStringLiteral("account"),
                                      QStringLiteral("Account key (SEQUENCIAL_CONTA_CORRENTE)."),
                                      QStringLiteral("key"));
-    const QCommandLineOption layout(QStringLiteral("layout"),
-                                    QStringLiteral("File layout: febraban, txt or ofx."),
-                                    QStringLiteral("layout"));
-    const QCommandLineOption bank(QStringLiteral("bank"),
-                                  QStringLiteral("Bank code as the statement screen shows it."),
-                                  QStringLiteral("code"));
-    const QCommandLineOption from(QStringLiteral("from"),
-                                  QStringLiteral("First day of the period."),
-                                  QStringLiteral("dd/mm/yyyy"));
-    const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("Last day of the period."),
-                                QStringLiteral("dd/mm/yyyy"));
-    const QCommandLineOption format(QStringLiteral("format"),
-                                    QStringLiteral("Output: json (default) or table."),
-                                    QStringLiteral("format"), QStringLiteral("json"));
+    const BankFileOptions file({"Bank code as the statement screen shows it.",
+                                "First day of the period.", "Last day of the period."});
     const QCommandLineOption user(
         QStringLiteral("user"),
         QStringLiteral("Database user of the session (PostgreSQL login, or the user an "
                        "embedded database records)."),
         QStringLiteral("name"));
-    parser.setApplicationDescription(QString::fromUtf8(description));
-    parser.addHelpOption();
-    parser.addOptions({sqlite, pg, account, layout, bank, from, to, format, user});
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The bank file."));
-    if (!parser.parse(arguments))
-        throw UsageError(parser.errorText());
-    if (parser.isSet(QStringLiteral("help")))
-        throw HelpRequested();
+    BankFileOptions::parse(
+        parser, arguments, description,
+        {sqlite, pg, account, file.layout, file.bank, file.from, file.to, file.format, user});
 
     ImportOptions options;
     if (parser.isSet(user)) {
@@ -79,29 +62,11 @@ ImportOptions readImportOptions(QCommandLineParser& parser, const QStringList& a
     options.account = parser.value(account).toLongLong(&ok);
     if (!ok || options.account <= 0)
         throw UsageError(QStringLiteral("--account must be an account key, a whole number"));
-    const QString layoutName = parser.value(layout);
-    if (layoutName == u"febraban")
-        options.layout = FileLayout::Febraban;
-    else if (layoutName == u"txt")
-        options.layout = FileLayout::Txt;
-    else if (layoutName == u"ofx")
-        options.layout = FileLayout::Ofx;
-    else
-        throw UsageError(QStringLiteral("--layout must be febraban, txt or ofx"));
-    options.bank = parser.value(bank);
-    if (parser.positionalArguments().size() != 1)
-        throw UsageError(QStringLiteral("give exactly one bank file"));
-    options.file = parser.positionalArguments().front();
-    if (parser.isSet(from))
-        options.window.from = parseDateOption(parser.value(from), "from");
-    if (parser.isSet(to))
-        options.window.to = parseDateOption(parser.value(to), "to");
-    if (options.window.from > options.window.to)
-        throw UsageError(QStringLiteral("--from is after --to"));
-    const QString output = parser.value(format);
-    if (output != u"json" && output != u"table")
-        throw UsageError(QStringLiteral("--format must be json or table"));
-    options.table = output == u"table";
+    options.layout = file.readLayout(parser);
+    options.bank = parser.value(file.bank);
+    options.file = BankFileOptions::readFile(parser);
+    options.window = file.readWindow(parser);
+    options.table = file.readTable(parser);
     return options;
 }
 

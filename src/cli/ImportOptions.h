@@ -2,6 +2,7 @@
 // What `extrato check` and `extrato import` share: the options that name a database, an
 // account, a bank file and its layout and the period; the connection they open; and the
 // staging of the file for the account, exactly as the import dialog runs it.
+#include "CommandLine.h"
 #include "ConnectionSettings.h"
 #include "import/readers/PeriodWindow.h"
 
@@ -12,8 +13,6 @@
 class Database;
 class ImportSession;
 class QCommandLineParser;
-
-enum class FileLayout { Febraban, Txt, Ofx };
 
 struct ImportOptions {
     ConnectionSettings database;
