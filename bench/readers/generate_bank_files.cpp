@@ -1,5 +1,8 @@
 // generate_bank_files LAYOUT COUNT FILE: writes a bank file with COUNT movements.
-// LAYOUT is febraban[:BANK] (default bank 237), txt or ofx.
+// LAYOUT is febraban[:BANK] (default bank 237), txt or ofx; demo-febraban, demo-txt or
+// demo-ofx write a file of the demo database's account for that layout, whose histories
+// the demo registers, spread over 22 days (add "-dirty" for a quarter of unregistered
+// histories: demo-txt-dirty).
 #include "BankFileGenerator.h"
 
 #include <QString>
@@ -7,13 +10,20 @@
 
 int main(int argc, char* argv[]) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: generate_bank_files febraban[:BANK]|txt|ofx COUNT FILE\n");
+        std::fprintf(stderr, "usage: generate_bank_files febraban[:BANK]|txt|ofx|demo-LAYOUT[-dirty] COUNT FILE\n");
         return 2;
     }
     const QString layout = QString::fromLocal8Bit(argv[1]);
     const int count = QString::fromLocal8Bit(argv[2]).toInt();
     QByteArray bytes;
-    if (layout.startsWith(u"febraban")) {
+    if (layout.startsWith(u"demo-")) {
+        const QString name = layout.section(QChar('-'), 1, 1);
+        BankFileGenerator::FileShape shape =
+            BankFileGenerator::demoAccountShape(name, count, 22, nullptr);
+        if (layout.endsWith(u"-dirty"))
+            shape.unregisteredEvery = 4;
+        bytes = BankFileGenerator::generate(name, shape);
+    } else if (layout.startsWith(u"febraban")) {
         const int bank = layout.contains(QChar(':')) ? layout.section(QChar(':'), 1).toInt() : 237;
         bytes = BankFileGenerator::febraban(count, bank);
     } else if (layout == u"txt") {
