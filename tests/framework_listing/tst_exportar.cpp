@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportItem.h"
 #include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/Language.h"
 #include "shell/U_Datamodule_Library.h"
 
 namespace {
@@ -287,6 +289,29 @@ private slots:
         QVERIFY(QFile::exists(folder->filePath(written)));
         QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{written});
         QVERIFY(dialog.isVisible()); // the dialog stays open after an export
+    }
+
+    // In Spanish and English every caption of the dialog is in that language.
+    void exportDialogSpeaksOneLanguage_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("texts"); // title, Sair, Salvar, Formato, Caminho
+        QTest::newRow("Spanish") << 2
+                                 << QStringList{"Exportar", "&Salir", "&Guardar", "Formato",
+                                                "Ruta"};
+        QTest::newRow("English") << 3 << QStringList{"Export", "E&xit", "&Save", "Format", "Path"};
+    }
+    void exportDialogSpeaksOneLanguage() {
+        QFETCH(int, language);
+        QFETCH(QStringList, texts);
+        LanguageDispatcher::instance().setLanguage(language);
+        TF_RelatorioExportar dialog;
+        const QStringList seen{dialog.windowTitle(), dialog.B_Sair->text(),
+                               dialog.B_Localiza->text(),
+                               dialog.findChild<QLabel*>("Label1")->text(),
+                               dialog.findChild<QLabel*>("Label2")->text()};
+        LanguageDispatcher::instance().setLanguage(LanguageId::Portuguese);
+        QCOMPARE(seen, texts);
+        QCOMPARE(dialog.B_Localiza->text(), QStringLiteral("&Salvar"));
     }
 
     void exportDialogWithoutPathAsksForIt() {
