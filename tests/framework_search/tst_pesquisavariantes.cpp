@@ -111,6 +111,9 @@ private slots:
         QCOMPARE(dialog.Word_Search->text(), QString("%"));
         QList<int> rows;
         ModalDriver::whenModal([&](QWidget* screen) {
+            // F3 is the window's shortcut: it reaches an active window only
+            screen->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(screen));
             QVERIFY(dialog.Word_Search->text().isEmpty()); // emptied when shown
             QCOMPARE(dialog.Query().RecordCount(), 5);
             ModalDriver::find<QRadioButton>(screen, mode)->setChecked(true);
