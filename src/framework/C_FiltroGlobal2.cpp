@@ -60,6 +60,44 @@ const OperatorWord kOperators[] = {
     {"NULO", "IS NULL", Shape::IsNull},
 };
 
+// The words of the connector and operator lists as the user reads them; the criteria
+// keep the Portuguese words, which build the condition.
+const QHash<QString, Translations>& palavrasDoFiltro() {
+    static const QHash<QString, Translations> palavras = {
+        {"E", {"E", "Y", "AND"}},
+        {"OU", {"OU", "O", "OR"}},
+        {"IGUAL", {"IGUAL", "IGUAL", "EQUAL"}},
+        {"DIFERENTE", {"DIFERENTE", "DIFERENTE", "NOT EQUAL"}},
+        {"MAIOR", {"MAIOR", "MAYOR", "GREATER"}},
+        {"MAIOR IGUAL", {"MAIOR IGUAL", "MAYOR IGUAL", "GREATER OR EQUAL"}},
+        {"MENOR", {"MENOR", "MENOR", "LESS"}},
+        {"MENOR IGUAL", {"MENOR IGUAL", "MENOR IGUAL", "LESS OR EQUAL"}},
+        {"INICIADO", {"INICIADO", "EMPIEZA POR", "STARTS WITH"}},
+        {"FINALIZADO", {"FINALIZADO", "TERMINA EN", "ENDS WITH"}},
+        {"CONTENDO", {"CONTENDO", "CONTIENE", "CONTAINS"}},
+        {"ENTRE", {"ENTRE", "ENTRE", "BETWEEN"}},
+        {"DENTRO", {"DENTRO", "DENTRO DE", "IN"}},
+        {"NULO", {"NULO", "NULO", "NULL"}}};
+    return palavras;
+}
+
+// The translations of a word list's items, in its order (its data are the words).
+QList<Translations> traducoesDaLista(const QComboBox& lista) {
+    QList<Translations> itens;
+    for (int i = 0; i < lista.count(); ++i) {
+        const QString palavra = lista.itemData(i).toString();
+        itens << palavrasDoFiltro().value(palavra, Translations{palavra, palavra, palavra});
+    }
+    return itens;
+}
+
+QString palavraDoFiltro(const QString& palavra) {
+    const auto found = palavrasDoFiltro().find(palavra.trimmed());
+    return found == palavrasDoFiltro().end()
+               ? palavra
+               : translated(*found, LanguageDispatcher::instance().language());
+}
+
 const OperatorWord* findOperator(const QString& word) {
     const QString w = word.trimmed().toUpper();
     for (const OperatorWord& op : kOperators)
@@ -277,6 +315,13 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner)
     DBCtrlGrid1 = new QTableView(this);
     DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
     criteriaModel_ = new DataSetModel(Q_Criterio, DBCtrlGrid1);
+    // The other criteria's rows show the connector and operator as the lists do.
+    criteriaModel_->cellStyle = [this](int row, const Field& field, int role) -> QVariant {
+        if (role != Qt::DisplayRole ||
+            (field.FieldName() != u"CONECTOR" && field.FieldName() != u"OPERADOR"))
+            return {};
+        return palavraDoFiltro(Q_Criterio.valueAt(row, field.Index()).toString());
+    };
     DBCtrlGrid1->setModel(criteriaModel_);
     criteriaModel_->attachView(DBCtrlGrid1);
     DBCtrlGrid1->horizontalHeader()->hide();
@@ -334,7 +379,12 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner)
         .string(1, {"Formato válido : DD/MM/AAAA", "Formato válido : DD/MM/AAAA",
                     "Valid format : DD/MM/YYYY"})
         .string(2, {"Erro no Critério de Seleção!", "¡Error en el Criterio de Selección!",
-                    "Error in the Selection Criteria!"});
+                    "Error in the Selection Criteria!"})
+        .items(QStringLiteral("DBComboBox3"), traducoesDaLista(*DBComboBox3))
+        .items(QStringLiteral("DBComboBox2"), traducoesDaLista(*DBComboBox2));
+    // The criteria rows follow a change of language too.
+    connect(&LanguageDispatcher::instance(), &LanguageDispatcher::languageChanged, this,
+            [this] { DBCtrlGrid1->viewport()->update(); });
     translations_->apply();
 }
 
@@ -349,10 +399,12 @@ QWidget* TF_FiltroGlobal2::buildRowEditor() {
     auto* row = new QHBoxLayout(editor);
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(2);
+    // A list of words shows each in the module's language and keeps the word as its data.
     auto combo = [&](const char* name, int width, const QStringList& items) {
         auto* box = new QComboBox(editor);
         box->setObjectName(QLatin1String(name));
-        box->addItems(items);
+        for (const QString& item : items)
+            box->addItem(palavraDoFiltro(item), item);
         box->setCurrentIndex(-1);
         box->setFixedWidth(width - 2);
         row->addWidget(box);
@@ -378,7 +430,7 @@ QWidget* TF_FiltroGlobal2::buildRowEditor() {
 
     auto bindCombo = [this](QComboBox* box, const char* field) {
         guardedConnect(box, &QComboBox::activated, this, [this, box, field] {
-            storeField(QLatin1String(field), box->currentText());
+            storeField(QLatin1String(field), box->currentData().toString());
             if (box == DBComboBox2)
                 DBComboBox2Change();
         });
@@ -423,9 +475,9 @@ void TF_FiltroGlobal2::loadRowEditor() {
         return onRecord ? Q_Criterio.FieldByName(QLatin1String(field)).AsString().trimmed()
                         : QString();
     };
-    DBComboBox3->setCurrentIndex(DBComboBox3->findText(text("CONECTOR")));
-    DBComboBox1->setCurrentIndex(DBComboBox1->findText(text("CAMPO")));
-    DBComboBox2->setCurrentIndex(DBComboBox2->findText(text("OPERADOR")));
+    DBComboBox3->setCurrentIndex(DBComboBox3->findData(text("CONECTOR")));
+    DBComboBox1->setCurrentIndex(DBComboBox1->findData(text("CAMPO")));
+    DBComboBox2->setCurrentIndex(DBComboBox2->findData(text("OPERADOR")));
     DBEdit1->setText(text("VALOR1"));
     DBEdit2->setText(text("VALOR2"));
     loading_ = false;
@@ -464,7 +516,7 @@ void TF_FiltroGlobal2::Q_CriterioAfterInsert() {
 }
 
 void TF_FiltroGlobal2::DBComboBox2Change() {
-    const QString word = DBComboBox2->currentText();
+    const QString word = DBComboBox2->currentData().toString();
     if (word == QLatin1String("NULO")) {
         DBEdit1->clear();
         storeField(QStringLiteral("VALOR1"), {});
@@ -478,13 +530,13 @@ void TF_FiltroGlobal2::DBComboBox2Change() {
 }
 
 void TF_FiltroGlobal2::DBEdit1Click() {
-    const bool none = DBComboBox2->currentText() == QLatin1String("NULO");
+    const bool none = DBComboBox2->currentData().toString() == QLatin1String("NULO");
     DBEdit1->setReadOnly(none);
     DBEdit1->setCursor(none ? Qt::ForbiddenCursor : Qt::IBeamCursor);
 }
 
 void TF_FiltroGlobal2::DBEdit2Click() {
-    const bool between = DBComboBox2->currentText() == QLatin1String("ENTRE");
+    const bool between = DBComboBox2->currentData().toString() == QLatin1String("ENTRE");
     DBEdit2->setReadOnly(!between);
     DBEdit2->setCursor(between ? Qt::IBeamCursor : Qt::ForbiddenCursor);
 }
@@ -509,7 +561,8 @@ void TF_FiltroGlobal2::Filtro(Query& mainTable) {
     for (int i = 0; i < mainTable.FieldCount(); ++i)
         names.append(mainTable.Fields(i).FieldName());
     DBComboBox1->clear();
-    DBComboBox1->addItems(names);
+    for (const QString& name : names)
+        DBComboBox1->addItem(name, name); // the column's name is what the criterion keeps
     CampoDefault = names.value(0);
 
     std::vector<SavedParam> saved;

@@ -1,5 +1,7 @@
 #include "framework/C_PesquisaBase.h"
 
+#include <QHash>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -291,6 +293,18 @@ Like likeOf(const QString& operador) {
     return Like::None;
 }
 
+// The operator list in the three languages: the words translated, the signs as they are.
+QList<Translations> comparacoesTraduzidas(const QStringList& comparacoes) {
+    static const QHash<QString, Translations> palavras = {
+        {"Iniciado", {"Iniciado", "Empieza por", "Starts with"}},
+        {"Finalizado", {"Finalizado", "Termina en", "Ends with"}},
+        {"Contendo", {"Contendo", "Contiene", "Contains"}}};
+    QList<Translations> itens;
+    for (const QString& comparacao : comparacoes)
+        itens << palavras.value(comparacao, Translations{comparacao, comparacao, comparacao});
+    return itens;
+}
+
 bool isComparison(const QString& operador) {
     static const QStringList operators = {"=", "<", "<=", ">", ">=", "<>"};
     return operators.contains(operador);
@@ -347,7 +361,8 @@ TF_PesquisaPorColuna::TF_PesquisaPorColuna(QWidget* owner, Variante variante)
         .caption(QStringLiteral("Localizar1"), {"Localizar", "Buscar", "Find"})
         .caption(QStringLiteral("RadioMaiuscula"), {"&Maiúsculas", "&Mayúsculas", "&Upper case"})
         .caption(QStringLiteral("RadioMinuscula"), {"Mi&núsculas", "Mi&núsculas", "&Lower case"})
-        .caption(QStringLiteral("RadioIdentico"), {"&Idêntico", "&Idéntico", "&Exact"});
+        .caption(QStringLiteral("RadioIdentico"), {"&Idêntico", "&Idéntico", "&Exact"})
+        .items(QStringLiteral("ComboBox2"), comparacoesTraduzidas(variante_.comparacoes));
     translations().apply();
 }
 
@@ -460,7 +475,8 @@ void TF_PesquisaPorColuna::Localiza() {
     if (ComboBox1->currentIndex() < 0 || index < 0 || index >= Query().FieldCount())
         throw Error(QStringLiteral("Escolha a coluna da pesquisa."));
     const Field& column = Query().Fields(index);
-    const QString operador = ComboBox2->currentText();
+    // The operator as the variant names it, whatever language the list shows.
+    const QString operador = variante_.comparacoes.value(ComboBox2->currentIndex());
     QString value = Word_Search->text();
     // text functions need text: the column is read as text for them and for LIKE
     QString expression = quoted(column.FieldName());

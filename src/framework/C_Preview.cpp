@@ -205,7 +205,13 @@ void TF_Preview::translate() {
         .caption(QStringLiteral("Imprime1"), {"Imprime", "Imprime", "Print"})
         .caption(QStringLiteral("Irparapgina1"),
                  {"Ir para página ...", "Ir a la página ...", "Go to page ..."})
-        .caption(QStringLiteral("Sair1"), {"Sair", "Salir", "Exit"});
+        .caption(QStringLiteral("Sair1"), {"Sair", "Salir", "Exit"})
+        .caption(QStringLiteral("Zoom1"), {"Zoom", "Zoom", "Zoom"})
+        .hint(QStringLiteral("AdrockComboBox1"), {"Zoom", "Zoom", "Zoom"})
+        .items(QStringLiteral("AdrockComboBox1"),
+               {{"Largura da Página", "Ancho de la Página", "Page Width"},
+                {"Página Inteira", "Página Entera", "Whole Page"},
+                {"Tamanho Normal", "Tamaño Normal", "Normal Size"}});
     siLang_->apply();
 }
 
@@ -362,15 +368,16 @@ void TF_Preview::SpeedButton6Click() {
 }
 
 void TF_Preview::AdrockComboBox1Change() {
-    const QString choice = AdrockComboBox1->currentText();
-    if (choice == kZoomItems.at(0))
+    // By position: the first three items are words, shown in the module's language.
+    const int choice = AdrockComboBox1->currentIndex();
+    if (choice == 0)
         ppViewer1->setZoomSetting(ReportViewer::ZoomSetting::PageWidth);
-    else if (choice == kZoomItems.at(1))
+    else if (choice == 1)
         ppViewer1->setZoomSetting(ReportViewer::ZoomSetting::WholePage);
-    else if (choice == kZoomItems.at(2))
+    else if (choice == 2)
         ppViewer1->setZoomPercentage(100);
-    else
-        ppViewer1->setZoomPercentage(QString(choice).remove(u'%').toInt());
+    else if (choice > 2)
+        ppViewer1->setZoomPercentage(QString(kZoomItems.at(choice)).remove(u'%').toInt());
     NumEdit1->setFocus();
 }
 

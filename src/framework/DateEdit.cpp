@@ -1,5 +1,8 @@
 #include "framework/DateEdit.h"
 
+#include "platform/ui/Language.h"
+
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -84,5 +87,14 @@ QDateEdit* criaEditorData(QWidget* parent, const QString& name) {
     edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     edit->setCalendarPopup(true);
     edit->setFixedWidth(110);
+    // The calendar names months and days in the module's language, not the system's.
+    const auto follow = [edit](LanguageId language) {
+        edit->setLocale(localeOf(language));
+        if (QCalendarWidget* calendar = edit->calendarWidget())
+            calendar->setLocale(localeOf(language));
+    };
+    follow(LanguageDispatcher::instance().language());
+    QObject::connect(&LanguageDispatcher::instance(), &LanguageDispatcher::languageChanged, edit,
+                     follow);
     return edit;
 }

@@ -32,6 +32,31 @@ std::optional<QDateTime> readDate(const QString& text) {
     return QDateTime(*date, time);
 }
 
+// How a number field's cells show: its display format (the report patterns,
+// "###,###,##0.00", read the same in the spreadsheet), or two decimals for money; a
+// plain number otherwise.
+QString numberFormat(const Field& field) {
+    if (field.DataType() != FieldType::Float && field.DataType() != FieldType::Currency)
+        return {};
+    if (!field.DisplayFormat().isEmpty())
+        return field.DisplayFormat();
+    return field.DataType() == FieldType::Currency ? QStringLiteral("#,##0.00") : QString();
+}
+
+// A text that starts with a zero followed by a digit ("000201", a document or an account
+// number) is a code, not a number: as a number it would lose its zeros.
+bool isCode(const QString& text) {
+    const QString trimmed = text.trimmed();
+    const int start = trimmed.startsWith(u'-') || trimmed.startsWith(u'+') ? 1 : 0;
+    return trimmed.size() > start + 1 && trimmed[start] == u'0' && trimmed[start + 1].isDigit();
+}
+
+// Row 0: every field's label.
+void writeTitles(XlsWorkbook& xls, const Query& query, int columns) {
+    for (int c = 0; c < columns; ++c)
+        xls.writeText(0, c, query.Fields(c).DisplayLabel());
+}
+
 } // namespace
 
 namespace QueryWorkbook {
@@ -39,8 +64,7 @@ namespace QueryWorkbook {
 void writeTyped(const Query& query, const QString& path) {
     XlsWorkbook xls(path, kSheet);
     const int fields = query.FieldCount();
-    for (int c = 0; c < fields; ++c)
-        xls.writeText(0, c, query.Fields(c).DisplayLabel());
+    writeTitles(xls, query, fields);
     for (int row = 0; row < query.RecordCount(); ++row) {
         for (int c = 0; c < fields; ++c) {
             const Field& field = query.Fields(c);
@@ -48,7 +72,8 @@ void writeTyped(const Query& query, const QString& path) {
             switch (field.DataType()) {
             case FieldType::Float:
             case FieldType::Currency:
-                xls.writeNumber(row + 1, c, value.isNull() ? 0.0 : Value::toFloat(value));
+                xls.writeNumber(row + 1, c, value.isNull() ? 0.0 : Value::toFloat(value),
+                                numberFormat(field));
                 break;
             case FieldType::Integer:
                 xls.writeNumber(row + 1, c,
@@ -76,21 +101,23 @@ void writeAsTyped(const Query& query, const QString& path, int columns) {
         columns = fields;
     XlsWorkbook xls(path, kSheet);
     std::vector<double> widths(columns, kStandardWidth);
+    // The titles, also over an empty query; a column narrower than its title is widened.
+    writeTitles(xls, query, columns);
+    for (int c = 0; c < columns; ++c) {
+        const qsizetype title = query.Fields(c).DisplayLabel().size();
+        if (query.RecordCount() > 0 && widths[c] < title)
+            widths[c] = title + 3;
+    }
     for (int row = 0; row < query.RecordCount(); ++row) {
         for (int c = 0; c < columns; ++c) {
             const Field& field = query.Fields(c);
-            if (row == 0) {
-                const QString name = field.DisplayLabel();
-                if (widths[c] < name.size())
-                    widths[c] = name.size() + 3;
-                xls.writeText(0, c, name);
-            }
             const QVariant value = query.valueAt(row, c);
             const QString text = Value::toText(value, field.DataType());
             if (!value.isNull() && widths[c] < text.size())
                 widths[c] = text.size() + 5;
-            if (const auto number = Format::stringToFloat(text))
-                xls.writeNumber(row + 1, c, *number);
+            const auto number = isCode(text) ? std::nullopt : Format::stringToFloat(text);
+            if (number)
+                xls.writeNumber(row + 1, c, *number, numberFormat(field));
             else if (const auto date = readDate(text))
                 xls.writeDate(row + 1, c, *date, date->time() != QTime(0, 0));
             else

@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/Language.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -33,8 +34,10 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* owner) : TF_Consult_Form5(ow
     b_arquivo->setObjectName(QStringLiteral("b_arquivo"));
     b_arquivo->setText(QStringLiteral("..."));
     auto* formato = new QLabel(QStringLiteral("Formato"), this);
+    formato->setObjectName(QStringLiteral("Label1"));
     formato->setBuddy(cxComboFormaExportar);
     auto* caminhoLabel = new QLabel(QStringLiteral("Caminho"), this);
+    caminhoLabel->setObjectName(QStringLiteral("Label2"));
     caminhoLabel->setBuddy(caminho);
     grid->addWidget(formato, 0, 0);
     grid->addWidget(cxComboFormaExportar, 1, 0);
@@ -45,6 +48,16 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* owner) : TF_Consult_Form5(ow
     grid->setRowStretch(4, 1);
     ClientLayout()->addLayout(grid);
     guardedConnect(b_arquivo, &QToolButton::clicked, this, [this] { b_arquivoClick(); });
+
+    siLang_F_Single_Form5()
+        .windowTitle({"Exportar", "Exportar", "Export"})
+        .hint(QStringLiteral("B_Sair"),
+              {"Fechar a janela", "Cerrar la ventana", "Close the window"})
+        .caption(QStringLiteral("B_Localiza"), {"&Salvar", "&Guardar", "&Save"})
+        .hint(QStringLiteral("B_Localiza"), {"Salvar", "Guardar", "Save"})
+        .caption(QStringLiteral("Label1"), {"Formato", "Formato", "Format"})
+        .caption(QStringLiteral("Label2"), {"Caminho", "Ruta", "Path"});
+    siLang_F_Single_Form5().apply();
 
     printForm_ = std::make_unique<TF_Print_Form5>(this);
 }

@@ -33,8 +33,17 @@ void XlsWorkbook::check(int status) const {
         throw Error(QString::fromUtf8(lxw_strerror(static_cast<lxw_error>(status))));
 }
 
-void XlsWorkbook::writeNumber(int row, int column, double value) {
-    check(worksheet_write_number(sheet_, row, column, value, nullptr));
+void XlsWorkbook::writeNumber(int row, int column, double value, const QString& numberFormat) {
+    lxw_format* format = nullptr;
+    if (!numberFormat.isEmpty()) {
+        format = numberFormats_.value(numberFormat);
+        if (!format) {
+            format = workbook_add_format(workbook_);
+            format_set_num_format(format, numberFormat.toUtf8().constData());
+            numberFormats_.insert(numberFormat, format);
+        }
+    }
+    check(worksheet_write_number(sheet_, row, column, value, format));
 }
 
 void XlsWorkbook::writeText(int row, int column, const QString& text) {

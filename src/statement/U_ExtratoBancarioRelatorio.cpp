@@ -1,5 +1,8 @@
 #include "statement/U_ExtratoBancarioRelatorio.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -25,6 +28,8 @@ constexpr char kMoney[] = "#,0.00;-#,0.00";
 // The reconciliation column is narrow: the day of the reconciliation, without its time.
 constexpr char kDia[] = "dd/mm/yyyy";
 const QString kEmissao = QStringLiteral("DD/MM/YYYY HH:MM");
+// The blank between two columns of a listing.
+constexpr double kEntreColunas = 0.8;
 
 QFont font(int pointSize, bool bold = false, bool italic = false) {
     QFont f(QStringLiteral("Arial"), pointSize);
@@ -77,11 +82,6 @@ ReportDataField& dataField(Band& band, const QString& name, const QRectF& rect,
     item.font = f;
     item.alignment = alignment;
     return item;
-}
-
-// Where a heading's text ends: a right-aligned column under it ends there too.
-double fimDoTitulo(const ReportLabel& heading) {
-    return heading.rectMm.left() + TextMeasure::widthMm(heading.font, heading.caption);
 }
 
 PageSetup paisagem() {
@@ -151,14 +151,31 @@ void listagem(Report& report, const Query& lista, const Query& conta) {
                               {"Usuário Criação", 178.6, "USUARIO_CRIACAO", 178.6, ""},
                               {"Dt.", 209.6, "DATA_CONCILIACAO", 209.6, kDia},
                               {"Usuário", 230.5, "USUARIO_CONCILIACAO", 230.5, ""}};
-    for (const Coluna& coluna : colunas) {
+    // Every column keeps to its own stretch of the line, so that the report can cut what
+    // does not fit there: a left-aligned column reaches up to the next column's heading,
+    // the last one up to the right margin; a right-aligned one ends where its heading
+    // ends and starts after the heading of a right-aligned column before it.
+    const auto fimDoCabecalho = [&](const Coluna& coluna) {
+        return coluna.headingLeft + TextMeasure::widthMm(titulo, QString::fromUtf8(coluna.heading));
+    };
+    const auto direita = [](const Coluna& coluna) { return coluna.left != coluna.headingLeft; };
+    for (std::size_t i = 0; i < std::size(colunas); ++i) {
+        const Coluna& coluna = colunas[i];
         const QString field = QString::fromLatin1(coluna.field);
-        auto& heading = label(header, "ppTitulo" + field, QRectF(coluna.headingLeft, 25.4, 30, 5),
-                              QString::fromUtf8(coluna.heading), titulo);
-        const bool direita = coluna.left != coluna.headingLeft;
-        const double width = direita ? fimDoTitulo(heading) - coluna.left : 30;
-        dataField(detail, "ppDB" + field, QRectF(coluna.left, 0.3, width, 4.2), field, texto,
-                  direita ? Qt::AlignRight : Qt::AlignLeft, QString::fromLatin1(coluna.format));
+        const double fim = direita(coluna)              ? fimDoCabecalho(coluna)
+                           : i + 1 < std::size(colunas) ? colunas[i + 1].headingLeft - kEntreColunas
+                                                        : kWidth;
+        const double inicio = !direita(coluna) ? coluna.left
+                              : i > 0 && direita(colunas[i - 1])
+                                  ? fimDoCabecalho(colunas[i - 1]) + kEntreColunas
+                                  : coluna.headingLeft;
+        label(header, "ppTitulo" + field,
+              QRectF(coluna.headingLeft, 25.4,
+                     std::max(fim, fimDoCabecalho(coluna)) - coluna.headingLeft, 5),
+              QString::fromUtf8(coluna.heading), titulo);
+        dataField(detail, "ppDB" + field, QRectF(inicio, 0.3, fim - inicio, 4.2), field, texto,
+                  direita(coluna) ? Qt::AlignRight : Qt::AlignLeft,
+                  QString::fromLatin1(coluna.format));
     }
 
     Band& footer = report.pageFooter;
@@ -171,8 +188,9 @@ void listagem(Report& report, const Query& lista, const Query& conta) {
                                                      SystemVariable::PrintDateTime);
     emissao.displayFormat = kEmissao;
     emissao.font = texto;
-    // Flush with the right margin, so a long page count stays on the paper.
-    auto& pagina = footer.add<DescricaoPagina>("ppPagina", QRectF(267.5, 0.5, kWidth - 267.5, 4.2));
+    // Flush with the right margin, so a long page count stays on the paper; it may take
+    // the room left of 267.5 up to the issue time.
+    auto& pagina = footer.add<DescricaoPagina>("ppPagina", QRectF(257.5, 0.5, kWidth - 257.5, 4.2));
     pagina.font = texto;
     pagina.alignment = Qt::AlignRight;
 }

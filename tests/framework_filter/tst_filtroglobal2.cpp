@@ -3,6 +3,7 @@
 // server then returns, the refusals, the sort and the parameters that survive a filter.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -350,6 +351,43 @@ private slots:
         LanguageDispatcher::instance().setLanguage(LanguageId::Portuguese);
         QCOMPARE(dialogs.messageTexts(), QStringList{"Error in the Selection Criteria!"});
         QCOMPARE(dialog.B_Cancela->text(), QString("&Cancela"));
+    }
+
+    // In English the lists and the criteria rows read English; the criterion keeps the
+    // Portuguese word, so the condition is the same: a choice made by its English text
+    // filters as the Portuguese one does.
+    void listsAndRowsInTheLanguage() {
+        auto list = statementList();
+        LanguageDispatcher::instance().setLanguage(LanguageId::English);
+        TF_FiltroGlobal2 dialog;
+        fill(dialog, {{"E", "ID_EXTRATO_BANCARIO", "IGUAL", "3", ""},
+                      {"OU", "ID_EXTRATO_BANCARIO", "MAIOR", "5", ""}});
+        QStringList seen;
+        ModalDriver::whenModal([&](QWidget* screen) {
+            auto* f = static_cast<TF_FiltroGlobal2*>(screen);
+            const QAbstractItemModel* rows = f->DBCtrlGrid1->model();
+            for (int column = 0; column < rows->columnCount(); ++column)
+                seen << rows->index(1, column).data().toString();
+            seen << f->DBComboBox3->currentText() << f->DBComboBox2->currentText();
+            // the first criterion: "LESS" chosen from the list
+            const int less = f->DBComboBox2->findText("LESS");
+            f->DBComboBox2->setCurrentIndex(less);
+            emit f->DBComboBox2->activated(less);
+            ModalDriver::click(screen, "B_OK");
+        });
+        dialog.Filtro(*list);
+        LanguageDispatcher::instance().setLanguage(LanguageId::Portuguese);
+        QVERIFY2(seen.contains("OR") && seen.contains("GREATER"), qPrintable(seen.join('|')));
+        QCOMPARE(seen.mid(seen.size() - 2), (QStringList{"AND", "EQUAL"}));
+        QVERIFY(dialog.OK);
+        auto all = statementList();
+        all->Open();
+        QStringList expected; // ID < 3 OR ID > 5
+        for (const QString& id : idsOf(*all))
+            if (id.toInt() < 3 || id.toInt() > 5)
+                expected << id;
+        QVERIFY(expected.size() >= 2);
+        QCOMPARE(idsOf(*list), expected);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportItem.h"
 #include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/Language.h"
 #include "shell/U_Datamodule_Library.h"
 
 namespace {
@@ -36,9 +38,35 @@ QByteArray unzip(const QString& path, const QString& member) {
     return process.readAllStandardOutput();
 }
 
-// A sheet as "A1" → "text:…", "number:…" or "date:…" (a number with a date format),
-// plus the widths of its columns ("col1" → width) and its name ("sheet").
+// The number format of each cell style of the workbook, by the style's index.
+QStringList cellFormats(const QString& path) {
+    QMap<QString, QString> codes; // the workbook's own number formats, by their id
+    QStringList formats;
+    QXmlStreamReader styles(unzip(path, "xl/styles.xml"));
+    bool inCellXfs = false;
+    while (!styles.atEnd()) {
+        const auto token = styles.readNext();
+        if (token == QXmlStreamReader::EndElement && styles.name() == u"cellXfs")
+            inCellXfs = false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const auto attributes = styles.attributes();
+        if (styles.name() == u"numFmt")
+            codes[attributes.value("numFmtId").toString()] =
+                attributes.value("formatCode").toString();
+        else if (styles.name() == u"cellXfs")
+            inCellXfs = true;
+        else if (inCellXfs && styles.name() == u"xf")
+            formats << codes.value(attributes.value("numFmtId").toString());
+    }
+    return formats;
+}
+
+// A sheet as "A1" → "text:…", "number:…" (a plain number), "number[pattern]:…" (a number
+// shown in that pattern) or "date:…" (a number with a date format), plus the widths of
+// its columns ("col1" → width) and its name ("sheet").
 QMap<QString, QString> readWorkbook(const QString& path) {
+    const QStringList formats = cellFormats(path);
     QStringList shared;
     QXmlStreamReader strings(unzip(path, "xl/sharedStrings.xml"));
     while (!strings.atEnd())
@@ -66,8 +94,13 @@ QMap<QString, QString> readWorkbook(const QString& path) {
             const QString value = sheet.readElementText();
             if (type == "s")
                 cells[ref] = "text:" + shared.value(value.toInt());
+            else if (const QString format = formats.value(style.toInt());
+                     style.isEmpty() || format.isEmpty())
+                cells[ref] = "number:" + value;
+            else if (format.contains("yy"))
+                cells[ref] = "date:" + value;
             else
-                cells[ref] = (style.isEmpty() ? "number:" : "date:") + value;
+                cells[ref] = "number[" + format + "]:" + value;
         }
     }
     return cells;
@@ -132,13 +165,13 @@ private slots:
             (QStringList{cells["A1"], cells["B1"], cells["C1"], cells["D1"], cells["E1"]}),
             (QStringList{"text:Código", "text:Nome", "text:Valor", "text:Dia", "text:Momento"}));
         QCOMPARE((QStringList{cells["A2"], cells["B2"], cells["C2"], cells["D2"], cells["E2"]}),
-                 (QStringList{"number:1", "text:Banco Alfa", "number:1234.5",
+                 (QStringList{"number:1", "text:Banco Alfa", "number[###,###,##0.00]:1234.5",
                               "date:" + serial(QDate(2026, 12, 1)), cells["E2"]}));
         QVERIFY(cells["E2"].startsWith("date:" + serial(QDate(2026, 12, 1)) + ".35416")); // 08:30
         // A missing amount is 0; a missing day is an empty cell, not the calendar's day zero.
-        QCOMPARE(cells["C3"], QStringLiteral("number:0"));
+        QCOMPARE(cells["C3"], QStringLiteral("number[###,###,##0.00]:0"));
         QVERIFY(!cells.contains("D3"));
-        QCOMPARE(cells["C4"], QStringLiteral("number:-20"));
+        QCOMPARE(cells["C4"], QStringLiteral("number[###,###,##0.00]:-20"));
         QVERIFY(!cells.contains("A6"));
         QCOMPARE(query.RecNo(), 3); // the screen's record stays where it was
 
@@ -258,6 +291,29 @@ private slots:
         QVERIFY(dialog.isVisible()); // the dialog stays open after an export
     }
 
+    // In Spanish and English every caption of the dialog is in that language.
+    void exportDialogSpeaksOneLanguage_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("texts"); // title, Sair, Salvar, Formato, Caminho
+        QTest::newRow("Spanish") << 2
+                                 << QStringList{"Exportar", "&Salir", "&Guardar", "Formato",
+                                                "Ruta"};
+        QTest::newRow("English") << 3 << QStringList{"Export", "E&xit", "&Save", "Format", "Path"};
+    }
+    void exportDialogSpeaksOneLanguage() {
+        QFETCH(int, language);
+        QFETCH(QStringList, texts);
+        LanguageDispatcher::instance().setLanguage(language);
+        TF_RelatorioExportar dialog;
+        const QStringList seen{dialog.windowTitle(), dialog.B_Sair->text(),
+                               dialog.B_Localiza->text(),
+                               dialog.findChild<QLabel*>("Label1")->text(),
+                               dialog.findChild<QLabel*>("Label2")->text()};
+        LanguageDispatcher::instance().setLanguage(LanguageId::Portuguese);
+        QCOMPARE(seen, texts);
+        QCOMPARE(dialog.B_Localiza->text(), QStringLiteral("&Salvar"));
+    }
+
     void exportDialogWithoutPathAsksForIt() {
         TF_RelatorioExportar dialog;
         dialog.show();
@@ -290,6 +346,46 @@ private slots:
         QVERIFY(screen.findChildren<TF_RelatorioExportar*>().isEmpty());
     }
 
+    // Both workbook writers: the titles are the fields' labels, a document of leading
+    // zeros stays text, an amount is a number shown in the field's money format, also
+    // where the row holds only the titles.
+    void workbookShowsLabelsCodesAndMoney_data() {
+        QTest::addColumn<bool>("byText");
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("typed by the field") << false << false;
+        QTest::newRow("typed by the text") << true << false;
+        QTest::newRow("typed by the text, no rows") << true << true;
+    }
+    void workbookShowsLabelsCodesAndMoney() {
+        QFETCH(bool, byText);
+        QFETCH(bool, empty);
+        Query query(Data_Base());
+        query.SQL().SetText(
+            QStringLiteral("SELECT '000201' AS DOCUMENTO, 1500 AS VALOR FROM DUAL") +
+            (empty ? " WHERE 1 = 0" : ""));
+        query.AddField("DOCUMENTO", FieldType::String, "Documento");
+        query.AddField("VALOR", FieldType::Float, "Valor", "#,0.00;-#,0.00");
+        query.Open();
+        TF_Print_Form5 screen;
+        const QString path = folder->filePath("extrato.xlsx");
+        if (byText) {
+            dialogs->expect(Dialog::Kind::Information);
+            screen.exportar_excel(query, path, 0);
+        } else {
+            dialogs->expect(Dialog::Kind::Confirmation, Dialog::No);
+            screen.exportar_excel2(query, path);
+        }
+        const auto cells = readWorkbook(path);
+        QCOMPARE((QStringList{cells["A1"], cells["B1"]}),
+                 (QStringList{"text:Documento", "text:Valor"}));
+        if (empty) {
+            QVERIFY(!cells.contains("A2"));
+            return;
+        }
+        QCOMPARE((QStringList{cells["A2"], cells["B2"]}),
+                 (QStringList{"text:000201", "number[#,0.00;-#,0.00]:1500"}));
+    }
+
     void workbookTypedByTheValuesText() {
         Query query(Data_Base());
         query.SQL().SetText("SELECT '0042' AS CONTA, '15/12/2026' AS DIA, 'Tarifa bancaria mensal' "
@@ -307,7 +403,7 @@ private slots:
         QCOMPARE(dialogs->messageTexts(), QStringList{"Relatório exportado com sucesso"});
         const auto cells = readWorkbook(path);
         QCOMPARE(cells["A1"], QStringLiteral("text:Conta corrente"));
-        QCOMPARE(cells["A2"], QStringLiteral("number:42"));
+        QCOMPARE(cells["A2"], QStringLiteral("text:0042")); // a code keeps its zeros
         QCOMPARE(cells["A3"], QStringLiteral("number:12.5"));
         QCOMPARE(cells["B2"], "date:" + serial(QDate(2026, 12, 15)));
         QVERIFY(cells["B3"].startsWith("date:" + serial(QDate(2026, 12, 15)) + ".4375"));

@@ -4,6 +4,7 @@
 #include "platform/report/DataPipeline.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
+#include "platform/ui/Language.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,6 +47,8 @@ private slots:
     void opensOnPageOneAtPageWidth();
     void pageNavigationFollowsTheField();
     void pageFieldKeysAndClick();
+    void speaksOneLanguage_data();
+    void speaksOneLanguage();
 };
 
 void TestPreview::opensOnPageOneAtPageWidth() {
@@ -160,6 +163,43 @@ void TestPreview::pageFieldKeysAndClick() {
     QVERIFY(zoomFocused);
     QCOMPARE(typed, QStringLiteral("3"));
     QCOMPARE(page, 3);
+}
+
+
+// In Spanish and in English the whole window speaks that language: buttons, zoom list,
+// menu and the page status; the zoom list still works by its items.
+void TestPreview::speaksOneLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("texts"); // Sair, Imprime, zoom item 0, Zoom1, status
+    QTest::newRow("Spanish") << 2
+                             << QStringList{"&Salir", "&Imprime", "Ancho de la Página", "Zoom",
+                                            "Página 1 de 3"};
+    QTest::newRow("English") << 3
+                             << QStringList{"&Exit", "&Print", "Page Width", "Zoom", "Page 1 of 3"};
+}
+
+void TestPreview::speaksOneLanguage() {
+    QFETCH(int, language);
+    QFETCH(QStringList, texts);
+    LanguageDispatcher::instance().setLanguage(language);
+    auto report = threePages();
+    TF_Preview preview;
+    QStringList seen;
+    ReportViewer::ZoomSetting zoomAfter = ReportViewer::ZoomSetting::PageWidth;
+    ModalDriver::whenModal([&](QWidget* screen) {
+        auto* window = static_cast<TF_Preview*>(screen);
+        seen << window->B_Sair->text() << window->B_Imprime->text()
+             << window->AdrockComboBox1->itemText(0) << window->Zoom1->text()
+             << window->L_Status->text();
+        window->AdrockComboBox1->setCurrentIndex(1);
+        emit window->AdrockComboBox1->activated(1);
+        zoomAfter = window->ppViewer1->zoomSetting();
+        ModalDriver::pressKey(window->NumEdit1, Qt::Key_Escape);
+    });
+    preview.Execute(*report);
+    LanguageDispatcher::instance().setLanguage(LanguageId::Portuguese);
+    QCOMPARE(seen, texts);
+    QCOMPARE(zoomAfter, ReportViewer::ZoomSetting::WholePage);
 }
 
 QTEST_MAIN(TestPreview)

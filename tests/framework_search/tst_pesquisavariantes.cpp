@@ -4,6 +4,7 @@
 // PesquisaGlobal5Report.
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -12,6 +13,7 @@
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
 #include "framework/C_PesquisaGlobal5Report.h"
+#include "platform/ui/Language.h"
 
 using namespace SearchFixture;
 
@@ -56,6 +58,33 @@ private slots:
         QVERIFY(stayedOpen);
     }
 
+    // In English the operators and the case choices read English, and the chosen
+    // operator still searches as its Portuguese word does ("Contains": LIKE %...%).
+    void pesquisaGlobal2InEnglish() {
+        LanguageDispatcher::instance().setLanguage(LanguageId::English);
+        TF_PesquisaGlobal2 dialog;
+        const QString sql = "SELECT CODIGO_BANCO AS \"ROWID\", NOME AS \"NOME\" "
+                            "FROM KORVA_FIN.BANCO";
+        QStringList seen;
+        int found = -1;
+        ModalDriver::whenModal([&](QWidget*) {
+            seen = items(dialog.ComboBox2).mid(0, 4);
+            seen << dialog.RadioMaiuscula->text() << dialog.RadioMinuscula->text()
+                 << dialog.RadioIdentico->text();
+            dialog.ComboBox1->setCurrentText("NOME");
+            ModalDriver::typeText(dialog.Word_Search, "adesc");
+            ModalDriver::pressKey(dialog.Word_Search, Qt::Key_Return);
+            found = dialog.Query().RecordCount();
+            ModalDriver::pressKey(dialog.DBGrid1, Qt::Key_Return);
+        });
+        const QVariant chosen = dialog.Open(sql, 1, 2, 1, pgWordSearch);
+        LanguageDispatcher::instance().setLanguage(LanguageId::Portuguese);
+        QCOMPARE(seen, (QStringList{"Contains", "Starts with", "Ends with", "=", "&Upper case",
+                                    "&Lower case", "&Exact"}));
+        QCOMPARE(found, 1);
+        QCOMPARE(chosen.toInt(), 237);
+    }
+
     // The caller's statement with WordSearch; the modes fill it; every column stays after OK.
     void pesquisaGlobalFillsWordSearch_data() {
         QTest::addColumn<QString>("mode");
@@ -82,6 +111,9 @@ private slots:
         QCOMPARE(dialog.Word_Search->text(), QString("%"));
         QList<int> rows;
         ModalDriver::whenModal([&](QWidget* screen) {
+            // F3 is the window's shortcut: it reaches an active window only
+            screen->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(screen));
             QVERIFY(dialog.Word_Search->text().isEmpty()); // emptied when shown
             QCOMPARE(dialog.Query().RecordCount(), 5);
             ModalDriver::find<QRadioButton>(screen, mode)->setChecked(true);

@@ -1,9 +1,11 @@
 // The import dialog over the statement screen of the demo database: its initial state,
 // the checks of OK with their messages, and the dispatch of a file to its parser up to
 // the review screen.
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTableView>
@@ -23,6 +25,7 @@
 #include "import/review/ImportReviewContext.h"
 #include "import/session/ImportSession.h"
 #include "platform/data/Query.h"
+#include "platform/ui/Language.h"
 #include "shell/U_Datamodule_Library.h"
 #include "statement/U_ExtratoBancario.h"
 
@@ -134,6 +137,68 @@ private slots:
         dialog->rdgOpcoesImportacaoClick();
         QCOMPARE(dialog->edtDataInicial->date(), QDate::currentDate());
         QVERIFY(!dialog->edtDataInicial->isEnabled());
+    }
+
+    // Switched to Spanish or English, every caption follows, the base's buttons and the
+    // dialog's own alike, and the dates' calendar names its months in that language.
+    void speaksOneLanguage_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("month"); // the calendar's name of January
+        QTest::newRow("Spanish") << 2
+                                 << QStringList{"Informe el archivo del extracto a importar...",
+                                                "&OK",
+                                                "&Cancela",
+                                                "Formato del Archivo",
+                                                "Estándar Febraban",
+                                                "Opciones de Importación",
+                                                "Solo el período",
+                                                "Fecha Inicial",
+                                                "Fecha Final",
+                                                "Archivo "}
+                                 << "enero";
+        QTest::newRow("English") << 3
+                                 << QStringList{"Choose the statement file to import...",
+                                                "&OK",
+                                                "&Cancel",
+                                                "File Layout",
+                                                "Febraban Standard",
+                                                "Import Options",
+                                                "Period only",
+                                                "Start Date",
+                                                "End Date",
+                                                "File "}
+                                 << "January";
+    }
+    void speaksOneLanguage() {
+        QFETCH(int, language);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, month);
+        LanguageDispatcher::instance().setLanguage(language);
+        const auto text = [this](const char* name) {
+            QObject* found = dialog->findChild<QObject*>(QLatin1String(name));
+            if (auto* box = qobject_cast<QGroupBox*>(found))
+                return box->title();
+            return found ? found->property("text").toString() : QString();
+        };
+        const QStringList seen{dialog->windowTitle(),
+                               text("SpeedButton2"),
+                               text("SpeedButton1"),
+                               text("RadioGroup1"),
+                               text("RadioGroup1_0"),
+                               text("rdgOpcoesImportacao"),
+                               text("rdgOpcoesImportacao_1"),
+                               text("Label2"),
+                               text("Label3"),
+                               text("Label1")};
+        const QString january =
+            dialog->edtDataInicial->calendarWidget()->locale().standaloneMonthName(1);
+        LanguageDispatcher::instance().setLanguage(LanguageId::Portuguese);
+        QCOMPARE(seen, texts);
+        QCOMPARE(january.toLower(), month.toLower());
+        QCOMPARE(dialog->windowTitle(), "Informe o arquivo do extrato a ser importado...");
+        QCOMPARE(dialog->edtDataInicial->calendarWidget()->locale().language(),
+                 QLocale::Portuguese);
     }
 
     void okChecksItsEntries_data() {

@@ -185,9 +185,10 @@ void TestOfxImport::accountOfTheIdentifier() {
     QVERIFY(session_->Q_Inconsistencias().Active());
 }
 
-// Transfers and unspecified movements go by their sign, a positive check is a deposited
-// check; amounts are staged positive with no opening balance, and every line carries the
-// totals of the staged movements of the period (the one after it counts nowhere).
+// Transfers and unspecified movements go by their sign (one of amount 0 is a debit), a
+// positive check is a deposited check; amounts are staged positive with no opening balance, and
+// every line carries the totals of the staged movements of the period (the one after it counts
+// nowhere).
 void TestOfxImport::movementKindsAndTotals() {
     const OfxImportResult result = import_->ImportaArquivoOFX(
         request("kinds_and_totals.ofx", kBradescoSemDigito, period({2026, 12, 4}, {2026, 12, 5})));
@@ -197,7 +198,8 @@ void TestOfxImport::movementKindsAndTotals() {
         " FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO ORDER BY NUMERO_DOCUMENTO"));
     QCOMPARE(staged, (QStringList{"11 | D | 100 | 0 | 190 | 350", "850 | D | 40 | 0 | 190 | 350",
                                   "K3 | C | 20 | 0 | 190 | 350", "K4 | C | 30 | 0 | 190 | 350",
-                                  "K6 | C | 300 | 0 | 190 | 350", "R12 | D | 50 | 0 | 190 | 350"}));
+                                  "K6 | C | 300 | 0 | 190 | 350", "K8 | D | 0 | 0 | 190 | 350",
+                                  "R12 | D | 50 | 0 | 190 | 350"}));
     // Each line found the history of its side: none is left without one.
     QCOMPARE(column("SELECT ERRO FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO"), QStringList());
     Query& view = session_->Q_TempExtratoBancario();

@@ -33,4 +33,18 @@ inline void stage(ImportSession& session) {
         StagingLayout::bradesco(), kAccount);
 }
 
+// `count` lines of one day at an agency that is not registered: one inconsistency of
+// kind "Agência" on every line, more than one page holds.
+inline void stageUnknownAgency(ImportSession& session, int count) {
+    session.Stage(
+        [&] {
+            StatementFile file;
+            for (int i = 0; i < count; ++i)
+                file.lines.push_back(line(QDate(2026, 12, 10), "PAGTO FORNECEDOR", "D", 10 + i,
+                                          QString::number(2000 + i), 9999));
+            return file;
+        },
+        StagingLayout::bradesco(), kAccount);
+}
+
 } // namespace StagedInconsistencies

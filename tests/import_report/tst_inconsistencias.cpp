@@ -40,6 +40,7 @@ private slots:
     void groupsByKindWithErrorBesideSolution();
     void footerNamesTheSessionUserAndTheTimeOfIssue();
     void pdfFileHoldsTheReport();
+    void kindHeadingRepeatsOnContinuedPages();
 
 private:
     QString sessionUser();
@@ -226,3 +227,24 @@ void TestInconsistencias::pdfFileHoldsTheReport() {
 
 QTEST_MAIN(TestInconsistencias)
 #include "tst_inconsistencias.moc"
+
+// A kind whose lines go on over a page break: each page starts with its "Tipo:" heading
+// before any line, so no page shows lines without their kind.
+void TestInconsistencias::kindHeadingRepeatsOnContinuedPages() {
+    StagedInconsistencies::stageUnknownAgency(*session_, 40);
+    auto report = RB_Inconsistencias(*session_);
+    const auto pages = ReportLayout::run(*report);
+    QVERIFY(pages.size() >= 2);
+    int lines = 0;
+    for (const ReportPage& page : pages) {
+        const auto headings = page.named("ppDBTipo");
+        const auto documentos = page.named("ppDBDocumento");
+        QVERIFY2(!headings.empty(), qPrintable(QString::number(page.number)));
+        QVERIFY(!headings.front()->text.isEmpty());
+        QCOMPARE(textsOf(page.named("ppTipo")).value(0), QStringLiteral("Tipo:"));
+        if (!documentos.empty())
+            QVERIFY(headings.front()->rectMm.top() < documentos.front()->rectMm.top());
+        lines += int(documentos.size());
+    }
+    QVERIFY(lines >= 40); // every staged line, once for each of its inconsistencies
+}

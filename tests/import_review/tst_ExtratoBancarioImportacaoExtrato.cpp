@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "ModalDriver.h"
+#include "platform/ui/Language.h"
 #include "ScriptedDialogs.h"
 #include "StagingLines.h"
 #include "TestDatabase.h"
@@ -217,6 +218,28 @@ private slots:
     // Red lines: an inconsistency of the line's document and day that names a history
     // ('E' exactly the line's, 'I' another), unless the history has a correspondence. A
     // line without a document (zeros are stored as null) is marked too.
+    // The tool bar reads in one language: the screen's buttons follow the base's "&Sair".
+    void toolBarSpeaksOneLanguage_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("texts"); // Sair, Grava, Inconsistências
+        QTest::newRow("Spanish") << 2 << QStringList{"&Salir", "&Graba", "&Inconsistencias"};
+        QTest::newRow("English") << 3 << QStringList{"E&xit", "&Save", "&Inconsistencies"};
+    }
+    void toolBarSpeaksOneLanguage() {
+        QFETCH(int, language);
+        QFETCH(QStringList, texts);
+        ScriptedDialogs dialogs;
+        stage({line(kDay1, "PAGTO FORNECEDOR", "D", 10, "1")});
+        LanguageDispatcher::instance().setLanguage(language);
+        QStringList seen;
+        revisa([&] {
+            seen << tela->B_Sair->text() << tela->B_Grava->text()
+                 << tela->B_Inconsistencia->text();
+        });
+        LanguageDispatcher::instance().setLanguage(LanguageId::Portuguese);
+        QCOMPARE(seen, texts);
+    }
+
     void marksTheInconsistentLines() {
         ScriptedDialogs dialogs;
         stage({line(kDay1, "ESTORNO SEM CADASTRO", "D", 1, "E"),

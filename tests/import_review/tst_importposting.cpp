@@ -290,26 +290,43 @@ void TestImportPosting::failedPostingLeavesNothing() {
 }
 
 // A reconciled statement created by another session after the check takes the day's
-// items as it is, and the success message says that its reconciliation was opened.
+// items as it is, and the success message says that its reconciliation was opened. The
+// other session is a trigger: when the posting creates the first day's statement, the
+// second day's appears, reconciled, before the posting reaches that day.
 void TestImportPosting::reconciledStatementCreatedMeanwhile() {
+    const QString meanwhile = "INSERT INTO %1EXTRATO_BANCARIO (ID_EXTRATO_BANCARIO,"
+                              " SEQUENCIAL_CONTA_CORRENTE, DATA_MOVIMENTO, SITUACAO, ORIGEM)"
+                              " VALUES (900, 1, '2026-12-11', 'C', 'M')";
+    if (server_->isPostgres()) {
+        serverExec("CREATE FUNCTION KORVA_FIN.OUTRA_SESSAO() RETURNS TRIGGER LANGUAGE plpgsql"
+                   " AS $$ BEGIN IF NEW.DATA_MOVIMENTO = DATE '2026-12-10' THEN " +
+                   meanwhile.arg("KORVA_FIN.") + "; END IF; RETURN NEW; END $$");
+        serverExec("CREATE TRIGGER OUTRA_SESSAO AFTER INSERT ON KORVA_FIN.EXTRATO_BANCARIO"
+                   " FOR EACH ROW EXECUTE FUNCTION KORVA_FIN.OUTRA_SESSAO()");
+    } else {
+        serverExec("CREATE TRIGGER KORVA_FIN.OUTRA_SESSAO AFTER INSERT ON EXTRATO_BANCARIO"
+                   " WHEN NEW.DATA_MOVIMENTO = '2026-12-10' BEGIN " +
+                   meanwhile.arg(QString()) + "; END");
+    }
     stage({line(kDay1, "PAGTO FORNECEDOR", "D", 10, "1"),
            line(kDay1.addDays(1), "PAGTO FORNECEDOR", "D", 20, "2")});
-    ImportPosting& post = posting();
-    post.Sequencial_Conta_Corrente = kAccount;
-    QVERIFY(!post.VerificaExtratoExistente());
-    serverExec("INSERT INTO KORVA_FIN.EXTRATO_BANCARIO (ID_EXTRATO_BANCARIO,"
-               " SEQUENCIAL_CONTA_CORRENTE, DATA_MOVIMENTO, SITUACAO, ORIGEM)"
-               " VALUES (900, 1, '2026-12-11', 'C', 'M')");
-    // What the posting loop does for that day.
-    post.Data_Movimento = kDay1.addDays(1);
-    post.LocalizaExtrato(kDay1.addDays(1));
-    QCOMPARE(post.Id_Extrato_Bancario, 900.0);
-    QVERIFY(post.Conciliado);
-    QCOMPARE(post.DataConciliada, QStringLiteral("11/12/2026"));
-    QCOMPARE(ImportPostingTexts::ArquivoImportado(post.DataConciliada),
+    const auto outcome = posting().Grava();
+
+    QCOMPARE(outcome.kind, ImportPosting::Outcome::Posted);
+    QCOMPARE(outcome.text,
              QStringLiteral("Arquivo Importado com Sucesso!\n ATENÇÃO: este arquivo continha "
                             "lançamentos do dia 11/12/2026 e por isso a conciliação deste dia "
                             "foi aberta, por favor, verifique o mesmo e o concilie novamente!"));
+    const auto& posted = posting().Posted();
+    QCOMPARE(posted.size(), std::size_t(2));
+    QVERIFY(posted[0].created);
+    QCOMPARE(posted[1].id, 900.0);
+    QVERIFY(!posted[1].created);
+    QCOMPARE(count("KORVA_FIN.EXTRATO_BANCARIO_ITEM WHERE ID_EXTRATO_BANCARIO = 900"), 1);
+    QCOMPARE(scalar("SELECT VALOR FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM"
+                    " WHERE ID_EXTRATO_BANCARIO = 900")
+                 .toDouble(),
+             20.0);
     QCOMPARE(scalar("SELECT SITUACAO FROM KORVA_FIN.EXTRATO_BANCARIO"
                     " WHERE ID_EXTRATO_BANCARIO = 900")
                  .toString(),
@@ -353,7 +370,10 @@ void TestImportPosting::revalidationStopsAtReconciledDays() {
            line(kDay1, "PAGTO FORNECEDOR", "D", 10, "2")});
     const auto refusal = posting().RevalidaLinhasImportadas();
     QVERIFY(refusal);
-    QCOMPARE(*refusal, ImportPostingTexts::ProcessoCanceladoConciliacao("23/11/2026"));
+    QCOMPARE(*refusal, QStringLiteral("Processo Cancelado!\n ATENÇÃO: este arquivo contem "
+                                      "lançamentos do(s) dia(s) 23/11/2026 conciliado(s). É "
+                                      "Necessário Desfazer a Conciliação Manualmente. Por "
+                                      "favor verifique!"));
     QCOMPARE(posting().vDataConciliada, QStringLiteral("23/11/2026"));
     QVERIFY(!db_->InTransaction());
 }

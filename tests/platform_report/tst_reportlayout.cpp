@@ -66,11 +66,14 @@ private slots:
     void groupsWithHeadersFootersAndCounts();
     void pageBreaksKeepRecordsWholeAndNumberThePages();
     void groupHeaderGoesWithItsFirstRecord();
+    void groupHeaderRepeatsOnTheGroupsNextPage();
     void memoGrowsWithItsText();
     void memoTallerThanAPageGoesOnOverTheNextPages();
     void fieldsInTheirDisplayFormat_data();
     void fieldsInTheirDisplayFormat();
     void noRecordsStillPrintsTitleAndSummary();
+    void oneLineTextsStayInsideTheirItem_data();
+    void oneLineTextsStayInsideTheirItem();
 };
 
 void TestReportLayout::bandsFollowTheirOrderOnThePage() {
@@ -273,3 +276,66 @@ void TestReportLayout::noRecordsStillPrintsTitleAndSummary() {
 
 QTEST_MAIN(TestReportLayout) // fonts need the GUI application
 #include "tst_reportlayout.moc"
+
+// A text longer than its item is cut at the right and ends with an ellipsis, so the
+// next column stays readable; one that fits prints whole. Fields and labels alike.
+void TestReportLayout::oneLineTextsStayInsideTheirItem_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("fits") << QStringLiteral("TARIFA BANCÁRIA") << false;
+    QTest::newRow("one letter") << QStringLiteral("W") << false;
+    QTest::newRow("120 characters")
+        << QStringLiteral("PAGAMENTO A FORNECEDOR ").repeated(6).left(120) << true;
+    QTest::newRow("one long word") << QStringLiteral("X").repeated(120) << true;
+}
+
+void TestReportLayout::oneLineTextsStayInsideTheirItem() {
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
+    auto report = listing({row("A", text)});
+    report->detail.add<ReportLabel>("Fixo", QRectF(110, 0, 30, 5), text);
+    const auto pages = ReportLayout::run(*report);
+    QCOMPARE(pages.size(), std::size_t(1));
+    for (const QString& name : {QStringLiteral("Erro"), QStringLiteral("Fixo")}) {
+        const auto found = pages.front().named(name);
+        QCOMPARE(found.size(), std::size_t(1));
+        const PlacedItem& item = *found.front();
+        QVERIFY2(TextMeasure::widthMm(item.font, item.text) <= item.rectMm.width() + kTolerance,
+                 qPrintable(name + ": " + item.text));
+        if (!cut && name == "Erro") {
+            QCOMPARE(item.text, text);
+        } else if (cut) {
+            QVERIFY2(item.text.endsWith(u'…'), qPrintable(item.text));
+            QVERIFY(text.startsWith(item.text.chopped(1)));
+            QVERIFY(item.text.size() > 2);
+        }
+    }
+}
+
+// A group that goes on over a page break shows its header again under the page header
+// of the next page, with the group's value; the group that starts on that page later
+// gets its own header once. Without the setting the header is printed once.
+void TestReportLayout::groupHeaderRepeatsOnTheGroupsNextPage() {
+    std::vector<QVariantMap> rows;
+    for (int i = 0; i < 60; ++i)
+        rows.push_back(row("A", "a"));
+    rows.push_back(row("B", "b"));
+    auto report = listing(rows);
+    ReportGroup& group = report->addGroup("TIPO");
+    group.header.heightMm = 5;
+    group.header.add<ReportDataField>("Tipo", QRectF(0, 0, 50, 5), "TIPO");
+    group.reprintHeaderOnNextPage = true;
+
+    auto pages = ReportLayout::run(*report);
+    QCOMPARE(pages.size(), std::size_t(2));
+    QCOMPARE(textsOf(pages.at(0).named("Tipo")), QStringList({"A"}));
+    QCOMPARE(textsOf(pages.at(1).named("Tipo")), QStringList({"A", "B"}));
+    QCOMPARE(pages.at(1).named("Tipo").front()->rectMm.top(), 15.0);
+    QCOMPARE(pages.at(1).named("Erro").front()->rectMm.top(), 20.0);
+    QCOMPARE(int(pages.at(0).named("Erro").size() + pages.at(1).named("Erro").size()), 61);
+    checkContentAboveFooter(pages, 282);
+
+    group.reprintHeaderOnNextPage = false;
+    pages = ReportLayout::run(*report);
+    QCOMPARE(textsOf(pages.at(1).named("Tipo")), QStringList({"B"}));
+}

@@ -198,7 +198,8 @@ void TestDialogs::scriptedFailsOnUnexpectedQuestions_data() {
     QTest::newRow("answer not offered") << 3;
 }
 
-// The scripted dialogs fail the running test and stop the code with Abort.
+// The scripted dialogs fail the running test and answer as a user who closes the box
+// (No, of Yes and No); nothing is thrown that could end the test executable.
 void TestDialogs::scriptedFailsOnUnexpectedQuestions() {
     QFETCH(int, script);
     {
@@ -209,9 +210,10 @@ void TestDialogs::scriptedFailsOnUnexpectedQuestions() {
             dialogs.chooseFile("/tmp/x");
         else if (script == 3)
             dialogs.answer(Dialog::Cancel);
+        Dialog::Button answer = Dialog::NoButton;
         QEXPECT_FAIL("", "the question was not scripted", Continue);
-        QVERIFY_THROWS_EXCEPTION(
-            Abort, Dialog::messageDlg("Pergunta", Dialog::Kind::Confirmation, Dialog::YesNo));
+        answer = Dialog::messageDlg("Pergunta", Dialog::Kind::Confirmation, Dialog::YesNo);
+        QCOMPARE(answer, Dialog::No);
         QCOMPARE(dialogs.messages().size(), 1);
         dialogs.clear();
     }

@@ -155,6 +155,17 @@ void TestFebrabanReader::lastLotHeaderAndTrailerWin() {
         QCOMPARE(line.total_debito, 42.00);
         QCOMPARE(line.total_credito, 0.01);
     }
+    // A blank in column 169 of that header leaves the balance positive.
+    QList<QByteArray> records = fixtureRecords(kTwoLots);
+    for (qsizetype i = records.size() - 1; i >= 0; --i)
+        if (records[i].at(7) == '1') {
+            records[i][168] = ' ';
+            break;
+        }
+    const StatementFile blank =
+        FebrabanReader(FebrabanMember::Generic).read(fileOfRecords(records), {});
+    QCOMPARE(blank.saldo_inicial, 2.50);
+    QCOMPARE(blank.lines.front().saldo_inicial, 2.50);
 }
 
 // A file cut short or whose lots do not add up is refused before anything is staged,

@@ -70,15 +70,23 @@ class TestModuleEntry : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        server = std::make_unique<TestDatabase>();
+    void initTestCase() { server = std::make_unique<TestDatabase>(); }
+    void cleanupTestCase() { server.reset(); }
+    // Every test starts from a module the host has just loaded and synchronised with its
+    // session, in Portuguese, and ends with the module unloaded: each passes alone and in
+    // any order.
+    void init() {
+        LanguageDispatcher::instance().setLanguage(LanguageId::Portuguese);
         ModuleEntry::Load();
+        ModuleEntry::DBSync(server->sessionHandle());
     }
-    void cleanupTestCase() {
+    void cleanup() {
+        ModalDriver::closeModals();
         ModuleEntry::Unload();
-        server.reset();
+        setExceptionHandler({});
+        server->setServerClockOffset(0);
+        LanguageDispatcher::instance().setLanguage(LanguageId::Portuguese);
     }
-    void cleanup() { server->setServerClockOffset(0); }
 
     void loadCreatesTheModuleObjectsOnce() {
         const QList<QObject*> expected{
@@ -189,7 +197,9 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.expect(Dialog::Kind::Warning, Dialog::Ok);
         ShownScreens screens;
-        QTimer::singleShot(3000, [] { ModalDriver::closeModals(); }); // never hang
+        // never hang; the timer ends with this test, so it cannot close a later test's screen
+        QObject thisTest;
+        QTimer::singleShot(3000, &thisTest, [] { ModalDriver::closeModals(); });
         ModuleEntry::Ex_F_ExtratoBancario(true);
         QCOMPARE(dialogs.messageTexts(), QStringList{kAvisoRelogio});
         QCOMPARE(dialogs.messages().at(0).buttons, Dialog::OkOnly);
@@ -248,8 +258,8 @@ private slots:
         QVERIFY(dialogs.messages().isEmpty());
     }
 
-    // Last: the load-time objects are gone afterwards.
     void libExitFreesWhatLoadCreated() {
+        ModuleEntry::Ex_F_ExtratoBancario(false); // a modeless screen outlives LibExit
         const QPointer<QObject> report = F_PesquisaGlobal5Report;
         const QPointer<QObject> modeless = F_ExtratoBancario;
         const QList<QPointer<QObject>> freed{F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5,

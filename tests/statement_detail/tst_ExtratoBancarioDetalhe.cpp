@@ -360,20 +360,37 @@ private slots:
         QTest::addColumn<int>("novo");
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<int>("fica");
-        QTest::newRow("1 to 1") << 0 << 110 << "" << 110;
-        QTest::newRow("1 to 0") << 0 << 103 << MensagemLancamento::DeixaDeGerarCreditoIndefinido
-                                << 104;
-        QTest::newRow("0 to 1") << 1 << 104 << MensagemLancamento::PassaAGerarCreditoIndefinido
-                                << 106;
-        QTest::newRow("new line is compared with itself") << -1 << 104 << "" << 104;
+        QTest::addColumn<QString>("situacao"); // the statement's state; empty: as stored
+        QTest::newRow("1 to 1") << 0 << 110 << "" << 110 << "";
+        QTest::newRow("1 to 0")
+            << 0 << 103
+            << QStringLiteral("O Histórico não pode ser alterado pois o novo historico Não Gera "
+                              "Crédito Indefinido, divergindo do anterior! Faça um novo lançamento")
+            << 104 << "";
+        QTest::newRow("0 to 1")
+            << 1 << 104
+            << QStringLiteral("O Histórico não pode ser alterado pois o novo historico Gera "
+                              "Crédito Indefinido, divergindo do anterior! Faça um novo lançamento")
+            << 106 << "";
+        QTest::newRow("new line is compared with itself") << -1 << 104 << "" << 104 << "";
         QTest::newRow("unknown history")
-            << 1 << 999 << MensagemLancamento::HistoricoInexistente << 999;
+            << 1 << 999 << QStringLiteral("Histórico Bancário inexistente !") << 999 << "";
+        QTest::newRow("reconciled statement")
+            << 1 << 104
+            << QStringLiteral("O Extrato Bancário não está em aberto. O Histórico não pode ser "
+                              "alterado. !")
+            << 104 << "C";
     }
     void historySwapKeepsUndefinedCredit() {
         QFETCH(int, linha);
         QFETCH(int, novo);
         QFETCH(QString, mensagem);
         QFETCH(int, fica);
+        QFETCH(QString, situacao);
+        if (!situacao.isEmpty())
+            Data_Base().exec(QStringLiteral("UPDATE KORVA_FIN.EXTRATO_BANCARIO SET SITUACAO = '%1' "
+                                            "WHERE ID_EXTRATO_BANCARIO = 6")
+                                 .arg(situacao));
         ScriptedDialogs dialogs;
         if (!mensagem.isEmpty())
             dialogs.expect(Dialog::Kind::Error);
@@ -429,9 +446,13 @@ private slots:
             tela->b_Modifica->click();
             item.Cancel();
         });
-        QCOMPARE(dialogs.messageTexts(),
-                 (QStringList{MensagemLancamento::EspecieAutomaticoDiferente,
-                              MensagemLancamento::EspecieAutomaticoDiferente}));
+        QCOMPARE(
+            dialogs.messageTexts(),
+            (QStringList{
+                QStringLiteral("Quando a Origem foi Automático, Só é pemitido alterar o Histórico "
+                               "para o mesmo tipo de Espécie do Histórico anterior. Verifique!"),
+                QStringLiteral("Quando a Origem foi Automático, Só é pemitido alterar o Histórico "
+                               "para o mesmo tipo de Espécie do Histórico anterior. Verifique!")}));
     }
 
     // ------------------------------------------------------------------ line checks
@@ -449,7 +470,7 @@ private slots:
             QVERIFY(tela->grd_Item->hasFocus());
             tela->Q_Item.Cancel();
         });
-        QCOMPARE(dialogs.messageTexts(), QStringList{MensagemLancamento::ValorInvalido});
+        QCOMPARE(dialogs.messageTexts(), QStringList{QStringLiteral("Valor inválido. !")});
         QCOMPARE(itensDoExtrato(5), 0);
     }
 
@@ -474,7 +495,9 @@ private slots:
             item.Cancel();
         });
         QCOMPARE(dialogs.messageTexts(),
-                 QStringList{MensagemLancamento::EspecieAutomaticoDiferente});
+                 QStringList{QStringLiteral(
+                     "Quando a Origem foi Automático, Só é pemitido alterar o Histórico para o "
+                     "mesmo tipo de Espécie do Histórico anterior. Verifique!")});
     }
 
     void leavingAColumnChecksIt_data() {
@@ -486,19 +509,21 @@ private slots:
         const int objeto = int(ColunaItem::ObjetoCusto);
         const int cliente = int(ColunaItem::Cliente);
         QTest::newRow("unknown commitment")
-            << 101 << empenho << "9999" << MensagemLancamento::EmpenhoNaoEncontrado;
+            << 101 << empenho << "9999" << QStringLiteral("Empenho não encontrado!!");
         QTest::newRow("inactive commitment")
-            << 101 << empenho << "3401" << MensagemLancamento::EmpenhoDesativado;
+            << 101 << empenho << "3401" << QStringLiteral("Empenho Desativado!!");
         QTest::newRow("commitment not for finance")
-            << 101 << empenho << "3501" << MensagemLancamento::EmpenhoNaoFinanceiro;
+            << 101 << empenho << "3501" << QStringLiteral("Empenho não ativado para Financeiro!!");
         QTest::newRow("valid commitment") << 101 << empenho << "3100"
                                           << "";
         QTest::newRow("inactive cost object")
-            << 101 << objeto << "40" << MensagemLancamento::ObjetoCustoInativo;
+            << 101 << objeto << "40" << QStringLiteral("Objeto de Custo não esta Ativo !");
         QTest::newRow("cost object of another commitment")
-            << 101 << objeto << "20" << MensagemLancamento::ObjetoCustoForaDaConta;
+            << 101 << objeto << "20"
+            << QStringLiteral(
+                   "Objeto de Custo não cadastrado ou não pertence a Conta Contábil informada !");
         QTest::newRow("unknown customer")
-            << 104 << cliente << "99" << MensagemLancamento::ClienteNaoEncontrado;
+            << 104 << cliente << "99" << QStringLiteral("Cliente não encontrado!");
     }
     void leavingAColumnChecksIt() {
         QFETCH(int, historico);
@@ -536,23 +561,44 @@ private slots:
         QTest::newRow("separate: cost object linked")
             << 0 << 1 << 3101 << QVariant(30) << "" << QVariant(30);
         QTest::newRow("separate: inactive cost object")
-            << 0 << 1 << 3101 << QVariant(40) << MensagemLancamento::ObjetoCustoInativo
+            << 0 << 1 << 3101 << QVariant(40) << QStringLiteral("Objeto de Custo não esta Ativo !")
             << QVariant();
         QTest::newRow("separate: cost object of another commitment")
-            << 0 << 1 << 3201 << QVariant(10) << MensagemLancamento::ObjetoCustoForaDoEmpenho
+            << 0 << 1 << 3201 << QVariant(10)
+            << QStringLiteral(
+                   "Objeto de Custo não cadastrado ou não pertence ao empenho informado !")
             << QVariant();
         QTest::newRow("unified: branch uses its head company's account")
             << 1 << 2 << 3101 << QVariant(10) << "" << QVariant(10);
         QTest::newRow("unified: account with child accounts")
-            << 1 << 1 << 3100 << QVariant() << MensagemLancamento::ContaContabilInvalida
+            << 1 << 1 << 3100 << QVariant()
+            << QStringLiteral(
+                   "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo "
+                   "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! ")
             << QVariant();
         QTest::newRow("unified: allocation table demands a cost object")
-            << 1 << 1 << 3101 << QVariant() << MensagemLancamento::ObjetoCustoForaDoRateio
+            << 1 << 1 << 3101 << QVariant()
+            << QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! Verificar "
+                              "Tabela de Rateio! ")
+            << QVariant();
+        QTest::newRow("unified: unknown cost object, account listing several")
+            << 1 << 1 << 3101 << QVariant(99)
+            << QStringLiteral("Objeto de Custo não cadastrado ou não pertence à Conta Contábil "
+                              "informada !")
+            << QVariant();
+        QTest::newRow("unified: account listing exactly one cost object, that one")
+            << 1 << 1 << 4101 << QVariant(20) << "" << QVariant(20);
+        QTest::newRow("unified: account listing exactly one cost object, unknown one")
+            << 1 << 1 << 4101 << QVariant(99)
+            << QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! Verificar "
+                              "Tabela de Rateio! ")
             << QVariant();
         QTest::newRow("unified: no cost centre clears the cost object")
             << 1 << 1 << 3201 << QVariant(20) << "" << QVariant();
         QTest::newRow("unified: commitment not allowed to move the bank")
-            << 1 << 2 << 3301 << QVariant(10) << MensagemLancamento::EmpenhoNaoPermitido
+            << 1 << 2 << 3301 << QVariant(10)
+            << QStringLiteral("Empenho não permitido!\rO Histórico informado gera Movimento "
+                              "Bancário porém o Empenho não permite essa geração.")
             << QVariant();
     }
     void postingChecksTheChartOfAccounts() {

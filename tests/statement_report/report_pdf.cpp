@@ -1,6 +1,8 @@
 // Writes the listing and the conference over the demo database to PDF files in the folder
 // named on the command line (statement-listing.pdf, statement-conference.pdf): account 1
 // from 23/11/2026 to 01/12/2026, and the divergent statement of 24/11 for the conference.
+// With --long-descriptions as second argument every description is as long as its register
+// holds (statement-conference-long.pdf): the report cuts each to its column.
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "LongDescriptions.h"
 #include "ModalDriver.h"
 #include "TestDatabase.h"
 #include "framework/C_PesquisaGlobal5.h"
@@ -22,6 +25,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QDir folder(argc > 1 ? argv[1] : ".");
     TestDatabase server;
+    const bool longas = argc > 2 && QByteArray(argv[2]) == "--long-descriptions";
+    if (longas && !LongDescriptions::apply(server.database()).isEmpty())
+        return 1;
     DataModule_Library = new TDataModule_Library;
     Data_Base().SetHandle(server.sessionHandle());
     F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
@@ -43,11 +49,13 @@ int main(int argc, char** argv) {
 
         TF_ExtratoBancarioRelatorio relatorio(screen);
         relatorio.SequencialContaCorrente = screen.Sequencial_Conta_Corrente;
-        ReportDevices::writePdf(ReportLayout::run(relatorio.PreparaRelatorio()),
-                                folder.filePath("statement-listing.pdf"));
+        if (!longas)
+            ReportDevices::writePdf(ReportLayout::run(relatorio.PreparaRelatorio()),
+                                    folder.filePath("statement-listing.pdf"));
         relatorio.RB_Conferencia->setChecked(true);
-        ReportDevices::writePdf(ReportLayout::run(relatorio.PreparaRelatorio()),
-                                folder.filePath("statement-conference.pdf"));
+        ReportDevices::writePdf(
+            ReportLayout::run(relatorio.PreparaRelatorio()),
+            folder.filePath(longas ? "statement-conference-long.pdf" : "statement-conference.pdf"));
     }
     delete F_PesquisaGlobal5;
     delete DataModule_Library;

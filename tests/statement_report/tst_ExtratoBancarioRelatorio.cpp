@@ -6,8 +6,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMap>
 #include <QPrintDialog>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <memory>
 
+#include "LongDescriptions.h"
 #include "ModalDriver.h"
 #include "TestDatabase.h"
 #include "framework/C_PesquisaGlobal5.h"
@@ -339,6 +342,80 @@ private slots:
             QVERIFY2(about.contains("842 x 595") || about.contains("841.89 x 595.276"),
                      qPrintable(about));
         }
+    }
+
+    // Descriptions and documents as long as their registers hold, printed to a PDF file:
+    // every word that pdftotext finds on a line lies inside one column of the conference
+    // (the columns' places and widths from the layout of the report), the cut texts end
+    // with an ellipsis and the amounts print whole.
+    void conferencePdfKeepsEveryFieldInItsColumn() {
+        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        QCOMPARE(LongDescriptions::apply(server->database()), QString());
+        listAccountOne(QDate(2026, 11, 23), QDate(2026, 12, 1));
+        QVERIFY(screen->MainTable.Locate("ID_EXTRATO_BANCARIO", 2));
+        TF_ExtratoBancarioRelatorio relatorio(*screen);
+        relatorio.RB_Conferencia->setChecked(true);
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath("conferencia.pdf");
+        ReportDevices::writePdf(ReportLayout::run(relatorio.PreparaRelatorio()), pdf);
+
+        QProcess process;
+        process.start(pdftotext, {"-bbox", "-enc", "UTF-8", pdf, "-"});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        const QString html = QString::fromUtf8(process.readAllStandardOutput());
+
+        struct Column {
+            const char* field;
+            double left, right;
+        };
+        const Column columns[] = {{"CODIGO_HISTORICO_BANCARIO", 0, 17.2},
+                                  {"DESCRICAO_HIST_BANCARIO", 18.5, 18.5 + 62.7},
+                                  {"DOCUMENTO", 82.3, 104.5},
+                                  {"CODIGO_ESPECIE_MOVIMENTO", 104.5, 123.6},
+                                  {"VALOR", 123.6, 152.9},
+                                  {"CODIGO_EMPENHO", 154.8, 182.8},
+                                  {"DESCRICAO_EMPENHO", 184.2, 184.2 + 44.7},
+                                  {"CODIGO_OBJETO_CUSTO", 229.7, 244.2},
+                                  {"DESCRICAO_OBJETOCUSTO", 245.8, 245.8 + 38.4}};
+        constexpr double kPointMm = 25.4 / 72.0;
+        constexpr double kSlack = 0.3; // glyph edges against the item's box
+        const double detailTop = kMargin + 55.6;
+        const double footerTop = 210 - kMargin - 4.0;
+        QMap<QString, QStringList> byColumn;
+        const QRegularExpression word(
+            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+        for (auto it = word.globalMatch(html); it.hasNext();) {
+            const auto found = it.next();
+            const double left = found.captured(1).toDouble() * kPointMm - kMargin;
+            const double top = found.captured(2).toDouble() * kPointMm;
+            const double right = found.captured(3).toDouble() * kPointMm - kMargin;
+            const QString text = found.captured(4);
+            if (top < detailTop || top > footerTop)
+                continue;
+            const Column* column = nullptr;
+            for (const Column& c : columns)
+                if (left >= c.left - kSlack && left <= c.right)
+                    column = &c;
+            QVERIFY2(
+                column,
+                qPrintable(QStringLiteral("\"%1\" at %2 mm is in no column").arg(text).arg(left)));
+            QVERIFY2(right <= column->right + kSlack,
+                     qPrintable(QStringLiteral("\"%1\" of %2 ends at %3 mm, past %4 mm")
+                                    .arg(text, QString::fromLatin1(column->field))
+                                    .arg(right)
+                                    .arg(column->right)));
+            byColumn[QString::fromLatin1(column->field)] << text;
+        }
+        QCOMPARE(byColumn.value("VALOR"), QStringList({"12,90", "845,33", "1.200,00"}));
+        QCOMPARE(byColumn.value("CODIGO_EMPENHO"), QStringList({"3201", "3101"}));
+        const QString descricoes = byColumn.value("DESCRICAO_HIST_BANCARIO").join(u' ');
+        QVERIFY2(descricoes.startsWith("HISTÓRICO MUITO LONGA") && descricoes.count(u'…') == 3,
+                 qPrintable(descricoes));
+        for (const char* field : {"DOCUMENTO", "DESCRICAO_EMPENHO", "DESCRICAO_OBJETOCUSTO"})
+            QVERIFY2(byColumn.value(field).join(u' ').contains(u'…'), field);
     }
 
     // "&Imprime" prints through the print dialog, which offers printing to a file;

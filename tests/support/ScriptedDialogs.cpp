@@ -1,7 +1,5 @@
 #include "ScriptedDialogs.h"
 
-#include "platform/Errors.h"
-
 #include <QTest>
 
 QString toString(Dialog::Kind kind) {
@@ -85,38 +83,58 @@ void ScriptedDialogs::clear() {
 
 void ScriptedDialogs::fail(const QString& what) {
     const QByteArray text = what.toUtf8();
-    if (QTest::currentTestFunction())
+    if (QTest::currentTestFunction() && !QTest::currentTestFailed())
         QTest::qFail(text.constData(), __FILE__, __LINE__);
     else
         qWarning("%s", text.constData());
-    // Stops the user action in the code under test the way a refused action does.
-    throw Abort();
 }
+
+namespace {
+
+// What a user who closes the box answers.
+Dialog::Button closingAnswer(Dialog::Buttons offered) {
+    for (Dialog::Button button : {Dialog::Cancel, Dialog::No, Dialog::Ok, Dialog::Yes})
+        if (offered.testFlag(button))
+            return button;
+    return Dialog::Ok;
+}
+
+} // namespace
 
 Dialog::Button ScriptedDialogs::message(const Dialog::Message& message) {
     calls_.append({CallType::Message, message, {}, {}});
-    if (answers_.empty())
+    const Dialog::Buttons offered = message.buttons ? message.buttons : Dialog::OkOnly;
+    if (answers_.empty()) {
         fail(QStringLiteral("Unexpected %1: no answer queued").arg(describe(message)));
+        return closingAnswer(offered);
+    }
     const Answer next = answers_.front();
-    if (next.forFile)
+    if (next.forFile) {
         fail(QStringLiteral("Unexpected %1: a file dialog was expected").arg(describe(message)));
-    if (next.kind && *next.kind != message.kind)
+        return closingAnswer(offered);
+    }
+    if (next.kind && *next.kind != message.kind) {
         fail(QStringLiteral("Unexpected %1: a %2 message was expected")
                  .arg(describe(message), toString(*next.kind)));
+        return closingAnswer(offered);
+    }
     answers_.pop_front();
     const Dialog::Button button = next.responder ? next.responder(message) : next.button;
-    const Dialog::Buttons offered = message.buttons ? message.buttons : Dialog::OkOnly;
-    if (!offered.testFlag(button))
+    if (!offered.testFlag(button)) {
         fail(
             QStringLiteral("The scripted answer is not a button of the %1").arg(describe(message)));
+        return closingAnswer(offered);
+    }
     return button;
 }
 
 QString ScriptedDialogs::fileAnswer(CallType type, const Dialog::FileRequest& request) {
     calls_.append({type, {}, request, {}});
-    if (answers_.empty() || !answers_.front().forFile)
+    if (answers_.empty() || !answers_.front().forFile) {
         fail(QStringLiteral("Unexpected file dialog \"%1\": no file answer queued")
                  .arg(request.title));
+        return {}; // cancelled
+    }
     const QString path = answers_.front().path;
     answers_.pop_front();
     return path;

@@ -8,7 +8,9 @@
 //   QCOMPARE(dialogs.messages().at(0).text, "Deseja excluir registro?");
 //
 // A question with no answer queued, or of another kind than the one expected, fails the
-// current test and ends the user action with Abort, so the code under test stops there.
+// current test and is answered as a user who closes the box would (Cancel, else No, else
+// OK; a file dialog is cancelled): the code under test goes on as after a refusal, and
+// nothing is thrown that could end the whole test executable.
 #include "platform/ui/Dialogs.h"
 
 #include <QList>
@@ -66,7 +68,7 @@ private:
         QString path;
     };
 
-    [[noreturn]] void fail(const QString& what);
+    void fail(const QString& what);
     QString fileAnswer(CallType type, const Dialog::FileRequest& request);
 
     Dialogs* previous_;

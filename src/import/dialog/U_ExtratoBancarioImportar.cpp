@@ -16,6 +16,7 @@
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/Language.h"
 #include "shell/U_Datamodule_Library.h"
 #include "statement/U_ExtratoBancario.h"
 
@@ -78,6 +79,7 @@ TF_ExtratoBancarioImportar::TF_ExtratoBancarioImportar(TF_ExtratoBancario& scree
 
     auto* fileRow = new QHBoxLayout;
     auto* fileLabel = new QLabel(QStringLiteral("Arquivo "), this);
+    fileLabel->setObjectName(QStringLiteral("Label1"));
     edArquivo = new QLineEdit(this);
     edArquivo->setObjectName(QStringLiteral("edArquivo"));
     fileLabel->setBuddy(edArquivo);
@@ -100,9 +102,13 @@ TF_ExtratoBancarioImportar::TF_ExtratoBancarioImportar(TF_ExtratoBancario& scree
     edtDataInicial = criaEditorData(this, QStringLiteral("edtDataInicial"));
     edtDataFinal = criaEditorData(this, QStringLiteral("edtDataFinal"));
     auto* period = new QGridLayout;
-    period->addWidget(new QLabel(QStringLiteral("Data Inicial"), this), 0, 0);
+    auto* dataInicial = new QLabel(QStringLiteral("Data Inicial"), this);
+    dataInicial->setObjectName(QStringLiteral("Label2"));
+    auto* dataFinal = new QLabel(QStringLiteral("Data Final"), this);
+    dataFinal->setObjectName(QStringLiteral("Label3"));
+    period->addWidget(dataInicial, 0, 0);
     period->addWidget(edtDataInicial, 0, 1);
-    period->addWidget(new QLabel(QStringLiteral("Data Final"), this), 1, 0);
+    period->addWidget(dataFinal, 1, 0);
     period->addWidget(edtDataFinal, 1, 1);
     auto* options = new QVBoxLayout;
     options->addWidget(rdgOpcoesImportacao);
@@ -113,6 +119,28 @@ TF_ExtratoBancarioImportar::TF_ExtratoBancarioImportar(TF_ExtratoBancario& scree
     clientLayout()->addLayout(groups);
     clientLayout()->addStretch(1);
     resize(545, 262);
+
+    // Every caption in the language of the base's "&OK" and "&Cancela".
+    translations()
+        .windowTitle({"Informe o arquivo do extrato a ser importado...",
+                      "Informe el archivo del extracto a importar...",
+                      "Choose the statement file to import..."})
+        .caption(QStringLiteral("B_LayoutTXT"), {"&Layout TXT", "&Layout TXT", "TXT &Layout"})
+        .caption(QStringLiteral("Label1"), {"Arquivo ", "Archivo ", "File "})
+        .caption(QStringLiteral("RadioGroup1"),
+                 {"Layout do Arquivo", "Formato del Archivo", "File Layout"})
+        .caption(QStringLiteral("RadioGroup1_0"),
+                 {"Padrão Febraban", "Estándar Febraban", "Febraban Standard"})
+        .caption(QStringLiteral("rdgOpcoesImportacao"),
+                 {"Opções de Importação", "Opciones de Importación", "Import Options"})
+        .caption(QStringLiteral("rdgOpcoesImportacao_0"),
+                 {"Toda movimentação do Arquivo", "Todo el movimiento del Archivo",
+                  "Every movement in the File"})
+        .caption(QStringLiteral("rdgOpcoesImportacao_1"),
+                 {"Somente período", "Solo el período", "Period only"})
+        .caption(QStringLiteral("Label2"), {"Data Inicial", "Fecha Inicial", "Start Date"})
+        .caption(QStringLiteral("Label3"), {"Data Final", "Fecha Final", "End Date"});
+    translations().apply();
 
     guardedConnect(RadioGroup1, &RadioGroup::clicked, this, [this] { RadioGroup1Click(); });
     guardedConnect(rdgOpcoesImportacao, &RadioGroup::clicked, this,

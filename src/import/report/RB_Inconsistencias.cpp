@@ -172,6 +172,7 @@ std::unique_ptr<Report> RB_Inconsistencias(ImportSession& session) {
     report->setPipeline(linhasInconsistentes(inconsistencias, session.DataBase()));
     pageHeader(report->pageHeader);
     ReportGroup& porTipo = report->addGroup(QStringLiteral("TIPO"));
+    porTipo.reprintHeaderOnNextPage = true;
     groupHeader(porTipo.header);
     detail(report->detail);
     summary(report->summary);

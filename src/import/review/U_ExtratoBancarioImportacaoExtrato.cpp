@@ -26,6 +26,7 @@
 #include "platform/data/Field.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/Language.h"
 #include "platform/ui/WaitCursor.h"
 
 TF_ExtratoBancarioImportacaoExtrato* F_ExtratoBancarioImportacaoExtrato = nullptr;
@@ -127,6 +128,18 @@ TF_ExtratoBancarioImportacaoExtrato::TF_ExtratoBancarioImportacaoExtrato(
     buildHeader();
     buildCentre();
     buildBottom();
+    // The tool bar speaks the language of the base's "&Sair" beside it.
+    siLang_F_Single_Form5()
+        .caption(QStringLiteral("B_Grava"), {"&Grava", "&Graba", "&Save"})
+        .hint(QStringLiteral("B_Grava"), {"Gravar", "Grabar", "Save"})
+        .caption(QStringLiteral("B_Inconsistencia"),
+                 {"&Inconsistências", "&Inconsistencias", "&Inconsistencies"})
+        .hint(
+            QStringLiteral("B_Inconsistencia"),
+            {"Relatório de Inconsistências", "Informe de Inconsistencias", "Inconsistency Report"})
+        .hint(QStringLiteral("B_Sair"),
+              {"Fechar a tela", "Cerrar la pantalla", "Close the screen"});
+    siLang_F_Single_Form5().apply();
     F_ExtratoBancarioImportacaoExtrato = this;
 }
 

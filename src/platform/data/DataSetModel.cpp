@@ -85,6 +85,11 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     const int fieldIndex = fieldIndexes_[index.column()];
     switch (role) {
     case Qt::DisplayRole:
+        if (cellStyle) {
+            QVariant shown = cellStyle(index.row(), *field, role);
+            if (shown.isValid())
+                return shown;
+        }
         return query_.displayTextAt(index.row(), fieldIndex);
     case Qt::EditRole:
         return query_.valueAt(index.row(), fieldIndex);

@@ -24,7 +24,8 @@ public:
     void setEditable(bool editable) { editable_ = editable; }
 
     // Styling per cell: called with the row, the field and a role (BackgroundRole,
-    // ForegroundRole, FontRole, TextAlignmentRole); an invalid QVariant means no style.
+    // ForegroundRole, FontRole, TextAlignmentRole, or DisplayRole for a text shown in
+    // place of the field's own); an invalid QVariant means no style.
     std::function<QVariant(int row, const Field& field, int role)> cellStyle;
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -41,4 +41,7 @@ struct ReportGroup {
     Band footer{BandKind::GroupFooter};
     // The header and the first detail of a group go to the same page.
     bool keepHeaderWithDetail = true;
+    // A group that goes on over a page break shows its header again at the top of the
+    // next page, so the reader of that page knows what its lines belong to.
+    bool reprintHeaderOnNextPage = false;
 };

@@ -1,7 +1,9 @@
 #pragma once
 // The items a band holds. Each item places itself for one record: it turns into
 // positioned pieces (text lines, lines, boxes, images) relative to the top of its band.
-// A memo grows with its text, and so does the band around it.
+// A memo grows with its text, and so does the band around it. A one-line text never
+// leaves its item's width: what does not fit is cut and ends with an ellipsis, so a
+// long value cannot print over the next column.
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
@@ -47,6 +49,7 @@ public:
     virtual void place(const PlaceContext& context, std::vector<PlacedItem>& out) const = 0;
 
 protected:
+    // A text piece of the item: one line, cut to the item's width.
     PlacedItem textPiece(const QString& text, const PlaceContext& context) const;
 
 private:

@@ -1,4 +1,5 @@
 #include "platform/report/ReportLayout.h"
+#include "platform/report/TextMeasure.h"
 
 #include "platform/report/DataPipeline.h"
 #include "platform/report/Report.h"
@@ -50,6 +51,9 @@ private:
     double contentTop_ = 0;
     double bottomLimit_ = 0;
     std::unordered_map<const ReportCalc*, double> totals_;
+    // Per group level, a record of the group now printing (its header is out); -1 when
+    // no group of that level is open.
+    std::vector<int> openGroupRow_;
 };
 
 int LayoutRun::firstChangedGroup(int row) const {
@@ -167,6 +171,16 @@ void LayoutRun::newPage() {
         y_ += header.height;
     }
     contentTop_ = y_;
+    const auto& groups = report_.groups();
+    for (std::size_t level = 0; level < openGroupRow_.size(); ++level) {
+        const Band& header = groups[level]->header;
+        if (openGroupRow_[level] < 0 || !groups[level]->reprintHeaderOnNextPage ||
+            !header.visible || header.isEmpty())
+            continue;
+        const PlacedBand again = place(header, openGroupRow_[level]);
+        put(again.items);
+        y_ += again.height;
+    }
 }
 
 void LayoutRun::finishPage() {
@@ -202,6 +216,7 @@ std::vector<ReportPage> LayoutRun::run() {
     const auto& groups = report_.groups();
     const int levels = static_cast<int>(groups.size());
     const int rows = recordCount();
+    openGroupRow_.assign(groups.size(), -1);
 
     newPage();
     printBand(report_.title, rows > 0 ? 0 : -1);
@@ -210,6 +225,8 @@ std::vector<ReportPage> LayoutRun::run() {
         if (row > 0)
             for (int level = levels - 1; level >= changed; --level)
                 printBand(groups[level]->footer, row - 1);
+        for (int level = changed; level < levels; ++level)
+            openGroupRow_[level] = -1;
         for (int level = changed; level < levels; ++level)
             resetGroupTotals(groups[level]->field);
         accumulate(row);
@@ -221,8 +238,10 @@ std::vector<ReportPage> LayoutRun::run() {
             if (y_ + together > bottomLimit_ + kEpsilon && y_ > contentTop_ + kEpsilon)
                 newPage();
         }
-        for (int level = changed; level < levels; ++level)
+        for (int level = changed; level < levels; ++level) {
             printBand(groups[level]->header, row);
+            openGroupRow_[level] = row;
+        }
         printBand(report_.detail, row);
     }
     if (rows > 0)
@@ -235,7 +254,7 @@ std::vector<ReportPage> LayoutRun::run() {
     for (auto& page : pages_)
         for (auto& item : page.items)
             if (item.variable == SystemVariable::PageCount)
-                item.text = count;
+                item.text = TextMeasure::elide(item.font, count, item.rectMm.width());
     return std::move(pages_);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/report/ReportViewer.h"
 
+#include "platform/ui/Language.h"
+
 #include "platform/report/PagePainter.h"
 #include "platform/report/ReportDevices.h"
 
@@ -66,7 +68,11 @@ void ReportViewer::gotoPage(int number) {
     updateScale();
     pageWidget_->update();
     if (changed) {
-        setStatus(QStringLiteral("Página %1 de %2").arg(page_).arg(pageCount()));
+        setStatus(translated({QStringLiteral("Página %1 de %2"), QStringLiteral("Página %1 de %2"),
+                              QStringLiteral("Page %1 of %2")},
+                             LanguageDispatcher::instance().language())
+                      .arg(page_)
+                      .arg(pageCount()));
         emit pageChanged(page_);
     }
 }

@@ -49,6 +49,13 @@ double widthMm(const QFont& font, const QString& text) {
     return toMm(QFontMetricsF(deviceIndependent(font), &reference()).horizontalAdvance(text));
 }
 
+QString elide(const QFont& font, const QString& text, double widthMm) {
+    if (widthMm <= 0 || TextMeasure::widthMm(font, text) <= widthMm)
+        return text;
+    const QFontMetricsF metrics(deviceIndependent(font), &reference());
+    return metrics.elidedText(text, Qt::ElideRight, toPixels(widthMm));
+}
+
 std::vector<Line> wrap(const QFont& font, const QString& text, double widthMm) {
     std::vector<Line> lines;
     const QFont measured = deviceIndependent(font);

@@ -1,6 +1,7 @@
 #include "platform/ui/Language.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLibraryInfo>
@@ -33,6 +34,18 @@ void LanguageDispatcher::setLanguage(LanguageId language) {
     emit languageChanged(language);
 }
 
+QLocale localeOf(LanguageId language) {
+    switch (language) {
+    case LanguageId::Spanish:
+        return QLocale(QLocale::Spanish, QLocale::Spain);
+    case LanguageId::English:
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    case LanguageId::Portuguese:
+        break;
+    }
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
+
 QtTranslations::QtTranslations(QObject* parent) : QObject(parent) {}
 
 QtTranslations::~QtTranslations() = default; // a translator leaves the application as it goes
@@ -41,8 +54,7 @@ bool QtTranslations::setLanguage(LanguageId language) {
     translator_.reset();
     if (language == LanguageId::English)
         return true; // Qt's own texts are English
-    const QLocale locale(language == LanguageId::Spanish ? QLocale::Spanish : QLocale::Portuguese,
-                         language == LanguageId::Spanish ? QLocale::Spain : QLocale::Brazil);
+    const QLocale locale = localeOf(language);
     auto translator = std::make_unique<QTranslator>();
     // "qt_pt_BR.qm" gathers Qt's modules (qtbase: dialogs, widgets, print support).
     if (!translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"),
@@ -108,6 +120,16 @@ void TranslationTable::apply() {
         applyEntry(entry, language);
     for (const Column& column : std::as_const(columns_))
         column.setTitle(column.column, translated(column.texts, language));
+    for (const auto& [objectName, texts] : std::as_const(lists_))
+        if (auto* list = qobject_cast<QComboBox*>(find(objectName)))
+            for (int i = 0; i < texts.size() && i < list->count(); ++i)
+                list->setItemText(i, translated(texts.at(i), language));
+}
+
+TranslationTable& TranslationTable::items(const QString& objectName,
+                                          const QList<Translations>& texts) {
+    lists_.append({objectName, texts});
+    return *this;
 }
 
 QObject* TranslationTable::find(const QString& objectName) const {

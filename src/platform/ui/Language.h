@@ -7,12 +7,14 @@
 // A text left empty for a language falls back to the Portuguese one.
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QTranslator;
 class QWidget;
@@ -24,6 +26,10 @@ using Translations = std::array<QString, 3>;
 
 // The text of `texts` for `language`, or the Portuguese text when that one is empty.
 QString translated(const Translations& texts, LanguageId language);
+
+// The locale of a language (Brazilian Portuguese, Spanish of Spain, American English):
+// the names of months and days that Qt's own widgets show, such as a date's calendar.
+QLocale localeOf(LanguageId language);
 
 class LanguageDispatcher : public QObject {
     Q_OBJECT
@@ -80,6 +86,8 @@ public:
     // A grid column title, set through the grid's own means (header data, a column object).
     TranslationTable& columnTitle(int column, const Translations& texts,
                                   ColumnTitleSetter setTitle);
+    // The items of a drop-down list, in their order; the chosen item stays chosen.
+    TranslationTable& items(const QString& objectName, const QList<Translations>& texts);
     // IDS_n: message texts the screen asks for with text(n).
     TranslationTable& string(int id, const Translations& texts);
 
@@ -111,5 +119,6 @@ private:
     QPointer<QWidget> screen_;
     QList<Entry> entries_;
     QList<Column> columns_;
+    QList<std::pair<QString, QList<Translations>>> lists_;
     QHash<int, Translations> strings_;
 };
