@@ -57,6 +57,14 @@ double Field::AsFloat() const {
 QDateTime Field::AsDateTime() const {
     return Value::toDateTime(Value());
 }
+QDate Field::AsDate() const {
+    // A day is read as a day: going through a local date-time asks the C library for the
+    // time zone, a file status call of /etc/localtime each time (two per staged line).
+    const QVariant v = Value();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    return AsDateTime().date();
+}
 
 bool Field::AsBoolean() const {
     const QVariant v = Value();

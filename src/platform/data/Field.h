@@ -48,7 +48,7 @@ public:
     qint64 AsInteger() const;
     double AsFloat() const;
     QDateTime AsDateTime() const;
-    QDate AsDate() const { return AsDateTime().date(); }
+    QDate AsDate() const;
     bool AsBoolean() const;
     QByteArray AsBlob() const { return Value().toByteArray(); }
 
