@@ -188,7 +188,7 @@ QByteArray textLayout(const FileShape& shape) {
         .text(10, "EXTRATO C/C")
         .text(42, "EMPRESA EXEMPLO LTDA")
         .date(81, kFirstDay, false)
-        .number(192, 3, 1)
+        .number(192, 3, acct.bank)
         .number(195, 6, 1)
         .appendTo(out);
     Record(200)
@@ -202,7 +202,7 @@ QByteArray textLayout(const FileShape& shape) {
         .date(81, kFirstDay, false)
         .number(87, 18, 125000000)
         .text(105, "C")
-        .number(192, 3, 1)
+        .number(192, 3, acct.bank)
         .number(195, 6, 2)
         .appendTo(out);
     for (int i = 0; i < movements; ++i) {
@@ -220,11 +220,11 @@ QByteArray textLayout(const FileShape& shape) {
             .number(75, 6, (i % 3 == 0) ? 0 : (i % 999999) + 1)
             .date(81, dayOf(shape, i, 40), false)
             .number(87, 18, amountOf(i))
-            .number(192, 3, 1)
+            .number(192, 3, acct.bank)
             .number(195, 6, (i % 999999) + 1)
             .appendTo(out);
     }
-    Record(200).text(1, "9").number(192, 3, 1).number(195, 6, movements + 3).appendTo(out);
+    Record(200).text(1, "9").number(192, 3, acct.bank).number(195, 6, movements + 3).appendTo(out);
     return out;
 }
 
@@ -279,6 +279,7 @@ QByteArray febraban(int movements, int bank) {
 QByteArray textLayout(int movements) {
     FileShape shape;
     shape.movements = movements;
+    shape.account.bank = 1;
     shape.account.agency = 123;
     shape.account.agencyDigit = '4';
     shape.account.numberDigit = '2';
