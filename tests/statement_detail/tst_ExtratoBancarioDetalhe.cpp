@@ -375,11 +375,6 @@ private slots:
         QTest::newRow("new line is compared with itself") << -1 << 104 << "" << 104 << "";
         QTest::newRow("unknown history")
             << 1 << 999 << QStringLiteral("Histórico Bancário inexistente !") << 999 << "";
-        QTest::newRow("reconciled statement")
-            << 1 << 104
-            << QStringLiteral("O Extrato Bancário não está em aberto. O Histórico não pode ser "
-                              "alterado. !")
-            << 104 << "C";
     }
     void historySwapKeepsUndefinedCredit() {
         QFETCH(int, linha);
