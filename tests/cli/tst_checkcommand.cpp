@@ -1,3 +1,5 @@
+#include "ExtratoRun.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,21 +16,7 @@ const QString kBradesco = QStringLiteral(SAMPLES "/bradesco-237-conta-12345-6.re
 const QString kSofisaTxt = QStringLiteral(SAMPLES "/sofisa-637-conta-987654-3.txt");
 const QString kItauOfx = QStringLiteral(SAMPLES "/itau-341-conta-19832-6.ofx");
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
-};
-
-Run extrato(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(EXTRATO_EXECUTABLE), arguments);
-    if (!process.waitForFinished(60000))
-        qFatal("extrato did not finish");
-    return {process.exitCode(), process.readAllStandardOutput(),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using Run = ExtratoRun;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // posted once, an inconsistent file posts nothing, and a posting that fails half-way
 // leaves no statement of its run.
 #include "BankFileGenerator.h"
+#include "ExtratoRun.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -22,21 +23,7 @@ namespace {
 const QString kBradesco = QStringLiteral(SAMPLES "/bradesco-237-conta-12345-6.ret");
 const QString kItauOfx = QStringLiteral(SAMPLES "/itau-341-conta-19832-6.ofx");
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
-};
-
-Run extrato(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(EXTRATO_EXECUTABLE), arguments);
-    if (!process.waitForFinished(120000))
-        qFatal("extrato did not finish");
-    return {process.exitCode(), process.readAllStandardOutput(),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using Run = ExtratoRun;
 
 } // namespace
 
