@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kRead = 0;
 constexpr int kNoOfx = 1;
-constexpr int kFailed = 2;
 
 const char* const kUsage = "extrato inspect [options] file";
 
