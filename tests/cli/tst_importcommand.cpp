@@ -40,6 +40,11 @@ private slots:
     void twoImportsOfOneAccountAtOnce();
 
 private:
+    // The whole command line of importing `file` as a 240-column file of account 1.
+    QStringList importOfAccountOne(const QString& file) const {
+        return QStringList{"import"} + server_->extratoDatabaseArguments() +
+               QStringList{"--account", "1", "--layout", "febraban", file};
+    }
     Run import(const QStringList& arguments) {
         return extrato(QStringList{"import"} + server_->extratoDatabaseArguments() + arguments);
     }
@@ -222,8 +227,7 @@ void TestImportCommand::killedWhilePostingLeavesAllOrNothing() {
     QTemporaryDir folder;
     constexpr int kDays = 10;
     const QString file = writeDemoFile(folder, 20000, kDays);
-    const QStringList arguments = QStringList{"import"} + server_->extratoDatabaseArguments() +
-                                  QStringList{"--account", "1", "--layout", "febraban", file};
+    const QStringList arguments = importOfAccountOne(file);
     const auto killAfter = [&](const std::function<void(QProcess&)>& waitForTheMoment) {
         QProcess process;
         process.start(QStringLiteral(EXTRATO_EXECUTABLE), arguments);
@@ -279,8 +283,7 @@ void TestImportCommand::twoImportsOfOneAccountAtOnce() {
     QTemporaryDir folder;
     constexpr int kDays = 5;
     const QString file = writeDemoFile(folder, 5000, kDays);
-    const QStringList arguments = QStringList{"import"} + server_->extratoDatabaseArguments() +
-                                  QStringList{"--account", "1", "--layout", "febraban", file};
+    const QStringList arguments = importOfAccountOne(file);
     QProcess first, second;
     first.start(QStringLiteral(EXTRATO_EXECUTABLE), arguments);
     second.start(QStringLiteral(EXTRATO_EXECUTABLE), arguments);
