@@ -69,49 +69,36 @@ int main(int argc, char** argv) {
     DataModule_Library = new TDataModule_Library;
     Data_Base().SetHandle(server.sessionHandle());
 
-    {
+    // The browse and edit bases side by side; read-only: no right to insert, change or
+    // delete, the edit base with saving and new record disabled, as when a statement is
+    // consulted.
+    const auto picturesOfTheBases = [&](const QString& suffix, bool readOnly) {
+        if (readOnly)
+            server.restrictSessionUser(true, true, true);
         TF_Agencias browse;
         Query bancos(Data_Base());
         bancos.SQL().SetText(
             "SELECT CODIGO_BANCO, NOME FROM KORVA_FIN.BANCO WHERE CODIGO_BANCO = 237");
         bancos.Open();
         TF_Banco edit(bancos);
+        if (readOnly) {
+            edit.B_Novo->setEnabled(false);
+            edit.B_Grava->setEnabled(false);
+        }
         browse.show();
         QTimer::singleShot(300, [&] {
             browse.findChild<QTableView*>("DBGrid1")->resizeColumnsToContents();
-            browse.grab().save(folder.filePath("browse.png"));
+            browse.grab().save(folder.filePath("browse" + suffix + ".png"));
             edit.show();
         });
         QTimer::singleShot(600, [&] {
-            edit.grab().save(folder.filePath("edit.png"));
+            edit.grab().save(folder.filePath("edit" + suffix + ".png"));
             app.quit();
         });
         app.exec();
-    }
-    {
-        // Read-only: no right to insert, change or delete; the edit base with saving and
-        // new record disabled, as when a statement is consulted.
-        server.restrictSessionUser(true, true, true);
-        TF_Agencias browse;
-        Query bancos(Data_Base());
-        bancos.SQL().SetText(
-            "SELECT CODIGO_BANCO, NOME FROM KORVA_FIN.BANCO WHERE CODIGO_BANCO = 237");
-        bancos.Open();
-        TF_Banco edit(bancos);
-        edit.B_Novo->setEnabled(false);
-        edit.B_Grava->setEnabled(false);
-        browse.show();
-        QTimer::singleShot(300, [&] {
-            browse.findChild<QTableView*>("DBGrid1")->resizeColumnsToContents();
-            browse.grab().save(folder.filePath("browse-readonly.png"));
-            edit.show();
-        });
-        QTimer::singleShot(600, [&] {
-            edit.grab().save(folder.filePath("edit-readonly.png"));
-            app.quit();
-        });
-        app.exec();
-    }
+    };
+    picturesOfTheBases(QString(), false);
+    picturesOfTheBases(QStringLiteral("-readonly"), true);
     delete DataModule_Library;
     return 0;
 }
