@@ -96,12 +96,15 @@ QString sideJoins(const QString& hc, const QString& hbc, const QString& hbd, con
         .arg(hc, hbc, hbd, ec, ed);
 }
 
-// Lines whose history has a correspondence of their bank.
-QStringList correspondedLines() {
+// The correspondence of every distinct bank, history (upper case) and type of the staged
+// lines, with what it gives the lines of that key. A line's correspondence depends on
+// nothing else, so it is resolved once per key here (a file holds a few dozen histories
+// and up to a million lines) and the lines take it by an equality join. A null type is
+// keyed as '' (both resolve alike: no movement kind has an empty type).
+QStringList lineCorrespondences() {
     const QString kindType = side("EC.TIPO", "ED.TIPO");
     const QString kindCode = side("HBC.CODIGO_ESPECIE_MOVIMENTO", "HBD.CODIGO_ESPECIE_MOVIMENTO");
-    QStringList sql{"SELECT 1 AS ORIGEM,"};
-    sql << stagingColumns();
+    QStringList sql{"SELECT T.BANCO AS R_BANCO, T.HISTORICO AS R_HISTORICO, T.TIPO AS R_TIPO,"};
     sql << "       CASE WHEN UPPER(T.HISTORICO) = HC.HISTORICO_CORRESPONDENTE AND " + kindCode +
                " IS NOT NULL THEN 'S'"
                " WHEN HC.FORMA_BUSCA_HIST_BANCARIO = 1"
@@ -115,32 +118,37 @@ QStringList correspondedLines() {
         << "       " + side("HBC.CODIGO_EMPENHO", "HBD.CODIGO_EMPENHO") + " AS CODIGO_EMPENHO,"
         << "       " + kindType + " AS TIPO_ESPECIE_MOVIMENTO,"
         << "       " + typeLabel(kindType) + " AS DESC_TIPO_ESPECIE_MOVIMENTO"
-        << "  FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO T"
+        << "  FROM (SELECT DISTINCT S.BANCO AS BANCO, UPPER(S.HISTORICO) AS HISTORICO,"
+           " COALESCE(S.TIPO, '') AS TIPO FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO S) T"
         << "  JOIN KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO HC ON HC.CODIGO_BANCO = T.BANCO"
         << sideJoins("HC", "HBC", "HBD", "EC", "ED")
         << " WHERE " + correspondenceApplies("HC", "EC", "ED");
     return sql;
 }
 
-// Every other line: no correspondence in use matches its history, or the one that does
-// names for the line's side a movement kind of the other type. Such a line is shown
-// without a history, so that its checks tell the user, rather than left out of the
-// view (and so out of the posting) without a word.
-QStringList uncorrespondedLines() {
-    QStringList sql{"SELECT 2 AS ORIGEM,"};
+// Every staged line with its correspondence. A line with one is of the first row set
+// (ORIGEM 1) and its totals count the correspondence's movement kind; every other line
+// (no correspondence in use matches its history, or the one that does names for the
+// line's side a movement kind of the other type) is of the second (ORIGEM 2), shown
+// without a history so that its checks tell the user, rather than left out of the view
+// (and so out of the posting) without a word, and its totals count its own type.
+QStringList stagedLines() {
+    QStringList sql{"SELECT CASE WHEN R.R_BANCO IS NULL THEN 2 ELSE 1 END AS ORIGEM,"};
     sql << stagingColumns();
-    sql << "       'S' AS CONTADEBITOCREDITO,"
-        << "       CAST(NULL AS NUMERIC) AS CODIGO_HISTORICO_BANCARIO,"
-        << "       CAST(NULL AS VARCHAR(10)) AS CODIGO_ESPECIE_MOVIMENTO,"
-        << "       CAST(NULL AS NUMERIC) AS CODIGO_OBJETO_CUSTO,"
-        << "       CAST(NULL AS NUMERIC) AS CODIGO_EMPENHO,"
-        << "       CAST(NULL AS VARCHAR(1)) AS TIPO_ESPECIE_MOVIMENTO,"
-        << "       CAST(NULL AS VARCHAR(10)) AS DESC_TIPO_ESPECIE_MOVIMENTO"
+    sql << "       CASE WHEN R.R_BANCO IS NULL THEN 'S' ELSE R.CONTADEBITOCREDITO END"
+           " AS CONTADEBITOCREDITO,"
+        << "       R.CODIGO_HISTORICO_BANCARIO AS CODIGO_HISTORICO_BANCARIO,"
+        << "       R.CODIGO_ESPECIE_MOVIMENTO AS CODIGO_ESPECIE_MOVIMENTO,"
+        << "       R.CODIGO_OBJETO_CUSTO AS CODIGO_OBJETO_CUSTO,"
+        << "       R.CODIGO_EMPENHO AS CODIGO_EMPENHO,"
+        << "       R.TIPO_ESPECIE_MOVIMENTO AS TIPO_ESPECIE_MOVIMENTO,"
+        << "       R.DESC_TIPO_ESPECIE_MOVIMENTO AS DESC_TIPO_ESPECIE_MOVIMENTO,"
+        << "       CASE WHEN R.R_BANCO IS NULL THEN T.TIPO ELSE R.TIPO_ESPECIE_MOVIMENTO END"
+           " AS TIPO_TOTAL"
         << "  FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO T"
-        << " WHERE NOT EXISTS (SELECT 1 FROM KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO HC2" +
-               sideJoins("HC2", "HBC2", "HBD2", "EC2", "ED2") +
-               " WHERE HC2.CODIGO_BANCO = T.BANCO AND " +
-               correspondenceApplies("HC2", "EC2", "ED2") + ")";
+        << "  LEFT JOIN (" << lineCorrespondences() << ") R"
+        << "    ON R.R_BANCO = T.BANCO AND R.R_HISTORICO = UPPER(T.HISTORICO)"
+           " AND R.R_TIPO = COALESCE(T.TIPO, '')";
     return sql;
 }
 
@@ -207,10 +215,7 @@ void DefineTempExtratoBancario(Query& query) {
         << "       SUM(CASE WHEN U.TIPO_TOTAL = 'D' THEN U.VALOR ELSE 0 END)"
            " OVER (PARTITION BY U.ORIGEM) AS TOTAL_DEBITO_IMPORTADO"
         << "  FROM (";
-    sql << "SELECT C.*, C.TIPO_ESPECIE_MOVIMENTO AS TIPO_TOTAL FROM (" << correspondedLines()
-        << ") C";
-    sql << "UNION ALL";
-    sql << "SELECT N.*, N.TIPO AS TIPO_TOTAL FROM (" << uncorrespondedLines() << ") N";
+    sql << stagedLines();
     sql << ") U) I) M";
     sql << " GROUP BY " + group.join(QStringLiteral(", "));
     sql << " ORDER BY CASE WHEN M.SEQUENCIAL_CONTA_CORRENTE IS NULL THEN 1 ELSE 0 END,"
