@@ -47,6 +47,7 @@ private slots:
     void init();
     void cleanup();
     void resolvedLinesAreSummedAndClean();
+    void viewOrderAccountsAndTotals();
     void linesCheckedAgainstTheRegisters_data();
     void linesCheckedAgainstTheRegisters();
     void everyStagedLineReachesTheView();
@@ -149,6 +150,48 @@ void TestImportSession::resolvedLinesAreSummedAndClean() {
     QVERIFY(inconsistencies().empty());
     QVERIFY(session_->Q_Inconsistencias().Active());
     QVERIFY(session_->Q_Inconsistencias().IsEmpty());
+}
+
+// The view resolves each account and history once and joins the lines to them: lines
+// of one agency number with and without its digit resolve apart, the lines come by
+// account (an unknown one last), day and document, and each row set has its own totals.
+void TestImportSession::viewOrderAccountsAndTotals() {
+    const QDate day1(2026, 12, 10), day2(2026, 12, 11);
+    StagingLine withoutDigit = line(day1, "PAGTO FORNECEDOR", "D", 100, "5");
+    withoutDigit.digito_agencia.reset(); // counts as 0: not agency 3381-2
+    session_->Stage(
+        [&] {
+            return fileOf({line(day2, "PAGTO FORNECEDOR", "D", 5, "9", 3381, 99999),
+                           line(day2, "DEPOSITO EM DINHEIRO", "C", 300, "3"),
+                           line(day1, "SEM CORRESPONDENCIA", "C", 40, "4"), withoutDigit,
+                           line(day1, "PAGTO FORNECEDOR", "D", 100, "2")});
+        },
+        StagingLayout::bradesco(), kAccount);
+    struct Row {
+        QString documento;
+        qint64 conta;
+        double credito, debito;
+    };
+    const std::vector<Row> expected = {
+        {"2", kAccount, 300, 205}, {"4", kAccount, 40, 0}, {"3", kAccount, 300, 205},
+        {"5", 0, 300, 205},        {"9", 0, 300, 205},
+    };
+    Query& view = session_->Q_TempExtratoBancario();
+    QCOMPARE(view.RecordCount(), int(expected.size()));
+    view.First();
+    for (const Row& row : expected) {
+        QCOMPARE(view.FieldByName("NUMERO_DOCUMENTO").AsString(), row.documento);
+        const Field& account = view.FieldByName("SEQUENCIAL_CONTA_CORRENTE");
+        QCOMPARE(account.IsNull() ? 0 : qint64(account.AsFloat()), row.conta);
+        QCOMPARE(view.FieldByName("TOTAL_CREDITO_IMPORTADO").AsFloat(), row.credito);
+        QCOMPARE(view.FieldByName("TOTAL_DEBITO_IMPORTADO").AsFloat(), row.debito);
+        view.Next();
+    }
+    QVERIFY(view.Locate("NUMERO_DOCUMENTO", QStringLiteral("5")));
+    QVERIFY(view.FieldByName("SEQUENCIAL_AGENCIA").IsNull());
+    QCOMPARE(view.FieldByName("AGENCIA").AsString(), QStringLiteral("3381"));
+    QVERIFY(view.Locate("NUMERO_DOCUMENTO", QStringLiteral("9")));
+    QVERIFY(!view.FieldByName("SEQUENCIAL_AGENCIA").IsNull());
 }
 
 void TestImportSession::linesCheckedAgainstTheRegisters_data() {

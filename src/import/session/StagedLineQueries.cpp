@@ -4,6 +4,7 @@
 #include "platform/data/Query.h"
 
 #include <QStringList>
+#include <utility>
 
 namespace StagedLineQueries {
 
@@ -22,7 +23,7 @@ QString numberWithDigit(const QString& number, const QString& digit) {
         .arg(number, digit);
 }
 
-// The columns both row sets of the inner layer share, taken from the staging line.
+// The columns of a line taken from the staging line T itself.
 QStringList stagingColumns() {
     return {
         "       T.BANCO AS BANCO,",
@@ -37,14 +38,73 @@ QStringList stagingColumns() {
         "       " + numberWithDigit("T.AGENCIA", "T.DIGITO_AGENCIA") + " AS AGENCIA,",
         "       " + numberWithDigit("T.CONTA", "T.DIGITO_CONTA") + " AS CONTA,",
         "       T.CONTA AS NUMERO_CONTA,",
-        // The agency of the bank with that number and digit; a missing digit on either
-        // side counts as 0.
-        "       (SELECT MIN(A.SEQUENCIAL_AGENCIA) FROM KORVA_FIN.AGENCIA A"
-        " WHERE A.CODIGO_BANCO = T.BANCO AND A.CODIGO_AGENCIA = T.AGENCIA"
-        " AND COALESCE(T.DIGITO_AGENCIA, '0') = COALESCE(A.DIGITO, '0')) AS SEQUENCIAL_AGENCIA,",
         "       " + typeLabel("T.TIPO") + " AS DESC_TIPO,",
         "       UPPER(T.HISTORICO) AS HISTORICO,",
     };
+}
+
+// The bank, agency and account columns of a staging line, and whether each may be null.
+struct AccountColumn {
+    const char* name;
+    bool nullable;
+    const char* zero; // what stands for null in the key
+};
+constexpr AccountColumn kAccountColumns[] = {{"BANCO", false, nullptr},
+                                             {"AGENCIA", true, "0"},
+                                             {"DIGITO_AGENCIA", true, "''"},
+                                             {"CONTA", false, nullptr},
+                                             {"DIGITO_CONTA", true, "''"}};
+
+// The expressions that key a line's bank, agency and account in `alias`: a nullable
+// column gives two, whether it is null and its value, so that null meets null in a plain
+// equality (which every server can join by hash or index).
+QStringList accountKey(const QString& alias) {
+    QStringList key;
+    for (const AccountColumn& column : kAccountColumns) {
+        const QString value = alias + "." + column.name;
+        if (column.nullable) {
+            key << QStringLiteral("CASE WHEN %1 IS NULL THEN 0 ELSE 1 END").arg(value);
+            key << QStringLiteral("COALESCE(%1, %2)").arg(value, column.zero);
+        } else {
+            key << value;
+        }
+    }
+    return key;
+}
+
+// The registered agency and account of every distinct bank, agency and account of the
+// staged lines, resolved once per key (a file names one account or a few). The agency is
+// the bank's with that number and digit, a missing digit on either side counting as 0;
+// the account is the agency's with that number and digit (a blank digit counts as 0).
+QStringList lineAccounts() {
+    QStringList keyColumns;
+    const QStringList key = accountKey(QStringLiteral("S"));
+    for (int i = 0; i < key.size(); ++i)
+        keyColumns << QStringLiteral("%1 AS AK%2").arg(key[i]).arg(i);
+    return {
+        "SELECT G.*,",
+        "       (SELECT MIN(CC.SEQUENCIAL_CONTA_CORRENTE) FROM KORVA_FIN.CONTA_CORRENTE CC"
+        " WHERE CC.SEQUENCIAL_AGENCIA = G.SEQUENCIAL_AGENCIA AND CC.NUMERO_CONTA = G.A_CONTA"
+        " AND COALESCE(CC.DIGITO, '0') = COALESCE(NULLIF(TRIM(G.A_DIGITO_CONTA), ''), '0'))"
+        " AS SEQUENCIAL_CONTA_CORRENTE",
+        "  FROM (SELECT K.*,",
+        "       (SELECT MIN(A.SEQUENCIAL_AGENCIA) FROM KORVA_FIN.AGENCIA A"
+        " WHERE A.CODIGO_BANCO = K.A_BANCO AND A.CODIGO_AGENCIA = K.A_AGENCIA"
+        " AND COALESCE(K.A_DIGITO_AGENCIA, '0') = COALESCE(A.DIGITO, '0')) AS SEQUENCIAL_AGENCIA",
+        "  FROM (SELECT DISTINCT S.BANCO AS A_BANCO, S.AGENCIA AS A_AGENCIA,"
+        " S.DIGITO_AGENCIA AS A_DIGITO_AGENCIA, S.CONTA AS A_CONTA,"
+        " S.DIGITO_CONTA AS A_DIGITO_CONTA, " +
+            keyColumns.join(QStringLiteral(", ")) + " FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO S) K) G",
+    };
+}
+
+// The join of staging line T to its account keys AC.
+QString accountJoin() {
+    QStringList terms;
+    const QStringList key = accountKey(QStringLiteral("T"));
+    for (int i = 0; i < key.size(); ++i)
+        terms << QStringLiteral("AC.AK%1 = %2").arg(i).arg(key[i]);
+    return terms.join(QStringLiteral(" AND "));
 }
 
 // The history of the line's side: the credit history for a "C" line, else the debit one.
@@ -126,16 +186,45 @@ QStringList lineCorrespondences() {
     return sql;
 }
 
-// Every staged line with its correspondence. A line with one is of the first row set
-// (ORIGEM 1) and its totals count the correspondence's movement kind; every other line
-// (no correspondence in use matches its history, or the one that does names for the
-// line's side a movement kind of the other type) is of the second (ORIGEM 2), shown
-// without a history so that its checks tell the user, rather than left out of the view
-// (and so out of the posting) without a word, and its totals count its own type.
+// The join of staging line T to its correspondence R (none for most unregistered
+// histories).
+QString correspondenceJoin() {
+    return QStringLiteral("R.R_BANCO = T.BANCO AND R.R_HISTORICO = UPPER(T.HISTORICO)"
+                          " AND R.R_TIPO = COALESCE(T.TIPO, '')");
+}
+
+// The type a line's amount counts in the imported totals: its correspondence's movement
+// kind, or its own type when it has none.
+QString totalType() {
+    return QStringLiteral(
+        "CASE WHEN R.R_BANCO IS NULL THEN T.TIPO ELSE R.TIPO_ESPECIE_MOVIMENTO END");
+}
+
+// The imported credit and debit totals of each row set (see stagedLines): C1 and D1 of
+// the lines with a correspondence, C2 and D2 of the others.
+QStringList importedTotals() {
+    QStringList sums;
+    for (const auto& [set, condition] : {std::pair{"1", "IS NOT NULL"}, std::pair{"2", "IS NULL"}})
+        for (const char* type : {"C", "D"})
+            sums << QStringLiteral("SUM(CASE WHEN R.R_BANCO %1 AND %2 = '%3' THEN T.VALOR"
+                                   " ELSE 0 END) AS %3%4")
+                        .arg(condition, totalType(), type, set);
+    return {"SELECT " + sums.join(QStringLiteral(", ")),
+            "  FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO T LEFT JOIN R ON " + correspondenceJoin()};
+}
+
+// Every staged line with its correspondence, agency and account. A line with a
+// correspondence is of the first row set (ORIGEM 1) and its totals count the
+// correspondence's movement kind; every other line (no correspondence in use matches its
+// history, or the one that does names for the line's side a movement kind of the other
+// type) is of the second (ORIGEM 2), shown without a history so that its checks tell the
+// user, rather than left out of the view (and so out of the posting) without a word, and
+// its totals count its own type.
 QStringList stagedLines() {
     QStringList sql{"SELECT CASE WHEN R.R_BANCO IS NULL THEN 2 ELSE 1 END AS ORIGEM,"};
     sql << stagingColumns();
-    sql << "       CASE WHEN R.R_BANCO IS NULL THEN 'S' ELSE R.CONTADEBITOCREDITO END"
+    sql << "       AC.SEQUENCIAL_AGENCIA AS SEQUENCIAL_AGENCIA,"
+        << "       CASE WHEN R.R_BANCO IS NULL THEN 'S' ELSE R.CONTADEBITOCREDITO END"
            " AS CONTADEBITOCREDITO,"
         << "       R.CODIGO_HISTORICO_BANCARIO AS CODIGO_HISTORICO_BANCARIO,"
         << "       R.CODIGO_ESPECIE_MOVIMENTO AS CODIGO_ESPECIE_MOVIMENTO,"
@@ -143,17 +232,14 @@ QStringList stagedLines() {
         << "       R.CODIGO_EMPENHO AS CODIGO_EMPENHO,"
         << "       R.TIPO_ESPECIE_MOVIMENTO AS TIPO_ESPECIE_MOVIMENTO,"
         << "       R.DESC_TIPO_ESPECIE_MOVIMENTO AS DESC_TIPO_ESPECIE_MOVIMENTO,"
-        << "       CASE WHEN R.R_BANCO IS NULL THEN T.TIPO ELSE R.TIPO_ESPECIE_MOVIMENTO END"
-           " AS TIPO_TOTAL"
+        << "       AC.SEQUENCIAL_CONTA_CORRENTE AS SEQUENCIAL_CONTA_CORRENTE"
         << "  FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO T"
-        << "  LEFT JOIN (" << lineCorrespondences() << ") R"
-        << "    ON R.R_BANCO = T.BANCO AND R.R_HISTORICO = UPPER(T.HISTORICO)"
-           " AND R.R_TIPO = COALESCE(T.TIPO, '')";
+        << "  LEFT JOIN R ON " + correspondenceJoin() << "  LEFT JOIN AC ON " + accountJoin();
     return sql;
 }
 
-// Every column of the view but the amount, in the order the outer layer groups them.
-const QStringList& groupedColumns() {
+// Every column of the view but the amount, in the order it shows them.
+const QStringList& viewColumns() {
     static const QStringList columns = {"BANCO",
                                         "SALDO_INICIAL",
                                         "TOTAL_DEBITO",
@@ -181,45 +267,50 @@ const QStringList& groupedColumns() {
     return columns;
 }
 
+// What equal lines share, in the order the view lists them: by account (an unknown
+// account last), day, document and history. The row set's imported totals are its
+// set's, so the set stands for them.
+QStringList groupingTerms() {
+    QStringList terms{"CASE WHEN M.SEQUENCIAL_CONTA_CORRENTE IS NULL THEN 1 ELSE 0 END",
+                      "M.SEQUENCIAL_CONTA_CORRENTE", "M.DATA_LANCAMENTO", "M.NUMERO_DOCUMENTO",
+                      "M.HISTORICO"};
+    for (const QString& column : viewColumns())
+        if (!terms.contains("M." + column) && !column.endsWith(u"_IMPORTADO"))
+            terms << "M." + column;
+    terms << QStringLiteral("M.ORIGEM");
+    return terms;
+}
+
 } // namespace
 
 void DefineTempExtratoBancario(Query& query) {
-    QStringList sql;
-    QStringList select, group;
-    for (const QString& column : groupedColumns()) {
+    QStringList select;
+    for (const QString& column : viewColumns()) {
         if (column == u"CONTADEBITOCREDITO")
             select << "       CASE WHEN M.CONTADEBITOCREDITO = 'N' AND M.TIPO = 'C'"
                       " THEN 'Histórico Bancário Crédito'"
                       " WHEN M.CONTADEBITOCREDITO = 'N' AND M.TIPO = 'D'"
                       " THEN 'Histórico Bancário Débito' END AS CONTADEBITOCREDITO,";
+        else if (column.endsWith(u"_IMPORTADO"))
+            select << QStringLiteral("       CASE WHEN M.ORIGEM = 1 THEN (SELECT %1 FROM TOT)"
+                                     " ELSE (SELECT %2 FROM TOT) END AS %3,")
+                          .arg(column.startsWith(u"TOTAL_CREDITO") ? "C1" : "D1",
+                               column.startsWith(u"TOTAL_CREDITO") ? "C2" : "D2", column);
         else
             select << QStringLiteral("       M.%1 AS %1,").arg(column);
-        group << "M." + column;
     }
-    // Outer layer: equal lines summed, ordered by account (an unknown account last) and
-    // day.
+    // The correspondences and accounts are resolved once per distinct key (R, AC) and
+    // the lines joined to them; equal lines are summed. The view is ordered by every
+    // grouping term, so the grouping's own order serves it.
+    const QString terms = groupingTerms().join(QStringLiteral(", "));
+    QStringList sql;
+    sql << "WITH R AS (" << lineCorrespondences() << "),"
+        << "AC AS MATERIALIZED (" << lineAccounts() << "),"
+        << "TOT AS (" << importedTotals() << ")";
     sql << "SELECT" << select << "       SUM(M.VALOR) AS VALOR"
-        << "  FROM (";
-    // Middle layer: the registered account of the resolved agency.
-    sql << "SELECT I.*,"
-        << "       (SELECT MIN(CC.SEQUENCIAL_CONTA_CORRENTE) FROM KORVA_FIN.CONTA_CORRENTE CC"
-           " WHERE CC.SEQUENCIAL_AGENCIA = I.SEQUENCIAL_AGENCIA"
-           " AND CC.NUMERO_CONTA = I.NUMERO_CONTA"
-           " AND COALESCE(CC.DIGITO, '0') = COALESCE(NULLIF(TRIM(I.DIGITO_CONTA), ''), '0'))"
-           " AS SEQUENCIAL_CONTA_CORRENTE"
-        << "  FROM (";
-    // Inner layer: both row sets, with the imported totals of each set.
-    sql << "SELECT U.*,"
-        << "       SUM(CASE WHEN U.TIPO_TOTAL = 'C' THEN U.VALOR ELSE 0 END)"
-           " OVER (PARTITION BY U.ORIGEM) AS TOTAL_CREDITO_IMPORTADO,"
-        << "       SUM(CASE WHEN U.TIPO_TOTAL = 'D' THEN U.VALOR ELSE 0 END)"
-           " OVER (PARTITION BY U.ORIGEM) AS TOTAL_DEBITO_IMPORTADO"
-        << "  FROM (";
-    sql << stagedLines();
-    sql << ") U) I) M";
-    sql << " GROUP BY " + group.join(QStringLiteral(", "));
-    sql << " ORDER BY CASE WHEN M.SEQUENCIAL_CONTA_CORRENTE IS NULL THEN 1 ELSE 0 END,"
-           " M.SEQUENCIAL_CONTA_CORRENTE, M.DATA_LANCAMENTO";
+        << "  FROM (" << stagedLines() << ") M";
+    sql << " GROUP BY " + terms;
+    sql << " ORDER BY " + terms;
     query.SQL().SetLines(sql);
 
     for (const char* name :
