@@ -52,12 +52,23 @@ QStringList postgresPrelude() {
         << QStringLiteral("CREATE OR REPLACE VIEW public.DUAL AS SELECT 'X'::VARCHAR(1) AS DUMMY")
         // The database session a scratch row belongs to: the server process and the
         // moment it started, so a later session that gets the same process number is
-        // another session.
+        // another session. Every staged row takes it as its default, so it is worked out
+        // once per session and kept in a setting of the session; a kept value that does
+        // not name this process (or was never set) is worked out again.
         << QStringLiteral("CREATE FUNCTION KORVA.SESSAO_ATUAL() RETURNS VARCHAR\n"
-                          "LANGUAGE sql STABLE AS $$\n"
-                          "    SELECT (pg_backend_pid()::TEXT || '@' || to_char(backend_start, "
-                          "'YYYYMMDDHH24MISSUS'))::VARCHAR\n"
-                          "      FROM pg_stat_get_activity(pg_backend_pid())\n"
+                          "LANGUAGE plpgsql STABLE AS $$\n"
+                          "DECLARE\n"
+                          "    sessao VARCHAR := current_setting('korva.sessao', true);\n"
+                          "BEGIN\n"
+                          "    IF sessao IS NULL OR split_part(sessao, '@', 1) <> "
+                          "pg_backend_pid()::TEXT THEN\n"
+                          "        SELECT pg_backend_pid()::TEXT || '@' || "
+                          "to_char(backend_start, 'YYYYMMDDHH24MISSUS')\n"
+                          "          INTO sessao FROM pg_stat_get_activity(pg_backend_pid());\n"
+                          "        PERFORM set_config('korva.sessao', sessao, false);\n"
+                          "    END IF;\n"
+                          "    RETURN sessao;\n"
+                          "END\n"
                           "$$");
     return prelude;
 }

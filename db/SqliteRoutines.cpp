@@ -141,6 +141,12 @@ void limpaSessoesEncerradas(sqlite3_context* context, int, sqlite3_value**) {
     sqlite3_result_null(context);
 }
 
+void atualizaEstatisticasImportacao(sqlite3_context* context, int, sqlite3_value**) {
+    // The embedded database plans the staged-line view well without figures of the
+    // staging table: nothing to bring up to date.
+    sqlite3_result_null(context);
+}
+
 void habilitaRole(sqlite3_context* context, int, sqlite3_value**) {
     // The embedded server has no roles: enabling the module's role after an own login
     // succeeds and changes nothing.
@@ -360,6 +366,7 @@ const Routine routines[] = {
     {"KORVA_SET_NLS_PARAMETERS", 0, setNlsParameters},
     {"KORVA_HABILITA_ROLE", 2, habilitaRole},
     {"KORVA_LIMPA_SESSOES_ENCERRADAS", 0, limpaSessoesEncerradas},
+    {"KORVA_ATUALIZA_ESTATISTICAS_IMPORTACAO", 0, atualizaEstatisticasImportacao},
     {"KORVA_SESSION_USER", 0, sessionUser},
     {"KORVA_SYSDATE", 0, sysdate},
     {"KORVA_NEXTVAL", 1, nextval},
@@ -394,11 +401,11 @@ bool SqliteRoutines::install(sqlite3* db, const QString& sessionUser, QString* e
             return false;
         }
     }
-    for (const Routine& caseChange : {Routine{"UPPER", 1, changeCase<true>},
-                                      Routine{"LOWER", 1, changeCase<false>}}) {
+    for (const Routine& caseChange :
+         {Routine{"UPPER", 1, changeCase<true>}, Routine{"LOWER", 1, changeCase<false>}}) {
         const int rc = sqlite3_create_function_v2(
-            db, caseChange.name, caseChange.arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-            nullptr, caseChange.implementation, nullptr, nullptr, nullptr);
+            db, caseChange.name, caseChange.arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+            caseChange.implementation, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             if (error)
                 *error = QString::fromUtf8(sqlite3_errmsg(db));

@@ -182,6 +182,11 @@ void ImportSession::StageLines(const std::vector<StagingLine>& lines, bool commi
         staged.advance();
     }
     insert.flush();
+    // The staged-line view is planned for the rows that are there now.
+    Query analyse(database_);
+    analyse.SQL().SetText(database_.dialect().callProcedure(
+        QStringLiteral("KORVA.ATUALIZA_ESTATISTICAS_IMPORTACAO")));
+    analyse.ExecSQL();
     staged.finish();
     // The layouts whose insert block commits: what each block would have made durable is
     // durable once the last line is in (the file was read whole before the first).

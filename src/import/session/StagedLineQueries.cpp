@@ -157,8 +157,9 @@ QString sideJoins(const QString& hc, const QString& hbc, const QString& hbd, con
 }
 
 // The correspondence of every distinct bank, history (upper case) and type of the staged
-// lines, with what it gives the lines of that key. A line's correspondence depends on
-// nothing else, so it is resolved once per key here (a file holds a few dozen histories
+// lines (HK, worked out once: a server that expects few lines must not read them again
+// for every correspondence), with what it gives the lines of that key. A line's correspondence
+// depends on nothing else, so it is resolved once per key here (a file holds a few dozen histories
 // and up to a million lines) and the lines take it by an equality join. A null type is
 // keyed as '' (both resolve alike: no movement kind has an empty type).
 QStringList lineCorrespondences() {
@@ -178,8 +179,7 @@ QStringList lineCorrespondences() {
         << "       " + side("HBC.CODIGO_EMPENHO", "HBD.CODIGO_EMPENHO") + " AS CODIGO_EMPENHO,"
         << "       " + kindType + " AS TIPO_ESPECIE_MOVIMENTO,"
         << "       " + typeLabel(kindType) + " AS DESC_TIPO_ESPECIE_MOVIMENTO"
-        << "  FROM (SELECT DISTINCT S.BANCO AS BANCO, UPPER(S.HISTORICO) AS HISTORICO,"
-           " COALESCE(S.TIPO, '') AS TIPO FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO S) T"
+        << "  FROM HK T"
         << "  JOIN KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO HC ON HC.CODIGO_BANCO = T.BANCO"
         << sideJoins("HC", "HBC", "HBD", "EC", "ED")
         << " WHERE " + correspondenceApplies("HC", "EC", "ED");
@@ -304,7 +304,10 @@ void DefineTempExtratoBancario(Query& query) {
     // grouping term, so the grouping's own order serves it.
     const QString terms = groupingTerms().join(QStringLiteral(", "));
     QStringList sql;
-    sql << "WITH R AS (" << lineCorrespondences() << "),"
+    sql << "WITH HK AS MATERIALIZED (SELECT DISTINCT S.BANCO AS BANCO,"
+           " UPPER(S.HISTORICO) AS HISTORICO, COALESCE(S.TIPO, '') AS TIPO"
+           " FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO S),"
+        << "R AS (" << lineCorrespondences() << "),"
         << "AC AS MATERIALIZED (" << lineAccounts() << "),"
         << "TOT AS (" << importedTotals() << ")";
     sql << "SELECT" << select << "       SUM(M.VALOR) AS VALOR"
