@@ -219,6 +219,21 @@ bool HostDatabase::isEmpty(QSqlDatabase& db) {
     return false;
 }
 
+void HostDatabase::upgradeRoutines(QSqlDatabase& db) {
+    if (isSqlite(db))
+        return;
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral(
+            "SELECT to_regproc('korva.atualiza_estatisticas_importacao') IS NOT NULL")) ||
+        !probe.next())
+        throw DatabaseError(probe.lastError().text());
+    if (probe.value(0).toBool())
+        return;
+    inTransaction(db, [&] {
+        SqlScript::execute(db, HostSchema::upgradeStatements(HostSchema::Backend::Postgres));
+    });
+}
+
 void HostDatabase::createSchema(QSqlDatabase& db) {
     inTransaction(db, [&] { executeSchema(db); });
 }
@@ -237,6 +252,8 @@ QSqlDatabase HostDatabase::openOrCreate(const ConnectionSettings& settings,
                 if (withDemo)
                     executeDemo(db);
             });
+        } else {
+            upgradeRoutines(db);
         }
     });
 }

@@ -27,6 +27,11 @@ public:
     static void createSchema(QSqlDatabase& db);
     // Loads the demo companies, registers and statements into a fresh schema.
     static void loadDemo(QSqlDatabase& db);
+    // A database built by an earlier version lacks the routines added since (the import
+    // staging calls KORVA.ATUALIZA_ESTATISTICAS_IMPORTACAO): brings them up to date, once,
+    // when the user may change them (a DatabaseError otherwise). Nothing on SQLite, whose
+    // routines the program installs at every connection.
+    static void upgradeRoutines(QSqlDatabase& db);
 
     // Opens the database and, when it holds no schema yet (a new file, an empty
     // database), builds the schema and, if asked, the demo data in it. Throws like open().

@@ -43,19 +43,13 @@ const QStringList& scratchTables() {
     return tables;
 }
 
-QStringList postgresPrelude() {
-    QStringList prelude;
-    for (const QString& schema : HostSchema::schemas())
-        prelude << QStringLiteral("CREATE SCHEMA ") + schema;
-    prelude
-        // Oracle's one-row table, reachable without a schema name.
-        << QStringLiteral("CREATE OR REPLACE VIEW public.DUAL AS SELECT 'X'::VARCHAR(1) AS DUMMY")
-        // The database session a scratch row belongs to: the server process and the
-        // moment it started, so a later session that gets the same process number is
-        // another session. Every staged row takes it as its default, so it is worked out
-        // once per session and kept in a setting of the session; a kept value that does
-        // not name this process (or was never set) is worked out again.
-        << QStringLiteral("CREATE FUNCTION KORVA.SESSAO_ATUAL() RETURNS VARCHAR\n"
+// The database session a scratch row belongs to: the server process and the moment it
+// started, so a later session that gets the same process number is another session.
+// Every staged row takes it as its default, so it is worked out once per session and
+// kept in a setting of the session; a kept value that does not name this process (or
+// was never set) is worked out again.
+QString sessionRoutine() {
+    return QStringLiteral("CREATE OR REPLACE FUNCTION KORVA.SESSAO_ATUAL() RETURNS VARCHAR\n"
                           "LANGUAGE plpgsql STABLE AS $$\n"
                           "DECLARE\n"
                           "    sessao VARCHAR := current_setting('korva.sessao', true);\n"
@@ -70,6 +64,37 @@ QStringList postgresPrelude() {
                           "    RETURN sessao;\n"
                           "END\n"
                           "$$");
+}
+
+// Brings the planner's figures of the import staging up to date once a file is staged:
+// the rows are new in the current transaction, where no automatic analysis sees them,
+// and a plan made for an empty table (nested loops over a hundred thousand lines) takes
+// many times longer than one made for the rows that are there. Runs as the owner of the
+// tables, who alone may analyse them. An analysis holds its lock until the transaction
+// ends, and another workstation's staging may hold it now: then the figures are left as
+// they are (the view is only planned less well) rather than waiting for that import.
+QString stagingStatisticsRoutine() {
+    return QStringLiteral(
+        "CREATE OR REPLACE FUNCTION KORVA.ATUALIZA_ESTATISTICAS_IMPORTACAO() RETURNS VOID\n"
+        "LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$\n"
+        "BEGIN\n"
+        "    LOCK TABLE KORVA_FIN.TEMP_EXTRATO_BANCARIO_SESSOES IN SHARE UPDATE EXCLUSIVE MODE "
+        "NOWAIT;\n"
+        "    ANALYZE KORVA_FIN.TEMP_EXTRATO_BANCARIO_SESSOES;\n"
+        "EXCEPTION WHEN lock_not_available THEN\n"
+        "    NULL;\n"
+        "END\n"
+        "$$");
+}
+
+QStringList postgresPrelude() {
+    QStringList prelude;
+    for (const QString& schema : HostSchema::schemas())
+        prelude << QStringLiteral("CREATE SCHEMA ") + schema;
+    prelude
+        // Oracle's one-row table, reachable without a schema name.
+        << QStringLiteral("CREATE OR REPLACE VIEW public.DUAL AS SELECT 'X'::VARCHAR(1) AS DUMMY")
+        << sessionRoutine();
     return prelude;
 }
 
@@ -258,7 +283,15 @@ QStringList HostSchema::statements(Backend backend) {
         else
             out << statement; // fixed rows, the same on every backend
     }
+    if (backend == Backend::Postgres)
+        out << stagingStatisticsRoutine();
     return out;
+}
+
+QStringList HostSchema::upgradeStatements(Backend backend) {
+    if (backend == Backend::Sqlite)
+        return {}; // its routines are the program's own, installed at every connection
+    return {sessionRoutine(), stagingStatisticsRoutine()};
 }
 
 QList<HostSchema::Table> HostSchema::tables() {

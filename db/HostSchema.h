@@ -16,6 +16,11 @@ const QStringList& schemas();
 // `backend`, in order, without terminating semicolons.
 QStringList statements(Backend backend);
 
+// The statements that bring the routines of a database built by an earlier version up
+// to date (each replaces its routine; running them on a current database changes
+// nothing). Empty where there is nothing to bring up.
+QStringList upgradeStatements(Backend backend);
+
 // A table as the description names it ("KORVA_FIN.EXTRATO_BANCARIO") with its columns
 // in order.
 struct Table {

@@ -87,23 +87,6 @@ LANGUAGE sql AS $$
     SELECT NULL::VOID;
 $$;
 
--- Brings the planner's figures of the import staging up to date once a file is staged:
--- the rows are new in the current transaction, where no automatic analysis sees them,
--- and a plan made for an empty table (nested loops over a hundred thousand lines) takes
--- many times longer than one made for the rows that are there. Runs as the owner of the
--- tables, who alone may analyse them. An analysis holds its lock until the transaction
--- ends, and another workstation's staging may hold it now: then the figures are left as
--- they are (the view is only planned less well) rather than waiting for that import.
-CREATE FUNCTION KORVA.ATUALIZA_ESTATISTICAS_IMPORTACAO() RETURNS VOID
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
-BEGIN
-    LOCK TABLE KORVA_FIN.TEMP_EXTRATO_BANCARIO_SESSOES IN SHARE UPDATE EXCLUSIVE MODE NOWAIT;
-    ANALYZE KORVA_FIN.TEMP_EXTRATO_BANCARIO_SESSOES;
-EXCEPTION WHEN lock_not_available THEN
-    NULL;
-END
-$$;
-
 -- The server's clock, moved by the offset of KORVA.RELOGIO_SERVIDOR. Like Oracle's
 -- SYSDATE it is the clock at the call, not at the start of the transaction, and it
 -- drops the fraction of a second (never rounds up into the next second).
