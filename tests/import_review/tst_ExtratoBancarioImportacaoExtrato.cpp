@@ -262,6 +262,30 @@ private slots:
         });
     }
 
+    // A day opens with its first line current while the grid has not the focus: that line
+    // reads red, its history yellow, as every other marked line.
+    void currentLineWithoutFocusReadsRed() {
+        ScriptedDialogs dialogs;
+        stage({line(kDay1, "ESTORNO SEM CADASTRO", "D", 1, "E"),
+               line(kDay1, "ESTORNO SEM CADASTRO", "D", 2, "F")});
+        revisa([&] {
+            GradeInconsistencias* grade = tela->View_Inconsistencia;
+            QVERIFY(!grade->hasFocus());
+            QVERIFY(grade->selectionModel()->isRowSelected(0));
+            const QImage imagem = grade->viewport()->grab().toImage();
+            const QRect celula = grade->visualRect(tela->DS_MovimentoExtrato->index(0, 0));
+            int vermelhos = 0;
+            for (int y = celula.top(); y <= celula.bottom(); ++y)
+                for (int x = celula.left(); x <= celula.right(); ++x) {
+                    const QColor cor = imagem.pixelColor(x, y);
+                    vermelhos += cor.red() > 200 && cor.green() < 90 && cor.blue() < 90;
+                }
+            QVERIFY(vermelhos > 0);
+            QCOMPARE(imagem.pixelColor(celula.right() - 4, celula.center().y()),
+                     QColor(255, 255, 128));
+        });
+    }
+
     void correctedHistoryValidatesAgain_data() {
         QTest::addColumn<bool>("saiDaLinha"); // saved by leaving the line, else "Alterar"
         QTest::newRow("Alterar") << false;
