@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -283,6 +284,23 @@ private slots:
             QVERIFY(vermelhos > 0);
             QCOMPARE(imagem.pixelColor(celula.right() - 4, celula.center().y()),
                      QColor(255, 255, 128));
+        });
+    }
+
+    // A day of hundreds of lines (a scroll bar, row numbers of three digits) still shows the
+    // four columns whole: no sideways scrolling that would take the history out of sight.
+    void longDayFitsTheGridWidth() {
+        ScriptedDialogs dialogs;
+        std::vector<StagingLine> lines;
+        for (int i = 0; i < 150; ++i)
+            lines.push_back(line(kDay1, "PAGTO FORNECEDOR", "D", 1000000 + i, QString::number(i)));
+        stage(lines);
+        revisa([&] {
+            GradeInconsistencias* grade = tela->View_Inconsistencia;
+            QVERIFY(grade->verticalScrollBar()->isVisible());
+            QVERIFY(!grade->horizontalScrollBar()->isVisible());
+            QVERIFY(grade->columnViewportPosition(3) + grade->columnWidth(3) <=
+                    grade->viewport()->width());
         });
     }
 

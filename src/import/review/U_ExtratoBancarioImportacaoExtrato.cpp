@@ -227,6 +227,10 @@ void TF_ExtratoBancarioImportacaoExtrato::buildCentre() {
     DS_MovimentoExtrato->attachView(View_Inconsistencia);
     for (int i = 0; i < int(std::size(kColunas)); ++i)
         View_Inconsistencia->setColumnWidth(i, kColunas[i].largura);
+    // The history takes what the other three leave: a day of hundreds of lines brings a
+    // scroll bar and wider row numbers, and the four columns would no longer fit, the
+    // grid scrolling sideways a whole column (the history) at a time.
+    View_Inconsistencia->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     View_Inconsistencia->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     View_Inconsistencia->horizontalHeader()->setHighlightSections(false);
     GridColumns::numberRows(View_Inconsistencia, 20);
