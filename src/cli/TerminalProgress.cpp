@@ -31,7 +31,7 @@ void TerminalProgress::report(Step step, qint64 done, qint64 total) {
         return;
     char line[128];
     int length = 0;
-    if (step == Step::Reading)
+    if (step == Step::Reading || total == 0) // a step without a count
         length = std::snprintf(line, sizeof line, "%s", nameOf(step));
     else
         length = std::snprintf(line, sizeof line, "%s: %lld of %lld lines", nameOf(step),

@@ -12,9 +12,11 @@
 namespace {
 
 // The screens' dates are typed as in a masked field: the date is selected whole when it
-// takes the focus (by Tab or by a click), and digits typed over it fill day, month and year
-// in turn, so "05122026" gives 05/12/2026. Qt's date edit only takes digits into the part
-// under a selection, so a click into the date left the keys without effect.
+// takes the focus (by Tab or by a click) and by any click into it, and digits typed over it
+// fill day, month and year in turn, so "05122026" gives 05/12/2026. Qt's date edit only
+// takes digits into the part under a selection, so a click that left a bare cursor (also
+// into a date that had the focus already, as the period's first date once the account is
+// chosen) left the keys without effect.
 //
 // Tab leaves the date for the next control, as in every other field of the screens; Qt's
 // date edit would step through day, month and year first (three presses to leave the
@@ -32,9 +34,6 @@ protected:
     void focusInEvent(QFocusEvent* event) override {
         QDateEdit::focusInEvent(event);
         switch (event->reason()) {
-        case Qt::MouseFocusReason:
-            selecionarAoSoltar_ = true; // the press that follows places the cursor first
-            break;
         case Qt::TabFocusReason:
         case Qt::BacktabFocusReason:
         case Qt::ShortcutFocusReason:
@@ -45,20 +44,13 @@ protected:
         }
     }
 
-    void focusOutEvent(QFocusEvent* event) override {
-        selecionarAoSoltar_ = false;
-        QDateEdit::focusOutEvent(event);
-    }
-
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // The click that gave the focus has placed the cursor; unless it dragged a
-        // selection of its own, the whole date is selected as it ends.
+        // A click has placed the cursor; unless it dragged a selection of its own, the
+        // whole date is selected as it ends.
         if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
-            selecionarAoSoltar_) {
-            selecionarAoSoltar_ = false;
-            if (!lineEdit()->hasSelectedText())
-                lineEdit()->selectAll();
-        }
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+            !lineEdit()->hasSelectedText())
+            lineEdit()->selectAll();
         return QDateEdit::eventFilter(watched, event);
     }
 
@@ -75,8 +67,6 @@ private:
         const QLineEdit* edit = lineEdit();
         return edit->hasSelectedText() && edit->selectedText() == edit->text();
     }
-
-    bool selecionarAoSoltar_ = false;
 };
 
 } // namespace

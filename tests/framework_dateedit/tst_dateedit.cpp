@@ -35,17 +35,23 @@ private slots:
     }
 
     // A click into the date or a Tab into it selects the whole date, and the digits typed
-    // over it fill day, month and year: "05122026" gives 05/12/2026.
+    // over it fill day, month and year: "05122026" gives 05/12/2026. A click into a date
+    // that has the focus already (as the first date of the period after the account is
+    // chosen, its day selected) does the same: a bare cursor took no digits.
     void digitsTypedOverTheDate_data() {
         QTest::addColumn<bool>("click");
-        QTest::addColumn<int>("clickAt"); // character of the text clicked
-        QTest::newRow("click on the month") << true << 4;
-        QTest::newRow("click on the year") << true << 8;
-        QTest::newRow("tab") << false << 0;
+        QTest::addColumn<int>("clickAt");  // character of the text clicked
+        QTest::addColumn<bool>("focused"); // the date has the focus before the click
+        QTest::newRow("click on the month") << true << 4 << false;
+        QTest::newRow("click on the year") << true << 8 << false;
+        QTest::newRow("tab") << false << 0 << false;
+        QTest::newRow("click on the day of a focused date") << true << 1 << true;
+        QTest::newRow("click on the month of a focused date") << true << 4 << true;
     }
     void digitsTypedOverTheDate() {
         QFETCH(bool, click);
         QFETCH(int, clickAt);
+        QFETCH(bool, focused);
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         auto* before = new QLineEdit(&window);
@@ -57,6 +63,10 @@ private slots:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         before->setFocus();
+        if (focused) {
+            date->setFocus();
+            date->setSelectedSection(QDateTimeEdit::DaySection);
+        }
 
         QLineEdit* text = date->findChild<QLineEdit*>();
         QVERIFY(text);

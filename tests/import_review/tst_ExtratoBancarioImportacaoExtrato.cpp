@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -259,6 +260,47 @@ private slots:
             QCOMPARE(marcas,
                      (QStringList{"=E", "AGENCIA=N", "E=E", "I=I", "JUROS-DEBITO=N", "OK=N"}));
             QCOMPARE(linhas(true), (QStringList{"", "E", "I"}));
+        });
+    }
+
+    // A day opens with its first line current while the grid has not the focus: that line
+    // reads red, its history yellow, as every other marked line.
+    void currentLineWithoutFocusReadsRed() {
+        ScriptedDialogs dialogs;
+        stage({line(kDay1, "ESTORNO SEM CADASTRO", "D", 1, "E"),
+               line(kDay1, "ESTORNO SEM CADASTRO", "D", 2, "F")});
+        revisa([&] {
+            GradeInconsistencias* grade = tela->View_Inconsistencia;
+            QVERIFY(!grade->hasFocus());
+            QVERIFY(grade->selectionModel()->isRowSelected(0));
+            const QImage imagem = grade->viewport()->grab().toImage();
+            const QRect celula = grade->visualRect(tela->DS_MovimentoExtrato->index(0, 0));
+            int vermelhos = 0;
+            for (int y = celula.top(); y <= celula.bottom(); ++y)
+                for (int x = celula.left(); x <= celula.right(); ++x) {
+                    const QColor cor = imagem.pixelColor(x, y);
+                    vermelhos += cor.red() > 200 && cor.green() < 90 && cor.blue() < 90;
+                }
+            QVERIFY(vermelhos > 0);
+            QCOMPARE(imagem.pixelColor(celula.right() - 4, celula.center().y()),
+                     QColor(255, 255, 128));
+        });
+    }
+
+    // A day of hundreds of lines (a scroll bar, row numbers of three digits) still shows the
+    // four columns whole: no sideways scrolling that would take the history out of sight.
+    void longDayFitsTheGridWidth() {
+        ScriptedDialogs dialogs;
+        std::vector<StagingLine> lines;
+        for (int i = 0; i < 150; ++i)
+            lines.push_back(line(kDay1, "PAGTO FORNECEDOR", "D", 1000000 + i, QString::number(i)));
+        stage(lines);
+        revisa([&] {
+            GradeInconsistencias* grade = tela->View_Inconsistencia;
+            QVERIFY(grade->verticalScrollBar()->isVisible());
+            QVERIFY(!grade->horizontalScrollBar()->isVisible());
+            QVERIFY(grade->columnViewportPosition(3) + grade->columnWidth(3) <=
+                    grade->viewport()->width());
         });
     }
 

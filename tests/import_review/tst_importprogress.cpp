@@ -15,8 +15,10 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -40,6 +42,8 @@ private slots:
     void init();
     void cleanup();
     void showsEachStep();
+    void onScreenBeforeTheStagedLinesOpen();
+    void quickImportShowsNoWindow();
     void cancelWhileStagingLeavesNothingStaged();
     void cancelWhilePostingLeavesNothingPosted();
 
@@ -112,6 +116,44 @@ void TestImportProgress::showsEachStep() {
     QVERIFY(seen.contains(ImportProgressDialog::textOf(ImportProgress::Step::Validating)));
     QVERIFY(seen.indexOf(ImportProgressDialog::textOf(ImportProgress::Step::Staging)) <
             seen.indexOf(ImportProgressDialog::textOf(ImportProgress::Step::Validating)));
+}
+
+// Resolving the staged lines is one long statement: once the import has run a moment
+// (here a slow read of the file; staging a few lines is quick), the window is on screen,
+// painted, with the validation's text before the statement starts, not after it.
+void TestImportProgress::onScreenBeforeTheStagedLinesOpen() {
+    ImportProgressDialog progress(*session_, window_.get(), 400);
+    bool exposed = false;
+    QString text;
+    session_->Q_TempExtratoBancario().BeforeOpen = [&](Query&) {
+        QProgressDialog& window = progress.window();
+        exposed = window.isVisible() && window.windowHandle() && window.windowHandle()->isExposed();
+        text = window.labelText();
+    };
+    const StatementFile file = cleanFile(30);
+    QCOMPARE(session_->Stage(
+                 [&] {
+                     QThread::msleep(150);
+                     return file;
+                 },
+                 StagingLayout::bradesco(), kAccount),
+             ImportSession::Outcome::Staged);
+    QVERIFY(exposed);
+    QCOMPARE(text, ImportProgressDialog::textOf(ImportProgress::Step::Validating));
+}
+
+// The sample file is imported in a blink: no window flashes over the screens.
+void TestImportProgress::quickImportShowsNoWindow() {
+    ImportProgressDialog progress(*session_, window_.get(), 4000);
+    bool shown = false;
+    QTimer sampler;
+    connect(&sampler, &QTimer::timeout, this,
+            [&] { shown = shown || progress.window().isVisible(); });
+    sampler.start(0);
+    const StatementFile file = cleanFile(7);
+    QCOMPARE(session_->Stage([&] { return file; }, StagingLayout::bradesco(), kAccount),
+             ImportSession::Outcome::Staged);
+    QVERIFY(!shown && !progress.window().isVisible());
 }
 
 void TestImportProgress::cancelWhileStagingLeavesNothingStaged() {

@@ -5,17 +5,23 @@
 
 #include <QCoreApplication>
 #include <QProgressDialog>
+#include <QThread>
+#include <QWindow>
 #include <limits>
 
 ImportProgressDialog::ImportProgressDialog(ImportSession& session, QWidget* parent,
                                            int minimumDurationMs)
-    : session_(session), previous_(session.Progress()),
+    : session_(session), minimumDurationMs_(minimumDurationMs), previous_(session.Progress()),
       dialog_(std::make_unique<QProgressDialog>(parent)) {
+    started_.start();
     dialog_->setObjectName(QStringLiteral("ProgressoImportacao"));
     dialog_->setWindowTitle(QStringLiteral("Importação de Extrato Bancário"));
     dialog_->setCancelButtonText(QStringLiteral("Cancelar"));
     dialog_->setWindowModality(Qt::WindowModal);
-    dialog_->setMinimumDuration(minimumDurationMs);
+    // The window shows when this import has run long enough (report), not by the dialog's
+    // own estimate, which starts over with each step and so missed the steps that are
+    // short one by one, and the waits between them.
+    dialog_->setMinimumDuration(std::numeric_limits<int>::max());
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
     dialog_->setMinimumWidth(380);
@@ -49,10 +55,30 @@ void ImportProgressDialog::report(Step step, qint64 done, qint64 total) {
     if (step != Step::Reading && total > 0)
         text += QStringLiteral("\n%1 de %2").arg(done).arg(total);
     dialog_->setLabelText(text);
-    dialog_->setMaximum(int(total / scale));
+    dialog_->setMaximum(int(total / scale)); // 0: a wait, shown as a busy bar
     dialog_->setValue(int(done / scale));
+    if (!dialog_->isVisible()) {
+        const qint64 elapsed = started_.elapsed();
+        const bool wait = total == 0;
+        if (elapsed >= minimumDurationMs_ || (wait && elapsed >= minimumDurationMs_ / 4))
+            mostra();
+    }
     // The windows repaint, and "Cancelar" is heard, between batches of lines.
     QCoreApplication::processEvents();
     if (dialog_->wasCanceled())
         throw Abort();
+}
+
+// Shows the window and lets it reach the screen painted: the report may be followed by a
+// statement that keeps the event loop away for seconds.
+void ImportProgressDialog::mostra() {
+    dialog_->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!(dialog_->windowHandle() && dialog_->windowHandle()->isExposed()) &&
+           waited.elapsed() < 250) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    dialog_->repaint();
 }

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -15,9 +16,9 @@
 #include "framework/DataLabel.h"
 #include "framework/DialogToolBar.h"
 #include "framework/GridColumns.h"
+#include "import/review/ImportProgressDialog.h"
 #include "import/review/ImportReviewContext.h"
 #include "import/review/ReviewQueries.h"
-#include "import/review/ImportProgressDialog.h"
 #include "import/session/ImportPosting.h"
 #include "import/session/ImportSession.h"
 #include "platform/Errors.h"
@@ -85,6 +86,23 @@ QIcon glifoAlterar() {
     p.drawLine(11, 6, 14, 9);
     return QIcon(pixmap);
 }
+
+// Without the focus the grid shows no selection: the current line is drawn as the others,
+// its history yellow and, with an inconsistency, all of it red. A transparent highlight
+// was not enough: the selected line kept the highlighted-text colour and lost both, so
+// the first line of a day, current whenever a day is opened, never read red.
+class DelegadoSemSelecaoSemFoco : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem opcao(option);
+        if (option.widget && !option.widget->hasFocus())
+            opcao.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(painter, opcao, index);
+    }
+};
 
 } // namespace
 
@@ -209,6 +227,10 @@ void TF_ExtratoBancarioImportacaoExtrato::buildCentre() {
     DS_MovimentoExtrato->attachView(View_Inconsistencia);
     for (int i = 0; i < int(std::size(kColunas)); ++i)
         View_Inconsistencia->setColumnWidth(i, kColunas[i].largura);
+    // The history takes what the other three leave: a day of hundreds of lines brings a
+    // scroll bar and wider row numbers, and the four columns would no longer fit, the
+    // grid scrolling sideways a whole column (the history) at a time.
+    View_Inconsistencia->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     View_Inconsistencia->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     View_Inconsistencia->horizontalHeader()->setHighlightSections(false);
     GridColumns::numberRows(View_Inconsistencia, 20);
@@ -217,12 +239,7 @@ void TF_ExtratoBancarioImportacaoExtrato::buildCentre() {
     View_Inconsistencia->setEditTriggers(
         QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
         QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    // No highlight while the grid is not focused.
-    QPalette palette = View_Inconsistencia->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Active, QPalette::Text));
-    View_Inconsistencia->setPalette(palette);
+    View_Inconsistencia->setItemDelegate(new DelegadoSemSelecaoSemFoco(View_Inconsistencia));
     area->addWidget(View_Inconsistencia, 1);
 
     Panel_Alterar = new QWidget(this);

@@ -12,7 +12,15 @@ public:
 
     virtual ~ImportProgress() = default;
     // `done` of `total` units of `step` (lines, or 0 of 1 while a step has no count).
+    // A total of 0 announces a wait that cannot be counted (one long statement on the
+    // server, such as opening the staged-line view) before it starts.
     virtual void report(Step step, qint64 done, qint64 total) = 0;
+
+    // Announces such a wait to `listener`, if there is one.
+    static void waiting(ImportProgress* listener, Step step) {
+        if (listener)
+            listener->report(step, 0, 0);
+    }
 
     // Reports of one step: the first, then at most one every `every` units, and the last.
     class Counter {

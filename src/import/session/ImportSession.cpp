@@ -117,6 +117,9 @@ void ImportSession::CancelaImportacao() {
 bool ImportSession::OpenStagedLines() {
     Query& view = *tempExtratoBancario_;
     view.Close();
+    // Resolving the staged lines against the registers is the longest single statement of
+    // an import, and nothing can be reported while it runs: the wait is announced first.
+    ImportProgress::waiting(progress_, ImportProgress::Step::Validating);
     view.Open();
     if (view.IsEmpty()) {
         importedAccount_ = 0;
