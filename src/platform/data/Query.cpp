@@ -111,18 +111,18 @@ Field& Query::AddCalculatedField(const QString& name, FieldType type, const QStr
     return f;
 }
 
-Field* Query::FindField(const QString& name) const {
+Field* Query::FindField(QAnyStringView name) const {
     for (const auto& f : fields_) {
-        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+        if (QAnyStringView::compare(f->FieldName(), name, Qt::CaseInsensitive) == 0)
             return f.get();
     }
     return nullptr;
 }
 
-Field& Query::FieldByName(const QString& name) const {
+Field& Query::FieldByName(QAnyStringView name) const {
     if (Field* f = FindField(name))
         return *f;
-    throw Error(QStringLiteral("Campo '%1' não encontrado").arg(name));
+    throw Error(QStringLiteral("Campo '%1' não encontrado").arg(name.toString()));
 }
 
 QSqlQuery& Query::statement() {

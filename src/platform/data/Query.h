@@ -3,6 +3,7 @@
 // SQL kept as lines, named parameters, rows loaded into memory on Open, a cursor with
 // the platform's navigation, states and events, and cached updates applied through an
 // UpdateSql.
+#include <QAnyStringView>
 #include <QObject>
 #include <QSqlQuery>
 #include <QStringList>
@@ -76,8 +77,10 @@ public:
                               const QString& displayFormat = {});
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     Field& Fields(int index) const { return *fields_.at(index); }
-    Field* FindField(const QString& name) const;
-    Field& FieldByName(const QString& name) const; // throws Error when missing
+    // A name is compared without case; a literal is read as it stands (no string is made
+    // for it: validations look fields up by name for every row of large results).
+    Field* FindField(QAnyStringView name) const;
+    Field& FieldByName(QAnyStringView name) const; // throws Error when missing
 
     // --- opening and running
     void Open();
