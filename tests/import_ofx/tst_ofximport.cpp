@@ -1,4 +1,4 @@
-#include "TestDatabase.h"
+#include "ScreenFixture.h"
 #include "import/readers/ReaderErrors.h"
 #include "import/session/ImportSession.h"
 #include "import/session/OfxImport.h"
@@ -65,16 +65,15 @@ private:
     QStringList column(const QString& sql);
     int stagedRows();
 
-    std::unique_ptr<TestDatabase> server_;
-    std::unique_ptr<Database> db_;
+    std::unique_ptr<ScreenFixture> server_;
+    Database* db_ = nullptr;
     std::unique_ptr<ImportSession> session_;
     std::unique_ptr<OfxImport> import_;
 };
 
 void TestOfxImport::init() {
-    server_ = std::make_unique<TestDatabase>();
-    db_ = std::make_unique<Database>();
-    db_->SetHandle(server_->sessionHandle());
+    server_ = std::make_unique<ScreenFixture>(ScreenFixture::OwnConnection);
+    db_ = &server_->connection();
     session_ = std::make_unique<ImportSession>(*db_);
     import_ = std::make_unique<OfxImport>(*session_);
 }
@@ -82,9 +81,6 @@ void TestOfxImport::init() {
 void TestOfxImport::cleanup() {
     import_.reset();
     session_.reset();
-    if (db_->InTransaction())
-        db_->Rollback();
-    db_.reset();
     server_.reset();
 }
 

@@ -1,7 +1,7 @@
 // Writes the inconsistency report over a small staged file of the demo database to the
 // PDF file named on the command line.
+#include "ScreenFixture.h"
 #include "StagedInconsistencies.h"
-#include "TestDatabase.h"
 #include "import/report/RB_Inconsistencias.h"
 #include "platform/data/Database.h"
 
@@ -14,9 +14,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s file.pdf\n", argv[0]);
         return 2;
     }
-    TestDatabase server;
-    Database database;
-    database.SetHandle(server.sessionHandle());
+    ScreenFixture server(ScreenFixture::OwnConnection);
+    Database& database = server.connection();
     {
         ImportSession session(database);
         StagedInconsistencies::stage(session);

@@ -1,5 +1,5 @@
+#include "ScreenFixture.h"
 #include "StagedInconsistencies.h"
-#include "TestDatabase.h"
 #include "import/report/RB_Inconsistencias.h"
 #include "platform/data/Database.h"
 #include "platform/data/Dialect.h"
@@ -45,15 +45,14 @@ private slots:
 private:
     QString sessionUser();
 
-    std::unique_ptr<TestDatabase> server_;
-    std::unique_ptr<Database> db_;
+    std::unique_ptr<ScreenFixture> server_;
+    Database* db_ = nullptr;
     std::unique_ptr<ImportSession> session_;
 };
 
 void TestInconsistencias::init() {
-    server_ = std::make_unique<TestDatabase>();
-    db_ = std::make_unique<Database>();
-    db_->SetHandle(server_->sessionHandle());
+    server_ = std::make_unique<ScreenFixture>(ScreenFixture::OwnConnection);
+    db_ = &server_->connection();
     session_ = std::make_unique<ImportSession>(*db_);
     StagedInconsistencies::stage(*session_);
 }
@@ -61,7 +60,6 @@ void TestInconsistencias::init() {
 void TestInconsistencias::cleanup() {
     session_->DesfazTransacao();
     session_.reset();
-    db_.reset();
     server_.reset();
 }
 

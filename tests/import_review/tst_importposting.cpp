@@ -1,7 +1,7 @@
 // The review's work without its screen: the validation run again over corrected histories,
 // and the posting of a staged import as automatic statements, on the demo database.
+#include "ScreenFixture.h"
 #include "StagingLines.h"
-#include "TestDatabase.h"
 #include "import/readers/StagingLine.h"
 #include "import/session/ImportPosting.h"
 #include "import/session/ImportSession.h"
@@ -9,8 +9,6 @@
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -54,8 +52,8 @@ private:
     int count(const QString& from) { return scalar("SELECT COUNT(*) FROM " + from).toInt(); }
     void serverExec(const QString& sql);
 
-    std::unique_ptr<TestDatabase> server_;
-    std::unique_ptr<Database> db_;
+    std::unique_ptr<ScreenFixture> server_;
+    Database* db_ = nullptr;
     std::unique_ptr<ImportSession> session_;
     std::unique_ptr<ImportPosting> posting_;
     QTemporaryDir folder_;
@@ -63,9 +61,8 @@ private:
 };
 
 void TestImportPosting::init() {
-    server_ = std::make_unique<TestDatabase>();
-    db_ = std::make_unique<Database>();
-    db_->SetHandle(server_->sessionHandle());
+    server_ = std::make_unique<ScreenFixture>(ScreenFixture::OwnConnection);
+    db_ = &server_->connection();
     session_ = std::make_unique<ImportSession>(*db_);
     file_ = folder_.filePath(QStringLiteral("extrato.ret"));
     QFile file(file_);
@@ -76,9 +73,6 @@ void TestImportPosting::init() {
 void TestImportPosting::cleanup() {
     posting_.reset();
     session_.reset();
-    if (db_->InTransaction())
-        db_->Rollback();
-    db_.reset();
     server_.reset();
 }
 
@@ -105,8 +99,7 @@ QVariant TestImportPosting::scalar(const QString& sql) {
 
 // Runs on the test's own connection, outside the module's data layer (DDL of a backend).
 void TestImportPosting::serverExec(const QString& sql) {
-    QSqlQuery q(server_->database());
-    QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+    server_->execute(sql);
 }
 
 // Three days make three open automatic statements, each with its own copy of the file;

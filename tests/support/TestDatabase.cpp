@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUuid>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +70,11 @@ TestDatabase::TestDatabase(Content content, Storage storage) {
     } catch (const Error& e) {
         fatal(e.message());
     }
+}
+
+void TestDatabase::execute(const QString& statement) {
+    QSqlQuery q(database());
+    QVERIFY2(q.exec(statement), qPrintable(q.lastError().text()));
 }
 
 void TestDatabase::createPostgres(Content content) {

@@ -30,6 +30,9 @@ public:
     // The Qt SQL connection of the test; the company of the session is 1.
     QString connectionName() const { return connectionName_; }
     QSqlDatabase database() const;
+    // Runs `statement` on that connection, outside the module's data layer; a failure fails
+    // the running test with the server's message.
+    void execute(const QString& statement);
     // The handle a host hands to the module, naming that connection.
     ExtratoSessionHandle* sessionHandle() { return &handle_; }
 
