@@ -1,4 +1,5 @@
 #include "ExtratoRun.h"
+#include "Samples.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -11,10 +12,6 @@
 #include <QTest>
 
 namespace {
-
-const QString kBradesco = QStringLiteral(SAMPLES "/bradesco-237-conta-12345-6.ret");
-const QString kSofisaTxt = QStringLiteral(SAMPLES "/sofisa-637-conta-987654-3.txt");
-const QString kItauOfx = QStringLiteral(SAMPLES "/itau-341-conta-19832-6.ofx");
 
 using Run = ExtratoRun;
 
