@@ -1,4 +1,4 @@
-#include "ScreenFixture.h"
+#include "TestDatabase.h"
 #include "import/readers/ReaderErrors.h"
 #include "import/session/ImportSession.h"
 #include "import/session/OfxImport.h"
@@ -65,15 +65,15 @@ private:
     QStringList column(const QString& sql);
     int stagedRows();
 
-    std::unique_ptr<ScreenFixture> server_;
+    std::unique_ptr<TestDatabase> server_;
     Database* db_ = nullptr;
     std::unique_ptr<ImportSession> session_;
     std::unique_ptr<OfxImport> import_;
 };
 
 void TestOfxImport::init() {
-    server_ = std::make_unique<ScreenFixture>(ScreenFixture::OwnConnection);
-    db_ = &server_->connection();
+    server_ = std::make_unique<TestDatabase>();
+    db_ = &server_->ownConnection();
     session_ = std::make_unique<ImportSession>(*db_);
     import_ = std::make_unique<OfxImport>(*session_);
 }

@@ -1,8 +1,8 @@
 // The picture of the preview window over the inconsistency report, for the documentation:
 //   xvfb-run -s "-screen 0 1280x900x24" build/tests/import_report/import_report_screenshots
 //       docs/screenshots   (the output folder)
-#include "ScreenFixture.h"
 #include "StagedInconsistencies.h"
+#include "TestDatabase.h"
 #include "import/report/RB_Inconsistencias.h"
 #include "platform/data/Database.h"
 
@@ -14,8 +14,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QDir folder(argc > 1 ? argv[1] : ".");
-    ScreenFixture server(ScreenFixture::OwnConnection);
-    Database& database = server.connection();
+    TestDatabase server;
+    Database& database = server.ownConnection();
     {
         ImportSession session(database);
         StagedInconsistencies::stage(session);

@@ -1,5 +1,6 @@
-#include "ScreenFixture.h"
+#include "PlacedTexts.h"
 #include "StagedInconsistencies.h"
+#include "TestDatabase.h"
 #include "import/report/RB_Inconsistencias.h"
 #include "platform/data/Database.h"
 #include "platform/data/Dialect.h"
@@ -17,21 +18,6 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-// The left margin: band positions start there.
-constexpr double kMargin = 6.35;
-
-QStringList textsOf(const std::vector<const PlacedItem*>& items) {
-    QStringList texts;
-    for (const PlacedItem* item : items)
-        if (item->kind == PlacedItem::Kind::Text)
-            texts << item->text;
-    return texts;
-}
-
-} // namespace
-
 class TestInconsistencias : public QObject {
     Q_OBJECT
 private slots:
@@ -45,14 +31,14 @@ private slots:
 private:
     QString sessionUser();
 
-    std::unique_ptr<ScreenFixture> server_;
+    std::unique_ptr<TestDatabase> server_;
     Database* db_ = nullptr;
     std::unique_ptr<ImportSession> session_;
 };
 
 void TestInconsistencias::init() {
-    server_ = std::make_unique<ScreenFixture>(ScreenFixture::OwnConnection);
-    db_ = &server_->connection();
+    server_ = std::make_unique<TestDatabase>();
+    db_ = &server_->ownConnection();
     session_ = std::make_unique<ImportSession>(*db_);
     StagedInconsistencies::stage(*session_);
 }

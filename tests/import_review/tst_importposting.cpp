@@ -1,7 +1,7 @@
 // The review's work without its screen: the validation run again over corrected histories,
 // and the posting of a staged import as automatic statements, on the demo database.
-#include "ScreenFixture.h"
 #include "StagingLines.h"
+#include "TestDatabase.h"
 #include "import/readers/StagingLine.h"
 #include "import/session/ImportPosting.h"
 #include "import/session/ImportSession.h"
@@ -52,7 +52,7 @@ private:
     int count(const QString& from) { return scalar("SELECT COUNT(*) FROM " + from).toInt(); }
     void serverExec(const QString& sql);
 
-    std::unique_ptr<ScreenFixture> server_;
+    std::unique_ptr<TestDatabase> server_;
     Database* db_ = nullptr;
     std::unique_ptr<ImportSession> session_;
     std::unique_ptr<ImportPosting> posting_;
@@ -61,8 +61,8 @@ private:
 };
 
 void TestImportPosting::init() {
-    server_ = std::make_unique<ScreenFixture>(ScreenFixture::OwnConnection);
-    db_ = &server_->connection();
+    server_ = std::make_unique<TestDatabase>();
+    db_ = &server_->ownConnection();
     session_ = std::make_unique<ImportSession>(*db_);
     file_ = folder_.filePath(QStringLiteral("extrato.ret"));
     QFile file(file_);

@@ -1,8 +1,8 @@
 // The progress window of a long import: the steps it shows while a file is staged and
 // posted, and "Cancelar" pressed with the mouse while it runs, which leaves nothing
 // staged, or nothing posted.
-#include "ScreenFixture.h"
 #include "StagingLines.h"
+#include "TestDatabase.h"
 #include "import/readers/StagingLine.h"
 #include "import/review/ImportProgressDialog.h"
 #include "import/session/ImportPosting.h"
@@ -67,15 +67,15 @@ private:
         sampler->start(0);
     }
 
-    std::unique_ptr<ScreenFixture> server_;
+    std::unique_ptr<TestDatabase> server_;
     Database* db_ = nullptr;
     std::unique_ptr<ImportSession> session_;
     std::unique_ptr<QWidget> window_;
 };
 
 void TestImportProgress::init() {
-    server_ = std::make_unique<ScreenFixture>(ScreenFixture::OwnConnection);
-    db_ = &server_->connection();
+    server_ = std::make_unique<TestDatabase>();
+    db_ = &server_->ownConnection();
     session_ = std::make_unique<ImportSession>(*db_);
     window_ = std::make_unique<QWidget>();
     window_->show();

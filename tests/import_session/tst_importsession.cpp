@@ -1,5 +1,5 @@
-#include "ScreenFixture.h"
 #include "StagingLines.h"
+#include "TestDatabase.h"
 #include "import/readers/ReaderErrors.h"
 #include "import/readers/StagingLine.h"
 #include "import/session/ImportSession.h"
@@ -64,14 +64,14 @@ private:
     std::vector<Inconsistency> inconsistencies();
     int stagedRows();
 
-    std::unique_ptr<ScreenFixture> server_;
+    std::unique_ptr<TestDatabase> server_;
     Database* db_ = nullptr;
     std::unique_ptr<ImportSession> session_;
 };
 
 void TestImportSession::init() {
-    server_ = std::make_unique<ScreenFixture>(ScreenFixture::OwnConnection);
-    db_ = &server_->connection();
+    server_ = std::make_unique<TestDatabase>();
+    db_ = &server_->ownConnection();
     session_ = std::make_unique<ImportSession>(*db_);
 }
 
@@ -396,10 +396,9 @@ void TestImportSession::longMemoIsStagedWhole() {
 // second is told so plainly.
 void TestImportSession::twoWorkstationsImportAtOnce() {
     cleanup();
-    server_ =
-        std::make_unique<ScreenFixture>(ScreenFixture::OwnConnection, TestDatabase::Content::Demo,
-                                        TestDatabase::Storage::TemporaryFolder);
-    db_ = &server_->connection();
+    server_ = std::make_unique<TestDatabase>(TestDatabase::Content::Demo,
+                                             TestDatabase::Storage::TemporaryFolder);
+    db_ = &server_->ownConnection();
     session_ = std::make_unique<ImportSession>(*db_);
 
     QSqlDatabase otherConnection = server_->openAnotherConnection(QStringLiteral("other"));

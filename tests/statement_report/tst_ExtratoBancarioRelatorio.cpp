@@ -18,6 +18,7 @@
 
 #include "LongDescriptions.h"
 #include "ModalDriver.h"
+#include "PlacedTexts.h"
 #include "ScreenFixture.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/C_Preview.h"
@@ -32,17 +33,6 @@
 #include "statement/U_ExtratoBancarioRelatorio.h"
 
 namespace {
-
-// Band positions start at the left margin.
-constexpr double kMargin = 6.35;
-
-QStringList textsOf(const std::vector<const PlacedItem*>& items) {
-    QStringList texts;
-    for (const PlacedItem* item : items)
-        if (item->kind == PlacedItem::Kind::Text)
-            texts << item->text;
-    return texts;
-}
 
 QString textOf(const ReportPage& page, const QString& name) {
     return textsOf(page.named(name)).join(u'|');

@@ -7,18 +7,11 @@
 #include <QAbstractItemModel>
 #include <QTableView>
 
-ScreenFixture::ScreenFixture(int parts, Content content, Storage storage)
-    : TestDatabase(content, storage) {
-    if (parts & OwnConnection) {
-        ownConnection_ = std::make_unique<Database>();
-        connection_ = ownConnection_.get();
-    } else {
-        dataModule_ = std::make_unique<TDataModule_Library>();
-        DataModule_Library = dataModule_.get();
-        connection_ = &dataModule_->Database1;
-    }
-    connection_->SetHandle(sessionHandle());
-    if (parts & AccountSearch) {
+ScreenFixture::ScreenFixture(Parts parts) {
+    dataModule_ = std::make_unique<TDataModule_Library>();
+    DataModule_Library = dataModule_.get();
+    Data_Base().SetHandle(sessionHandle());
+    if (parts == AccountSearch) {
         accountSearch_ = std::make_unique<TF_PesquisaGlobal5>();
         F_PesquisaGlobal5 = accountSearch_.get();
     }
@@ -28,10 +21,10 @@ ScreenFixture::~ScreenFixture() {
     if (accountSearch_ && F_PesquisaGlobal5 == accountSearch_.get())
         F_PesquisaGlobal5 = nullptr;
     accountSearch_.reset();
-    if (connection_->InTransaction())
-        connection_->Rollback();
-    connection_->SetHandle(nullptr);
-    ownConnection_.reset();
+    Database& connection = dataModule_->Database1;
+    if (connection.InTransaction())
+        connection.Rollback();
+    connection.SetHandle(nullptr);
     dataModule_.reset(); // clears DataModule_Library when it is this one
 }
 

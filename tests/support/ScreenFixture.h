@@ -1,9 +1,8 @@
 #pragma once
 // A test database with the module on it, for the screen suites and the screenshot
 // programs: the fresh host database of TestDatabase (SQLite or PostgreSQL, as the run
-// asks), the data module with its shared connection adopting the test's session, and,
-// when the suite asks for it, the module's account search. A suite that stages imports
-// without the data module asks for a connection of its own instead.
+// asks), the data module with its shared connection (Data_Base) adopting the test's
+// session, and, when the suite asks for it, the module's account search.
 //
 //   std::unique_ptr<ScreenFixture> server;
 //   std::unique_ptr<TF_ExtratoBancario> screen;
@@ -23,24 +22,18 @@
 #include <memory>
 #include <utility>
 
-class Database;
 class TDataModule_Library;
 class TF_PesquisaGlobal5;
 
 class ScreenFixture : public TestDatabase {
 public:
-    enum Part {
-        DataModule = 0x0,    // the data module's shared connection (Data_Base)
-        AccountSearch = 0x1, // and the module's account search (F_PesquisaGlobal5)
-        OwnConnection = 0x2, // no data module: a connection of the test's own
+    enum Parts {
+        DataModule,    // the data module and its shared connection
+        AccountSearch, // and the module's account search (F_PesquisaGlobal5)
     };
 
-    explicit ScreenFixture(int parts = DataModule, Content content = Content::Demo,
-                           Storage storage = Storage::Memory);
+    explicit ScreenFixture(Parts parts = DataModule);
     ~ScreenFixture();
-
-    // The connection the code under test works on: Data_Base, or the test's own one.
-    Database& connection() { return *connection_; }
 
     // Puts a new `Screen` (built from `arguments`) in `screen`, after closing the one there,
     // and shows it active, as the module shows its screens; false when it did not become
@@ -63,7 +56,5 @@ public:
 
 private:
     std::unique_ptr<TDataModule_Library> dataModule_;
-    std::unique_ptr<Database> ownConnection_;
     std::unique_ptr<TF_PesquisaGlobal5> accountSearch_;
-    Database* connection_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "ConnectionSettings.h"
 #include "HostDatabase.h"
 #include "platform/Errors.h"
+#include "platform/data/Database.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -117,6 +118,11 @@ void TestDatabase::createSqlite(Content content, Storage storage) {
 }
 
 TestDatabase::~TestDatabase() {
+    if (ownConnection_) {
+        if (ownConnection_->InTransaction())
+            ownConnection_->Rollback();
+        ownConnection_.reset();
+    }
     for (const QString& name : std::as_const(extraConnections_)) {
         QSqlDatabase::database(name, false).close();
         QSqlDatabase::removeDatabase(name);
@@ -133,6 +139,14 @@ TestDatabase::~TestDatabase() {
     }
     if (!sqliteFolder_.isEmpty())
         QDir(sqliteFolder_).removeRecursively();
+}
+
+Database& TestDatabase::ownConnection() {
+    if (!ownConnection_) {
+        ownConnection_ = std::make_unique<Database>();
+        ownConnection_->SetHandle(sessionHandle());
+    }
+    return *ownConnection_;
 }
 
 QSqlDatabase TestDatabase::database() const {
