@@ -59,6 +59,14 @@ class TestImportDialog : public QObject {
         QCOMPARE(screen->Sequencial_Conta_Corrente.toInt(), 1);
     }
 
+    // "Somente período", from `first` to `last`.
+    void importOnlyPeriod(const QDate& first, const QDate& last) {
+        dialog->rdgOpcoesImportacao->SetItemIndex(1);
+        dialog->rdgOpcoesImportacaoClick();
+        dialog->edtDataInicial->setDate(first);
+        dialog->edtDataFinal->setDate(last);
+    }
+
     void openDialog() {
         dialog = std::make_unique<TF_ExtratoBancarioImportar>(*screen, screen.get());
         dialog->show();
@@ -193,10 +201,7 @@ private slots:
         dialogs.expect(Dialog::Kind::Error);
         dialog->edArquivo->setText(path);
         if (datesSwapped) {
-            dialog->rdgOpcoesImportacao->SetItemIndex(1);
-            dialog->rdgOpcoesImportacaoClick();
-            dialog->edtDataInicial->setDate(QDate(2026, 12, 10));
-            dialog->edtDataFinal->setDate(QDate(2026, 12, 9));
+            importOnlyPeriod(QDate(2026, 12, 10), QDate(2026, 12, 9));
         }
         QVERIFY(ModalDriver::click(dialog.get(), "SpeedButton2"));
         QCOMPARE(dialogs.messages().size(), 1);
@@ -268,10 +273,7 @@ private slots:
         dialog->RadioGroup1->SetItemIndex(layout);
         dialog->edArquivo->setText(kBradesco);
         if (onlyJanuary) {
-            dialog->rdgOpcoesImportacao->SetItemIndex(1);
-            dialog->rdgOpcoesImportacaoClick();
-            dialog->edtDataInicial->setDate(QDate(2026, 1, 1));
-            dialog->edtDataFinal->setDate(QDate(2026, 1, 31));
+            importOnlyPeriod(QDate(2026, 1, 1), QDate(2026, 1, 31));
         }
         QVERIFY(ModalDriver::click(dialog.get(), "SpeedButton2"));
         QCOMPARE(dialogs.messages().size(), 1);
@@ -285,10 +287,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.expect(Dialog::Kind::Information);
         dialog->edArquivo->setText(kBradesco);
-        dialog->rdgOpcoesImportacao->SetItemIndex(1);
-        dialog->rdgOpcoesImportacaoClick();
-        dialog->edtDataInicial->setDate(QDate(2026, 1, 1));
-        dialog->edtDataFinal->setDate(QDate(2026, 1, 31));
+        importOnlyPeriod(QDate(2026, 1, 1), QDate(2026, 1, 31));
         QVERIFY(ModalDriver::click(dialog.get(), "SpeedButton2"));
         QVERIFY(Data_Base().InTransaction());
         QVERIFY(ModalDriver::click(dialog.get(), "SpeedButton1"));

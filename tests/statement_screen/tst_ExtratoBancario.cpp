@@ -330,9 +330,7 @@ private slots:
             if (before)
                 before(q);
         };
-        chooseInSearch(1);
-        typeAccount("12345");
-        listPeriod(kFirstDay, kLastDay);
+        listAccountOne();
         QCOMPARE(screen->MainTable.RecordCount(), 6);
         QVERIFY(!cursors.isEmpty());
         for (int cursor : cursors)
@@ -392,9 +390,7 @@ private slots:
             "ID_EXTRATO_BANCARIO, CODIGO_HISTORICO_BANCARIO, VALOR, CODIGO_ESPECIE_MOVIMENTO) "
             "VALUES (900, 5, 111, 77.00, 'XYZ')");
         ScriptedDialogs dialogs;
-        chooseInSearch(1);
-        typeAccount("12345");
-        listPeriod(kFirstDay, kLastDay);
+        listAccountOne();
         QCOMPARE(screen->MainTable.RecordCount(), 6);
 
         QVERIFY(goToStatement(id));
@@ -544,9 +540,7 @@ private slots:
         QFETCH(bool, doubleClick);
         QFETCH(bool, changes);
         ScriptedDialogs dialogs;
-        chooseInSearch(1);
-        typeAccount("12345");
-        listPeriod(kFirstDay, kLastDay);
+        listAccountOne();
         QVERIFY(goToStatement(id));
 
         DataSetState state = DataSetState::Inactive;
@@ -746,9 +740,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(int, remaining);
         ScriptedDialogs dialogs;
-        chooseInSearch(1);
-        typeAccount("12345");
-        listPeriod(kFirstDay, kLastDay);
+        listAccountOne();
         QVERIFY(goToStatement(5));
         dialogs.expect(Dialog::Kind::Confirmation, Dialog::Button(answer));
         QVERIFY(ModalDriver::click(screen.get(), "B_Exclui"));
@@ -771,9 +763,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(int, remaining);
         ScriptedDialogs dialogs;
-        chooseInSearch(1);
-        typeAccount("12345");
-        listPeriod(kFirstDay, kLastDay);
+        listAccountOne();
         QVERIFY(goToStatement(3));
         dialogs.expect(Dialog::Kind::Confirmation, Dialog::Button(answer));
         if (answer == Dialog::Yes)
@@ -818,9 +808,7 @@ private slots:
             }
         }
         ScriptedDialogs dialogs;
-        chooseInSearch(1);
-        typeAccount("12345");
-        listPeriod(kFirstDay, kLastDay);
+        listAccountOne();
         QVERIFY(goToStatement(1));
         QVERIFY(screen->B_DesfazerConciliacao->isEnabled());
         dialogs.expect(Dialog::Kind::Confirmation, Dialog::Yes);
@@ -852,9 +840,7 @@ private slots:
     // sub-select, and neither undoes the other.
     void filterAndTitleSortApplyToTheList() {
         ScriptedDialogs dialogs;
-        chooseInSearch(1);
-        typeAccount("12345");
-        listPeriod(kFirstDay, kLastDay);
+        listAccountOne();
         Query& list = screen->MainTable;
 
         ModalDriver::whenModal([](QWidget* dialog) {
