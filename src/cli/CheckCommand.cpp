@@ -7,7 +7,6 @@
 #include "import/session/ImportSession.h"
 #include "platform/data/Query.h"
 
-#include <QCommandLineParser>
 #include <cstdio>
 
 namespace {
@@ -52,15 +51,7 @@ const char* const kDescription =
     "existe dados para o período selecionado.!\"); 4 an OFX file that touches a\n"
     "reconciled day (\"Processo Cancelado!\", nothing staged for review).";
 
-ImportOptions parseArguments(QCommandLineParser& parser, const QStringList& arguments) {
-    return readImportOptions(parser, arguments, kDescription);
-}
-
-int check(const ImportOptions& options) {
-    ImportConnection connection(options);
-    ImportSession session(connection.database());
-    TerminalProgress progress(stderr);
-    session.SetProgress(&progress);
+int check(const ImportOptions& options, ImportSession& session, TerminalProgress& progress) {
     int status = ImportStatus::Failed;
     const StagingOutcome staging = stageFile(session, options);
     progress.clear();
@@ -68,10 +59,7 @@ int check(const ImportOptions& options) {
         std::fprintf(stderr, "%s\n", staging.message.toUtf8().constData());
         status = staging.status;
     } else {
-        if (options.table)
-            writeStagingTable(session, stdout);
-        else
-            writeStagingJson(session, stdout);
+        writeStaging(session, options.table, stdout);
         status = session.Q_Inconsistencias().IsEmpty() ? ImportStatus::Clean
                                                        : ImportStatus::Inconsistent;
     }
@@ -83,5 +71,5 @@ int check(const ImportOptions& options) {
 } // namespace
 
 int runCheckCommand(const QStringList& arguments) {
-    return runSubcommand("check", kUsage, arguments, parseArguments, check);
+    return runImportSubcommand("check", kUsage, kDescription, arguments, check);
 }

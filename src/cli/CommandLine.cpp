@@ -33,16 +33,49 @@ BankFileOptions::BankFileOptions(const BankFileOptionTexts& texts)
       format(QStringLiteral("format"), QStringLiteral("Output: json (default) or table."),
              QStringLiteral("format"), QStringLiteral("json")) {}
 
-void BankFileOptions::parse(QCommandLineParser& parser, const QStringList& arguments,
-                            const char* description, const QList<QCommandLineOption>& options) {
+void parseCommandLine(QCommandLineParser& parser, const QStringList& arguments,
+                      const char* description, const QList<QCommandLineOption>& options) {
     parser.setApplicationDescription(QString::fromUtf8(description));
     parser.addHelpOption();
     parser.addOptions(options);
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The bank file."));
     if (!parser.parse(arguments))
         throw UsageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
         throw HelpRequested();
+}
+
+DatabaseOptions::DatabaseOptions(const char* sqliteHelp, const char* pgHelp)
+    : sqlite(QStringLiteral("sqlite"), QString::fromUtf8(sqliteHelp), QStringLiteral("file")),
+      pg(QStringLiteral("pg"), QString::fromUtf8(pgHelp), QStringLiteral("conninfo")) {}
+
+ConnectionSettings DatabaseOptions::read(const QCommandLineParser& parser, SqliteFile file,
+                                         const QString& user) const {
+    if (parser.isSet(sqlite) == parser.isSet(pg))
+        throw eitherOne();
+    if (parser.isSet(sqlite)) {
+        const QString path = parser.value(sqlite);
+        if (file == SqliteFile::Existing && !QFileInfo(path).isFile())
+            throw UsageError(QStringLiteral("--sqlite: no database file \"%1\"").arg(path));
+        return ConnectionSettings::sqlite(path, user);
+    }
+    QString conninfo = parser.value(pg);
+    if (!user.isEmpty())
+        conninfo += QStringLiteral(" user=") + user;
+    return ConnectionSettings::postgres(conninfo);
+}
+
+QString DatabaseOptions::sqliteFile(const QCommandLineParser& parser) const {
+    return parser.isSet(sqlite) ? parser.value(sqlite) : QString();
+}
+
+UsageError DatabaseOptions::eitherOne() {
+    return UsageError(QStringLiteral("give either --sqlite or --pg"));
+}
+
+void BankFileOptions::parse(QCommandLineParser& parser, const QStringList& arguments,
+                            const char* description, const QList<QCommandLineOption>& options) {
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The bank file."));
+    parseCommandLine(parser, arguments, description, options);
 }
 
 FileLayout BankFileOptions::readLayout(const QCommandLineParser& parser) const {

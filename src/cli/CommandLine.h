@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "ConnectionSettings.h"
 #include "import/readers/PeriodWindow.h"
 #include "platform/Errors.h"
 
@@ -30,6 +31,32 @@ void requireBankFile(const QString& path);
 
 // A dd/mm/yyyy date of `option`; UsageError otherwise.
 QDate parseDateOption(const QString& text, const char* option);
+
+// Declares the help option and `options` on `parser`, in their order, and reads
+// `arguments`; HelpRequested or UsageError when they ask for help or cannot be parsed.
+void parseCommandLine(QCommandLineParser& parser, const QStringList& arguments,
+                      const char* description, const QList<QCommandLineOption>& options);
+
+// The database a subcommand works on: --sqlite FILE or --pg "key=value ...", exactly one
+// of the two. A subcommand words their help for what it does with the database.
+struct DatabaseOptions {
+    enum class SqliteFile { Existing, ToCreate };
+
+    DatabaseOptions(const char* sqliteHelp, const char* pgHelp);
+
+    const QCommandLineOption sqlite;
+    const QCommandLineOption pg;
+
+    // The database given, for the session's `user` when one is named (a plain name the
+    // caller has checked). UsageError unless exactly one of the two is given, and for an
+    // existing SQLite file that is not there.
+    ConnectionSettings read(const QCommandLineParser& parser, SqliteFile file,
+                            const QString& user = QString()) const;
+    // The SQLite file given; empty for PostgreSQL.
+    QString sqliteFile(const QCommandLineParser& parser) const;
+    // What a command line that names no database, or both, or more, is told.
+    static UsageError eitherOne();
+};
 
 // The options every subcommand over one bank file declares: the file's layout, the bank,
 // the period and the output format, with the file itself as the one positional argument.

@@ -1,7 +1,6 @@
 #include "DemoCommand.h"
 
 #include "CommandLine.h"
-#include "ConnectionSettings.h"
 #include "HostDatabase.h"
 #include "platform/Errors.h"
 
@@ -28,24 +27,14 @@ struct DemoOptions {
 };
 
 DemoOptions parseArguments(QCommandLineParser& parser, const QStringList& arguments) {
-    const QCommandLineOption sqlite(QStringLiteral("sqlite"),
-                                    QStringLiteral("SQLite database file to create."),
-                                    QStringLiteral("file"));
-    const QCommandLineOption pg(QStringLiteral("pg"),
-                                QStringLiteral("Empty PostgreSQL database (libpq key=value)."),
-                                QStringLiteral("conninfo"));
-    parser.setApplicationDescription(QString::fromUtf8(kDescription));
-    parser.addHelpOption();
-    parser.addOptions({sqlite, pg});
-    if (!parser.parse(arguments))
-        throw UsageError(parser.errorText());
-    if (parser.isSet(QStringLiteral("help")))
-        throw HelpRequested();
-    if (parser.isSet(sqlite) == parser.isSet(pg) || !parser.positionalArguments().isEmpty())
-        throw UsageError(QStringLiteral("give either --sqlite or --pg"));
-    if (parser.isSet(sqlite))
-        return {ConnectionSettings::sqlite(parser.value(sqlite)), parser.value(sqlite)};
-    return {ConnectionSettings::postgres(parser.value(pg)), QString()};
+    const DatabaseOptions database("SQLite database file to create.",
+                                   "Empty PostgreSQL database (libpq key=value).");
+    parseCommandLine(parser, arguments, kDescription, {database.sqlite, database.pg});
+    DemoOptions options{database.read(parser, DatabaseOptions::SqliteFile::ToCreate),
+                        database.sqliteFile(parser)};
+    if (!parser.positionalArguments().isEmpty())
+        throw DatabaseOptions::eitherOne();
+    return options;
 }
 
 int build(const DemoOptions& options) {

@@ -10,7 +10,6 @@
 #include "import/session/ImportSession.h"
 #include "platform/data/Query.h"
 
-#include <QCommandLineParser>
 #include <cstdio>
 
 namespace {
@@ -45,10 +44,6 @@ const char* const kDescription =
     "reconciled (\"Processo Cancelado!\"), nothing posted; 5 a statement already exists\n"
     "for a day of the file (\"Já existe um Extrato Importado para a data ...\"), nothing\n"
     "posted.";
-
-ImportOptions parseArguments(QCommandLineParser& parser, const QStringList& arguments) {
-    return readImportOptions(parser, arguments, kDescription);
-}
 
 QString money(qint64 cents) {
     return QString::number(double(cents) / 100.0, 'f', 2);
@@ -93,11 +88,7 @@ void writeTable(const QString& message, const std::vector<ImportPosting::PostedS
     table.print(out);
 }
 
-int import(const ImportOptions& options) {
-    ImportConnection connection(options);
-    ImportSession session(connection.database());
-    TerminalProgress progress(stderr);
-    session.SetProgress(&progress);
+int import(const ImportOptions& options, ImportSession& session, TerminalProgress& progress) {
     const auto fail = [&](const QString& message, int status) {
         progress.clear();
         std::fprintf(stderr, "%s\n", message.toUtf8().constData());
@@ -110,15 +101,12 @@ int import(const ImportOptions& options) {
         return fail(staging.message, staging.status);
     if (!session.Q_Inconsistencias().IsEmpty()) {
         progress.clear();
-        if (options.table)
-            writeStagingTable(session, stdout);
-        else
-            writeStagingJson(session, stdout);
+        writeStaging(session, options.table, stdout);
         session.DesfazTransacao();
         return ImportStatus::Inconsistent;
     }
 
-    ImportPosting posting(session, options.account, bankLabelOf(connection.database(), options),
+    ImportPosting posting(session, options.account, bankLabelOf(session.DataBase(), options),
                           options.file);
     const ImportPosting::Outcome outcome = posting.Grava();
     switch (outcome.kind) {
@@ -145,5 +133,5 @@ int import(const ImportOptions& options) {
 } // namespace
 
 int runImportCommand(const QStringList& arguments) {
-    return runSubcommand("import", kUsage, arguments, parseArguments, import);
+    return runImportSubcommand("import", kUsage, kDescription, arguments, import);
 }

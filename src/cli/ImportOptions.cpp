@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "HostDatabase.h"
+#include "TerminalProgress.h"
 #include "import/session/ImportSession.h"
 #include "import/session/OfxImport.h"
 #include "import/session/TextLayoutImport.h"
@@ -11,17 +12,13 @@
 #include "platform/data/Query.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 
 ImportOptions readImportOptions(QCommandLineParser& parser, const QStringList& arguments,
                                 const char* description) {
-    const QCommandLineOption sqlite(
-        QStringLiteral("sqlite"), QStringLiteral("SQLite database file."), QStringLiteral("file"));
-    const QCommandLineOption pg(QStringLiteral("pg"),
-                                QStringLiteral("PostgreSQL connection (libpq key=value)."),
-                                QStringLiteral("conninfo"));
+    const DatabaseOptions database("SQLite database file.",
+                                   "PostgreSQL connection (libpq key=value).");
     const QCommandLineOption account(QStringLiteral("account"),
                                      QStringLiteral("Account key (SEQUENCIAL_CONTA_CORRENTE)."),
                                      QStringLiteral("key"));
@@ -32,9 +29,9 @@ ImportOptions readImportOptions(QCommandLineParser& parser, const QStringList& a
         QStringLiteral("Database user of the session (PostgreSQL login, or the user an "
                        "embedded database records)."),
         QStringLiteral("name"));
-    BankFileOptions::parse(
-        parser, arguments, description,
-        {sqlite, pg, account, file.layout, file.bank, file.from, file.to, file.format, user});
+    BankFileOptions::parse(parser, arguments, description,
+                           {database.sqlite, database.pg, account, file.layout, file.bank,
+                            file.from, file.to, file.format, user});
 
     ImportOptions options;
     if (parser.isSet(user)) {
@@ -45,19 +42,7 @@ ImportOptions readImportOptions(QCommandLineParser& parser, const QStringList& a
         if (!plainName.match(options.user).hasMatch())
             throw UsageError(QStringLiteral("--user must be a plain user name"));
     }
-    if (parser.isSet(sqlite) == parser.isSet(pg))
-        throw UsageError(QStringLiteral("give either --sqlite or --pg"));
-    if (parser.isSet(sqlite)) {
-        const QString path = parser.value(sqlite);
-        if (!QFileInfo(path).isFile())
-            throw UsageError(QStringLiteral("--sqlite: no database file \"%1\"").arg(path));
-        options.database = ConnectionSettings::sqlite(path, options.user);
-    } else {
-        QString conninfo = parser.value(pg);
-        if (!options.user.isEmpty())
-            conninfo += QStringLiteral(" user=") + options.user;
-        options.database = ConnectionSettings::postgres(conninfo);
-    }
+    options.database = database.read(parser, DatabaseOptions::SqliteFile::Existing, options.user);
     bool ok = false;
     options.account = parser.value(account).toLongLong(&ok);
     if (!ok || options.account <= 0)
@@ -152,4 +137,18 @@ StagingOutcome stageFile(ImportSession& session, const ImportOptions& options) {
         break;
     }
     return {false, result.message, ImportStatus::Failed};
+}
+
+int runImportSubcommand(const char* name, const char* usage, const char* description,
+                        const QStringList& arguments, const ImportSessionRun& run) {
+    const auto parse = [description](QCommandLineParser& parser, const QStringList& given) {
+        return readImportOptions(parser, given, description);
+    };
+    return runSubcommand(name, usage, arguments, parse, [&run](const ImportOptions& options) {
+        ImportConnection connection(options);
+        ImportSession session(connection.database());
+        TerminalProgress progress(stderr);
+        session.SetProgress(&progress);
+        return run(options, session, progress);
+    });
 }

@@ -8,11 +8,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class Database;
 class ImportSession;
 class QCommandLineParser;
+class TerminalProgress;
 
 struct ImportOptions {
     ConnectionSettings database;
@@ -69,3 +71,12 @@ StagingOutcome stageFile(ImportSession& session, const ImportOptions& options);
 
 // The bank code the statement screen shows for the options' account (or --bank).
 QString bankLabelOf(Database& database, const ImportOptions& options);
+
+// What `extrato check` and `extrato import` do around their own work, run as every
+// subcommand runs: the options read with `description` for the help, the database opened,
+// and `run` given a session on it whose progress shows on a terminal; it returns the exit
+// status.
+using ImportSessionRun =
+    std::function<int(const ImportOptions&, ImportSession&, TerminalProgress&)>;
+int runImportSubcommand(const char* name, const char* usage, const char* description,
+                        const QStringList& arguments, const ImportSessionRun& run);

@@ -88,3 +88,10 @@ void writeStagingTable(ImportSession& session, FILE* out) {
                      found.FieldByName("ERRO").AsString().toUtf8().constData(),
                      found.FieldByName("SOLUCAO").AsString().toUtf8().constData());
 }
+
+void writeStaging(ImportSession& session, bool table, FILE* out) {
+    if (table)
+        writeStagingTable(session, out);
+    else
+        writeStagingJson(session, out);
+}

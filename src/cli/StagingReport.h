@@ -8,3 +8,5 @@ class ImportSession;
 
 void writeStagingJson(ImportSession& session, FILE* out);
 void writeStagingTable(ImportSession& session, FILE* out);
+// The table for people when `table`, JSON otherwise.
+void writeStaging(ImportSession& session, bool table, FILE* out);

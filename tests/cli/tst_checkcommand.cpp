@@ -1,4 +1,5 @@
 #include "ExtratoRun.h"
+#include "Samples.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -11,10 +12,6 @@
 #include <QTest>
 
 namespace {
-
-const QString kBradesco = QStringLiteral(SAMPLES "/bradesco-237-conta-12345-6.ret");
-const QString kSofisaTxt = QStringLiteral(SAMPLES "/sofisa-637-conta-987654-3.txt");
-const QString kItauOfx = QStringLiteral(SAMPLES "/itau-341-conta-19832-6.ofx");
 
 using Run = ExtratoRun;
 
@@ -30,6 +27,8 @@ private slots:
     void problemsAndRefusals();
     void whatARunLeavesStagedIsWhatTheHelpSays();
     void demoLeavesAnExistingDatabaseAlone();
+    void databaseOptionsRefused_data();
+    void databaseOptionsRefused();
 
 private:
     QTemporaryDir folder_;
@@ -189,6 +188,40 @@ void TestCheckCommand::demoLeavesAnExistingDatabaseAlone() {
     const Run again = extrato({"demo", "--sqlite", database_});
     QCOMPARE(again.exitCode, 2);
     QVERIFY2(again.err.contains(u"already exists"), qPrintable(again.err));
+}
+
+// demo, check and import read --sqlite and --pg alike: exactly one of them, an existing
+// file for the commands over a database; a refused demo builds nothing.
+void TestCheckCommand::databaseOptionsRefused_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected"); // the first line of standard error
+    const QString fresh = folder_.filePath(QStringLiteral("fresh.db"));
+    const QStringList file{"--account", "1", kBradesco};
+    QTest::newRow("demo without a database")
+        << QStringList{"demo"} << "extrato demo: give either --sqlite or --pg";
+    QTest::newRow("demo with both") << QStringList{"demo", "--sqlite", fresh, "--pg", "dbname=x"}
+                                    << "extrato demo: give either --sqlite or --pg";
+    QTest::newRow("demo with a word more") << QStringList{"demo", "--sqlite", fresh, "mais"}
+                                           << "extrato demo: give either --sqlite or --pg";
+    QTest::newRow("check with both")
+        << QStringList{"check", "--sqlite", database_, "--pg", "dbname=x"} + file
+        << "extrato check: give either --sqlite or --pg";
+    QTest::newRow("import of a database file that is not there")
+        << QStringList{"import", "--sqlite", fresh} + file
+        << QStringLiteral("extrato import: --sqlite: no database file \"%1\"").arg(fresh);
+    QTest::newRow("check for a user that is no plain name")
+        << QStringList{"check", "--sqlite", database_, "--user", "a password=b"} + file
+        << "extrato check: --user must be a plain user name";
+}
+
+void TestCheckCommand::databaseOptionsRefused() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    const Run run = extrato(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err.section(u'\n', 0, 0), expected);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(!QFile::exists(folder_.filePath(QStringLiteral("fresh.db"))));
 }
 
 QTEST_GUILESS_MAIN(TestCheckCommand)

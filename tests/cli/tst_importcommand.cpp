@@ -3,6 +3,7 @@
 // leaves no statement of its run.
 #include "BankFileGenerator.h"
 #include "ExtratoRun.h"
+#include "Samples.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -19,9 +20,6 @@
 #include <memory>
 
 namespace {
-
-const QString kBradesco = QStringLiteral(SAMPLES "/bradesco-237-conta-12345-6.ret");
-const QString kItauOfx = QStringLiteral(SAMPLES "/itau-341-conta-19832-6.ofx");
 
 using Run = ExtratoRun;
 

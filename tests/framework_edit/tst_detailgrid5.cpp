@@ -13,8 +13,8 @@
 
 #include "ButtonLook.h"
 #include "ModalDriver.h"
+#include "ScreenFixture.h"
 #include "ScriptedDialogs.h"
-#include "TestDatabase.h"
 #include "framework/C_DetailGrid5.h"
 #include "framework/C_EntryGrid5.h"
 #include "framework/C_Filter5.h"
@@ -123,20 +123,12 @@ QList<bool> states(const QList<QObject*>& objects) {
 
 class TestDetailGrid5 : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> server;
+    std::unique_ptr<ScreenFixture> server;
     std::unique_ptr<ScriptedDialogs> dialogs;
 
 private slots:
-    void initTestCase() {
-        server = std::make_unique<TestDatabase>();
-        DataModule_Library = new TDataModule_Library;
-        Data_Base().SetHandle(server->sessionHandle());
-    }
-    void cleanupTestCase() {
-        delete DataModule_Library;
-        DataModule_Library = nullptr;
-        server.reset();
-    }
+    void initTestCase() { server = std::make_unique<ScreenFixture>(); }
+    void cleanupTestCase() { server.reset(); }
     void init() {
         dialogs = std::make_unique<ScriptedDialogs>();
         Data_Base().exec("UPDATE KORVA_FIN.BANCO SET NOME = ? WHERE CODIGO_BANCO = 237",

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "TestDatabase.h"
+#include "ScreenFixture.h"
 #include "framework/C_DetailGrid5.h"
 #include "framework/C_EntryGrid5.h"
 #include "platform/data/DataSetModel.h"
@@ -65,9 +65,7 @@ public:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QDir folder(argc > 1 ? argv[1] : ".");
-    TestDatabase server;
-    DataModule_Library = new TDataModule_Library;
-    Data_Base().SetHandle(server.sessionHandle());
+    ScreenFixture server;
 
     // The browse and edit bases side by side; read-only: no right to insert, change or
     // delete, the edit base with saving and new record disabled, as when a statement is
@@ -99,6 +97,5 @@ int main(int argc, char** argv) {
     };
     picturesOfTheBases(QString(), false);
     picturesOfTheBases(QStringLiteral("-readonly"), true);
-    delete DataModule_Library;
     return 0;
 }

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "ModalDriver.h"
+#include "ScreenFixture.h"
 #include "ScriptedDialogs.h"
-#include "TestDatabase.h"
 #include "framework/C_EntryGrid5.h"
 #include "framework/C_FiltroGlobal2.h"
 #include "framework/TitleSort.h"
@@ -93,7 +93,7 @@ int countLines(const Query& query, const QString& text) {
 
 class TestEntryGrid5 : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> server;
+    std::unique_ptr<ScreenFixture> server;
     std::unique_ptr<ScriptedDialogs> dialogs;
 
     std::unique_ptr<TF_Bancos> shown(int minimo = 0) {
@@ -105,16 +105,8 @@ class TestEntryGrid5 : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        server = std::make_unique<TestDatabase>();
-        DataModule_Library = new TDataModule_Library;
-        Data_Base().SetHandle(server->sessionHandle());
-    }
-    void cleanupTestCase() {
-        delete DataModule_Library;
-        DataModule_Library = nullptr;
-        server.reset();
-    }
+    void initTestCase() { server = std::make_unique<ScreenFixture>(); }
+    void cleanupTestCase() { server.reset(); }
     void init() { dialogs = std::make_unique<ScriptedDialogs>(); }
     void cleanup() {
         QCOMPARE(dialogs->pendingAnswers(), 0);

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "ModalDriver.h"
+#include "ScreenFixture.h"
 #include "ScriptedDialogs.h"
-#include "TestDatabase.h"
 #include "framework/C_FiltroGlobal2.h"
 #include "platform/Errors.h"
 #include "platform/data/Dialect.h"
@@ -47,7 +47,7 @@ Q_DECLARE_METATYPE(Criteria)
 
 class TestFiltroGlobal2 : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> server;
+    std::unique_ptr<ScreenFixture> server;
 
     // The main query of a browse screen over account 1 (statements 1 to 6).
     std::unique_ptr<Query> statementList(const QStringList& extraLines = {}) {
@@ -91,16 +91,8 @@ class TestFiltroGlobal2 : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        server = std::make_unique<TestDatabase>();
-        DataModule_Library = new TDataModule_Library;
-        Data_Base().SetHandle(server->sessionHandle());
-    }
-    void cleanupTestCase() {
-        delete DataModule_Library;
-        DataModule_Library = nullptr;
-        server.reset();
-    }
+    void initTestCase() { server = std::make_unique<ScreenFixture>(); }
+    void cleanupTestCase() { server.reset(); }
 
     void writesConditionPerOperator_data() {
         QTest::addColumn<Criteria>("criteria");

@@ -4,7 +4,7 @@
 #include <QTableView>
 
 #include "ListingFixture.h"
-#include "TestDatabase.h"
+#include "ScreenFixture.h"
 #include "framework/U_Listagem5.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/report/ReportDevices.h"
@@ -15,9 +15,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString path =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("listagem.pdf");
-    TestDatabase server;
-    DataModule_Library = new TDataModule_Library;
-    Data_Base().SetHandle(server.sessionHandle());
+    ScreenFixture server;
     {
         Query query(Data_Base());
         fillSmallDataset(query);
@@ -33,6 +31,5 @@ int main(int argc, char** argv) {
         ReportDevices::writePdf(ReportLayout::run(listing.QuickRep), path,
                                 QStringLiteral("Listagem Bancos"));
     }
-    delete DataModule_Library;
     return 0;
 }

@@ -14,8 +14,8 @@
 
 #include "ListingFixture.h"
 #include "ModalDriver.h"
+#include "ScreenFixture.h"
 #include "ScriptedDialogs.h"
-#include "TestDatabase.h"
 #include "framework/C_Print_Form5.h"
 #include "framework/U_RelatorioExportar.h"
 #include "platform/report/Report.h"
@@ -125,21 +125,13 @@ void makeReport(Report& report, const QString& text) {
 
 class TestExportar : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> server;
+    std::unique_ptr<ScreenFixture> server;
     std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<QTemporaryDir> folder;
 
 private slots:
-    void initTestCase() {
-        server = std::make_unique<TestDatabase>();
-        DataModule_Library = new TDataModule_Library;
-        Data_Base().SetHandle(server->sessionHandle());
-    }
-    void cleanupTestCase() {
-        delete DataModule_Library;
-        DataModule_Library = nullptr;
-        server.reset();
-    }
+    void initTestCase() { server = std::make_unique<ScreenFixture>(); }
+    void cleanupTestCase() { server.reset(); }
     void init() {
         dialogs = std::make_unique<ScriptedDialogs>();
         folder = std::make_unique<QTemporaryDir>();

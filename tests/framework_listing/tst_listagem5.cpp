@@ -15,8 +15,8 @@
 
 #include "ListingFixture.h"
 #include "ModalDriver.h"
+#include "ScreenFixture.h"
 #include "ScriptedDialogs.h"
-#include "TestDatabase.h"
 #include "framework/C_EntryGrid5.h"
 #include "framework/C_Preview.h"
 #include "framework/U_Listagem5.h"
@@ -85,19 +85,11 @@ public:
 
 class TestListagem5 : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> server;
+    std::unique_ptr<ScreenFixture> server;
 
 private slots:
-    void initTestCase() {
-        server = std::make_unique<TestDatabase>();
-        DataModule_Library = new TDataModule_Library;
-        Data_Base().SetHandle(server->sessionHandle());
-    }
-    void cleanupTestCase() {
-        delete DataModule_Library;
-        DataModule_Library = nullptr;
-        server.reset();
-    }
+    void initTestCase() { server = std::make_unique<ScreenFixture>(); }
+    void cleanupTestCase() { server.reset(); }
     void cleanup() { server->setSessionCompany(1); }
 
     void portraitListingOfTheGridsColumnsAndRows() {

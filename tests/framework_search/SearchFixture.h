@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "ModalDriver.h"
-#include "TestDatabase.h"
+#include "ScreenFixture.h"
 #include "platform/data/Query.h"
 #include "shell/U_Datamodule_Library.h"
 
@@ -24,10 +24,8 @@ inline const char* kTextos = "SELECT NUMERO AS \"NUMERO\", CARACTER AS \"TEXTO\"
 inline const char* kBancos =
     "SELECT CODIGO_BANCO AS \"CODIGO\", NOME AS \"NOME\" FROM KORVA_FIN.BANCO";
 
-inline std::unique_ptr<TestDatabase> start() {
-    auto server = std::make_unique<TestDatabase>();
-    DataModule_Library = new TDataModule_Library;
-    Data_Base().SetHandle(server->sessionHandle());
+inline std::unique_ptr<ScreenFixture> start() {
+    auto server = std::make_unique<ScreenFixture>();
     Query insert(Data_Base());
     insert.SQL().SetText("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO, CARACTER) "
                          "VALUES (:CHAVE, :NUMERO, :CARACTER)");
@@ -39,12 +37,6 @@ inline std::unique_ptr<TestDatabase> start() {
         insert.ExecSQL();
     }
     return server;
-}
-
-inline void stop(std::unique_ptr<TestDatabase>& server) {
-    delete DataModule_Library;
-    DataModule_Library = nullptr;
-    server.reset();
 }
 
 // The whole numbers in column `field` of every row of a query, in order.

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "TestDatabase.h"
+#include "ScreenFixture.h"
 #include "framework/C_FiltroGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "platform/ui/Dialogs.h"
@@ -36,9 +36,7 @@ void criterion(Query& criteria, const char* connector, const char* column, const
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QDir folder(argc > 1 ? argv[1] : ".");
-    TestDatabase server;
-    DataModule_Library = new TDataModule_Library;
-    Data_Base().SetHandle(server.sessionHandle());
+    ScreenFixture server;
 
     {
         Query statements(Data_Base());
@@ -103,6 +101,5 @@ int main(int argc, char** argv) {
         request.defaultSuffix = QStringLiteral("ret");
         Dialog::getOpenFileName(request);
     }
-    delete DataModule_Library;
     return 0;
 }

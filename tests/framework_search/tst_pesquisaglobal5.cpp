@@ -44,7 +44,7 @@ QStringList tail(const Query& q, int count) {
 
 class TestPesquisaGlobal5 : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> server;
+    std::unique_ptr<ScreenFixture> server;
     std::unique_ptr<TF_PesquisaGlobal5> dialog;
 
 private slots:
@@ -54,7 +54,7 @@ private slots:
     }
     void cleanupTestCase() {
         dialog.reset();
-        stop(server);
+        server.reset();
     }
 
     // What a search finds; a single row is chosen at once, more rows keep the dialog open.

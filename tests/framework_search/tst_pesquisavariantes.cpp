@@ -19,7 +19,7 @@ using namespace SearchFixture;
 
 class TestPesquisaVariantes : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> server;
+    std::unique_ptr<ScreenFixture> server;
 
     static QStringList items(QComboBox* box) {
         QStringList list;
@@ -30,7 +30,7 @@ class TestPesquisaVariantes : public QObject {
 
 private slots:
     void initTestCase() { server = start(); }
-    void cleanupTestCase() { stop(server); }
+    void cleanupTestCase() { server.reset(); }
 
     // "Contendo" first, ROWID an ordinary column, one row found still waits for the user.
     void pesquisaGlobal2() {

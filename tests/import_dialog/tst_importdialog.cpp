@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QScopeGuard>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -17,8 +16,9 @@
 
 #include "ButtonLook.h"
 #include "ModalDriver.h"
+#include "Samples.h"
+#include "ScreenFixture.h"
 #include "ScriptedDialogs.h"
-#include "TestDatabase.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/RadioGroup.h"
 #include "import/dialog/U_ExtratoBancarioImportar.h"
@@ -30,8 +30,6 @@
 #include "statement/U_ExtratoBancario.h"
 
 namespace {
-
-const QString kBradesco = QStringLiteral(SAMPLES "/bradesco-237-conta-12345-6.ret");
 
 // What the review screen would have been given.
 struct Review {
@@ -45,7 +43,7 @@ struct Review {
 
 class TestImportDialog : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> server;
+    std::unique_ptr<ScreenFixture> server;
     std::unique_ptr<TF_ExtratoBancario> screen;
     std::unique_ptr<TF_ExtratoBancarioImportar> dialog;
     std::optional<Review> review;
@@ -54,19 +52,19 @@ class TestImportDialog : public QObject {
     // Account 1 (Bradesco 237, 3381-2, 12345-6): "12345" is two accounts, so the search
     // opens and the test chooses account 1 there.
     void chooseAccountOne() {
-        const auto search = ModalDriver::whenModal([](QWidget* found) {
-            auto* grid = ModalDriver::find<QTableView>(found, "DBGrid1");
-            QVERIFY(grid);
-            const QAbstractItemModel* model = grid->model();
-            for (int row = 0; row < model->rowCount(); ++row)
-                if (model->index(row, 3).data().toInt() == 1)
-                    grid->setCurrentIndex(model->index(row, 0));
-            ModalDriver::click(found, "B_OK");
-        });
+        const auto search = ScreenFixture::chooseInAccountSearch(1);
         QVERIFY(ModalDriver::typeText(screen.get(), "Edit_Conta", "12345"));
         QTest::keyClick(screen->Edit_Conta, Qt::Key_Tab);
         QVERIFY(search.ran());
         QCOMPARE(screen->Sequencial_Conta_Corrente.toInt(), 1);
+    }
+
+    // "Somente período", from `first` to `last`.
+    void importOnlyPeriod(const QDate& first, const QDate& last) {
+        dialog->rdgOpcoesImportacao->SetItemIndex(1);
+        dialog->rdgOpcoesImportacaoClick();
+        dialog->edtDataInicial->setDate(first);
+        dialog->edtDataFinal->setDate(last);
     }
 
     void openDialog() {
@@ -75,23 +73,9 @@ class TestImportDialog : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        DataModule_Library = new TDataModule_Library;
-        F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
-    }
-    void cleanupTestCase() {
-        delete F_PesquisaGlobal5;
-        F_PesquisaGlobal5 = nullptr;
-        delete DataModule_Library;
-        DataModule_Library = nullptr;
-    }
     void init() {
-        server = std::make_unique<TestDatabase>();
-        Data_Base().SetHandle(server->sessionHandle());
-        screen = std::make_unique<TF_ExtratoBancario>();
-        screen->show();
-        screen->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        server = std::make_unique<ScreenFixture>(ScreenFixture::AccountSearch);
+        QVERIFY(server->show(screen));
         chooseAccountOne();
         review.reset();
         realReview = TF_ExtratoBancarioImportar::AbreRevisao;
@@ -110,9 +94,6 @@ private slots:
         TF_ExtratoBancarioImportar::AbreRevisao = realReview;
         dialog.reset();
         screen.reset();
-        if (Data_Base().InTransaction())
-            Data_Base().Rollback();
-        Data_Base().SetHandle(nullptr);
         server.reset();
     }
 
@@ -220,10 +201,7 @@ private slots:
         dialogs.expect(Dialog::Kind::Error);
         dialog->edArquivo->setText(path);
         if (datesSwapped) {
-            dialog->rdgOpcoesImportacao->SetItemIndex(1);
-            dialog->rdgOpcoesImportacaoClick();
-            dialog->edtDataInicial->setDate(QDate(2026, 12, 10));
-            dialog->edtDataFinal->setDate(QDate(2026, 12, 9));
+            importOnlyPeriod(QDate(2026, 12, 10), QDate(2026, 12, 9));
         }
         QVERIFY(ModalDriver::click(dialog.get(), "SpeedButton2"));
         QCOMPARE(dialogs.messages().size(), 1);
@@ -295,10 +273,7 @@ private slots:
         dialog->RadioGroup1->SetItemIndex(layout);
         dialog->edArquivo->setText(kBradesco);
         if (onlyJanuary) {
-            dialog->rdgOpcoesImportacao->SetItemIndex(1);
-            dialog->rdgOpcoesImportacaoClick();
-            dialog->edtDataInicial->setDate(QDate(2026, 1, 1));
-            dialog->edtDataFinal->setDate(QDate(2026, 1, 31));
+            importOnlyPeriod(QDate(2026, 1, 1), QDate(2026, 1, 31));
         }
         QVERIFY(ModalDriver::click(dialog.get(), "SpeedButton2"));
         QCOMPARE(dialogs.messages().size(), 1);
@@ -312,10 +287,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.expect(Dialog::Kind::Information);
         dialog->edArquivo->setText(kBradesco);
-        dialog->rdgOpcoesImportacao->SetItemIndex(1);
-        dialog->rdgOpcoesImportacaoClick();
-        dialog->edtDataInicial->setDate(QDate(2026, 1, 1));
-        dialog->edtDataFinal->setDate(QDate(2026, 1, 31));
+        importOnlyPeriod(QDate(2026, 1, 1), QDate(2026, 1, 31));
         QVERIFY(ModalDriver::click(dialog.get(), "SpeedButton2"));
         QVERIFY(Data_Base().InTransaction());
         QVERIFY(ModalDriver::click(dialog.get(), "SpeedButton1"));

@@ -66,15 +66,14 @@ private:
     int stagedRows();
 
     std::unique_ptr<TestDatabase> server_;
-    std::unique_ptr<Database> db_;
+    Database* db_ = nullptr;
     std::unique_ptr<ImportSession> session_;
     std::unique_ptr<OfxImport> import_;
 };
 
 void TestOfxImport::init() {
     server_ = std::make_unique<TestDatabase>();
-    db_ = std::make_unique<Database>();
-    db_->SetHandle(server_->sessionHandle());
+    db_ = &server_->ownConnection();
     session_ = std::make_unique<ImportSession>(*db_);
     import_ = std::make_unique<OfxImport>(*session_);
 }
@@ -82,9 +81,6 @@ void TestOfxImport::init() {
 void TestOfxImport::cleanup() {
     import_.reset();
     session_.reset();
-    if (db_->InTransaction())
-        db_->Rollback();
-    db_.reset();
     server_.reset();
 }
 

@@ -15,8 +15,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QDir folder(argc > 1 ? argv[1] : ".");
     TestDatabase server;
-    Database database;
-    database.SetHandle(server.sessionHandle());
+    Database& database = server.ownConnection();
     {
         ImportSession session(database);
         StagedInconsistencies::stage(session);

@@ -1,3 +1,4 @@
+#include "PlacedTexts.h"
 #include "StagedInconsistencies.h"
 #include "TestDatabase.h"
 #include "import/report/RB_Inconsistencias.h"
@@ -17,21 +18,6 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-// The left margin: band positions start there.
-constexpr double kMargin = 6.35;
-
-QStringList textsOf(const std::vector<const PlacedItem*>& items) {
-    QStringList texts;
-    for (const PlacedItem* item : items)
-        if (item->kind == PlacedItem::Kind::Text)
-            texts << item->text;
-    return texts;
-}
-
-} // namespace
-
 class TestInconsistencias : public QObject {
     Q_OBJECT
 private slots:
@@ -46,14 +32,13 @@ private:
     QString sessionUser();
 
     std::unique_ptr<TestDatabase> server_;
-    std::unique_ptr<Database> db_;
+    Database* db_ = nullptr;
     std::unique_ptr<ImportSession> session_;
 };
 
 void TestInconsistencias::init() {
     server_ = std::make_unique<TestDatabase>();
-    db_ = std::make_unique<Database>();
-    db_->SetHandle(server_->sessionHandle());
+    db_ = &server_->ownConnection();
     session_ = std::make_unique<ImportSession>(*db_);
     StagedInconsistencies::stage(*session_);
 }
@@ -61,7 +46,6 @@ void TestInconsistencias::init() {
 void TestInconsistencias::cleanup() {
     session_->DesfazTransacao();
     session_.reset();
-    db_.reset();
     server_.reset();
 }
 

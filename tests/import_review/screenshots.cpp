@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "TestDatabase.h"
+#include "ScreenFixture.h"
 #include "import/readers/StagingLine.h"
 #include "import/review/ImportReviewContext.h"
 #include "import/review/U_ExtratoBancarioImportacaoExtrato.h"
@@ -40,9 +40,7 @@ StagingLine line(const QDate& day, const char* historico, const char* tipo, doub
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QDir folder(argc > 1 ? argv[1] : ".");
-    TestDatabase server;
-    DataModule_Library = new TDataModule_Library;
-    Data_Base().SetHandle(server.sessionHandle());
+    ScreenFixture server;
     {
         QTemporaryDir files;
         ImportSession session(Data_Base());
@@ -78,6 +76,5 @@ int main(int argc, char** argv) {
         TF_ExtratoBancarioImportacaoExtrato::Executa(context, nullptr);
         session.DesfazTransacao();
     }
-    delete DataModule_Library;
     return 0;
 }

@@ -15,10 +15,9 @@
 #include <memory>
 
 #include "ModalDriver.h"
-#include "platform/ui/Language.h"
+#include "ScreenFixture.h"
 #include "ScriptedDialogs.h"
 #include "StagingLines.h"
-#include "TestDatabase.h"
 #include "import/readers/StagingLine.h"
 #include "import/review/ImportReviewContext.h"
 #include "import/review/U_ExtratoBancarioImportacaoExtrato.h"
@@ -27,6 +26,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
+#include "platform/ui/Language.h"
 #include "shell/U_Datamodule_Library.h"
 
 namespace {
@@ -57,7 +57,7 @@ QColor corDoTexto(QLabel* label) {
 
 class TestExtratoBancarioImportacaoExtrato : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> server;
+    std::unique_ptr<ScreenFixture> server;
     std::unique_ptr<ImportSession> session;
     std::unique_ptr<ImportReviewContext> context;
     QTemporaryDir folder;
@@ -123,10 +123,7 @@ class TestExtratoBancarioImportacaoExtrato : public QObject {
         grade->setCurrentIndex(
             tela->DS_MovimentoExtrato->index(tela->Q_MovimentoExtrato.currentRow(), 0));
         grade->edit(grade->currentIndex());
-        QLineEdit* editor = nullptr;
-        for (auto* e : grade->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                editor = e;
+        QLineEdit* editor = ModalDriver::cellEditor(grade);
         QVERIFY2(editor, "no cell editor opened");
         editor->selectAll();
         QTest::keyClicks(editor, texto);
@@ -153,14 +150,8 @@ class TestExtratoBancarioImportacaoExtrato : public QObject {
     }
 
 private slots:
-    void initTestCase() { DataModule_Library = new TDataModule_Library; }
-    void cleanupTestCase() {
-        delete DataModule_Library;
-        DataModule_Library = nullptr;
-    }
     void init() {
-        server = std::make_unique<TestDatabase>();
-        Data_Base().SetHandle(server->sessionHandle());
+        server = std::make_unique<ScreenFixture>();
         session = std::make_unique<ImportSession>(Data_Base());
         const QString arquivo = folder.filePath(QStringLiteral("extrato.ret"));
         QFile file(arquivo);
@@ -178,9 +169,6 @@ private slots:
     void cleanup() {
         context.reset();
         session.reset();
-        if (Data_Base().InTransaction())
-            Data_Base().Rollback();
-        Data_Base().SetHandle(nullptr);
         server.reset();
     }
 
@@ -234,8 +222,7 @@ private slots:
         LanguageDispatcher::instance().setLanguage(language);
         QStringList seen;
         revisa([&] {
-            seen << tela->B_Sair->text() << tela->B_Grava->text()
-                 << tela->B_Inconsistencia->text();
+            seen << tela->B_Sair->text() << tela->B_Grava->text() << tela->B_Inconsistencia->text();
         });
         LanguageDispatcher::instance().setLanguage(LanguageId::Portuguese);
         QCOMPARE(seen, texts);

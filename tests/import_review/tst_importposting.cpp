@@ -9,8 +9,6 @@
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -55,7 +53,7 @@ private:
     void serverExec(const QString& sql);
 
     std::unique_ptr<TestDatabase> server_;
-    std::unique_ptr<Database> db_;
+    Database* db_ = nullptr;
     std::unique_ptr<ImportSession> session_;
     std::unique_ptr<ImportPosting> posting_;
     QTemporaryDir folder_;
@@ -64,8 +62,7 @@ private:
 
 void TestImportPosting::init() {
     server_ = std::make_unique<TestDatabase>();
-    db_ = std::make_unique<Database>();
-    db_->SetHandle(server_->sessionHandle());
+    db_ = &server_->ownConnection();
     session_ = std::make_unique<ImportSession>(*db_);
     file_ = folder_.filePath(QStringLiteral("extrato.ret"));
     QFile file(file_);
@@ -76,9 +73,6 @@ void TestImportPosting::init() {
 void TestImportPosting::cleanup() {
     posting_.reset();
     session_.reset();
-    if (db_->InTransaction())
-        db_->Rollback();
-    db_.reset();
     server_.reset();
 }
 
@@ -105,8 +99,7 @@ QVariant TestImportPosting::scalar(const QString& sql) {
 
 // Runs on the test's own connection, outside the module's data layer (DDL of a backend).
 void TestImportPosting::serverExec(const QString& sql) {
-    QSqlQuery q(server_->database());
-    QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+    server_->execute(sql);
 }
 
 // Three days make three open automatic statements, each with its own copy of the file;

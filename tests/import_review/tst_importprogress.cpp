@@ -72,15 +72,14 @@ private:
     }
 
     std::unique_ptr<TestDatabase> server_;
-    std::unique_ptr<Database> db_;
+    Database* db_ = nullptr;
     std::unique_ptr<ImportSession> session_;
     std::unique_ptr<QWidget> window_;
 };
 
 void TestImportProgress::init() {
     server_ = std::make_unique<TestDatabase>();
-    db_ = std::make_unique<Database>();
-    db_->SetHandle(server_->sessionHandle());
+    db_ = &server_->ownConnection();
     session_ = std::make_unique<ImportSession>(*db_);
     window_ = std::make_unique<QWidget>();
     window_->show();
@@ -89,9 +88,6 @@ void TestImportProgress::init() {
 void TestImportProgress::cleanup() {
     window_.reset();
     session_.reset();
-    if (db_->InTransaction())
-        db_->Rollback();
-    db_.reset();
     server_.reset();
 }
 

@@ -68,22 +68,18 @@ private:
     int stagedRows();
 
     std::unique_ptr<TestDatabase> server_;
-    std::unique_ptr<Database> db_;
+    Database* db_ = nullptr;
     std::unique_ptr<ImportSession> session_;
 };
 
 void TestImportSession::init() {
     server_ = std::make_unique<TestDatabase>();
-    db_ = std::make_unique<Database>();
-    db_->SetHandle(server_->sessionHandle());
+    db_ = &server_->ownConnection();
     session_ = std::make_unique<ImportSession>(*db_);
 }
 
 void TestImportSession::cleanup() {
     session_.reset();
-    if (db_->InTransaction())
-        db_->Rollback();
-    db_.reset();
     server_.reset();
 }
 
@@ -447,8 +443,7 @@ void TestImportSession::twoWorkstationsImportAtOnce() {
     cleanup();
     server_ = std::make_unique<TestDatabase>(TestDatabase::Content::Demo,
                                              TestDatabase::Storage::TemporaryFolder);
-    db_ = std::make_unique<Database>();
-    db_->SetHandle(server_->sessionHandle());
+    db_ = &server_->ownConnection();
     session_ = std::make_unique<ImportSession>(*db_);
 
     QSqlDatabase otherConnection = server_->openAnotherConnection(QStringLiteral("other"));

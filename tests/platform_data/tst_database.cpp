@@ -16,7 +16,7 @@ const int kChave = 9201;
 class TestDatabaseConnection : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDatabase> server;
-    std::unique_ptr<Database> db;
+    Database* db = nullptr;
 
     int count() {
         Query q(*db);
@@ -36,13 +36,9 @@ class TestDatabaseConnection : public QObject {
 private slots:
     void initTestCase() {
         server = std::make_unique<TestDatabase>();
-        db = std::make_unique<Database>();
-        db->SetHandle(server->sessionHandle());
+        db = &server->ownConnection();
     }
-    void cleanupTestCase() {
-        db.reset();
-        server.reset();
-    }
+    void cleanupTestCase() { server.reset(); }
     void init() {
         if (db->InTransaction())
             db->Rollback();

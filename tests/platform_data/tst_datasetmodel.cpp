@@ -11,23 +11,19 @@
 class TestDataSetModel : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDatabase> server;
-    std::unique_ptr<Database> db;
+    Database* db = nullptr;
 
 private slots:
     void initTestCase() {
         server = std::make_unique<TestDatabase>();
-        db = std::make_unique<Database>();
-        db->SetHandle(server->sessionHandle());
+        db = &server->ownConnection();
         db->exec("DELETE FROM KORVA.CLAUSULA_IN WHERE CHAVE = 9301");
         db->exec("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO, CARACTER, DATA) "
                  "VALUES (9301, 1234.5, 'um', '2026-12-01')");
         db->exec(
             "INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO, CARACTER) VALUES (9301, -2, 'dois')");
     }
-    void cleanupTestCase() {
-        db.reset();
-        server.reset();
-    }
+    void cleanupTestCase() { server.reset(); }
 
     void showsFieldsWithTheirFormatsAndFollowsTheCursor() {
         Query q(*db);

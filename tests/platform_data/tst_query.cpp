@@ -15,7 +15,7 @@ const int kChave = 9101; // scratch rows of this suite in KORVA.CLAUSULA_IN
 class TestQuery : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDatabase> server;
-    std::unique_ptr<Database> db;
+    Database* db = nullptr;
 
     void fill(const QList<QPair<int, QString>>& rows) {
         Query q(*db);
@@ -57,13 +57,9 @@ class TestQuery : public QObject {
 private slots:
     void initTestCase() {
         server = std::make_unique<TestDatabase>();
-        db = std::make_unique<Database>();
-        db->SetHandle(server->sessionHandle());
+        db = &server->ownConnection();
     }
-    void cleanupTestCase() {
-        db.reset();
-        server.reset();
-    }
+    void cleanupTestCase() { server.reset(); }
 
     void changingTextClosesAndKeepsParameterValues() {
         fill({{1, "um"}, {2, "dois"}});

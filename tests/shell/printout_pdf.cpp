@@ -1,5 +1,6 @@
 // Writes the accounting inconsistency list of the error dialog, over two inconsistencies
 // recorded in the demo database, to the PDF file named on the command line.
+#include "PdfProgram.h"
 #include "TestDatabase.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDevices.h"
@@ -9,14 +10,10 @@
 
 #include <QApplication>
 #include <QSqlQuery>
-#include <cstdio>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s file.pdf\n", argv[0]);
-        return 2;
-    }
+    const QString pdf = pdfFileArgument(argc, argv);
     TestDatabase server;
     DataModule_Library = new TDataModule_Library;
     Data_Base().SetHandle(server.sessionHandle());
@@ -33,8 +30,7 @@ int main(int argc, char** argv) {
                "reativado ou trocado no cadastro de parâmetros do contas a receber')");
         TF_ProcessarContabilizacaoInconsistencia screen;
         screen.Q_Inconsistencia.Open();
-        ReportDevices::writePdf(ReportLayout::run(*screen.Relatorio),
-                                QString::fromLocal8Bit(argv[1]),
+        ReportDevices::writePdf(ReportLayout::run(*screen.Relatorio), pdf,
                                 QStringLiteral("Inconsistências Contábeis"));
     }
     Data_Base().SetHandle(nullptr);

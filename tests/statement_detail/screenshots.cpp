@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "ListaExtratos.h"
-#include "TestDatabase.h"
+#include "ScreenFixture.h"
 #include "statement/GradeLancamentos.h"
 #include "statement/U_ExtratoBancarioDetalhe.h"
 
@@ -35,14 +35,11 @@ void retrata(Query& lista, bool consulta, const QString& arquivo) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QDir folder(argc > 1 ? argv[1] : ".");
-    TestDatabase server;
-    DataModule_Library = new TDataModule_Library;
-    Data_Base().SetHandle(server.sessionHandle());
+    ScreenFixture server;
     {
         ListaExtratos lista(1);
         retrata(lista.em(2), false, folder.filePath("detail.png"));
         retrata(lista.em(1), true, folder.filePath("detail-readonly.png"));
     }
-    delete DataModule_Library;
     return 0;
 }

@@ -13,8 +13,8 @@
 
 #include "ListaExtratos.h"
 #include "ModalDriver.h"
+#include "ScreenFixture.h"
 #include "ScriptedDialogs.h"
-#include "TestDatabase.h"
 #include "platform/Errors.h"
 #include "platform/data/Database.h"
 #include "platform/data/Dialect.h"
@@ -60,7 +60,7 @@ bool posta(Query& q) {
 
 class TestExtratoBancarioDetalhe : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> server;
+    std::unique_ptr<ScreenFixture> server;
     std::unique_ptr<TF_ExtratoBancarioDetalhe> tela;
     QStringList pesquisas; // the statements the searches were opened with
     QVariant escolha;      // what the search dialog hands back
@@ -96,10 +96,7 @@ class TestExtratoBancarioDetalhe : public QObject {
         GradeLancamentos* grade = tela->grd_Item;
         grade->FocaColuna(coluna);
         grade->edit(grade->currentIndex());
-        QLineEdit* editor = nullptr;
-        for (auto* e : grade->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                editor = e;
+        QLineEdit* editor = ModalDriver::cellEditor(grade);
         QVERIFY2(editor, "no cell editor opened");
         editor->selectAll();
         QTest::keyClicks(editor, texto);
@@ -111,14 +108,8 @@ class TestExtratoBancarioDetalhe : public QObject {
     }
 
 private slots:
-    void initTestCase() { DataModule_Library = new TDataModule_Library; }
-    void cleanupTestCase() {
-        delete DataModule_Library;
-        DataModule_Library = nullptr;
-    }
     void init() {
-        server = std::make_unique<TestDatabase>();
-        Data_Base().SetHandle(server->sessionHandle());
+        server = std::make_unique<ScreenFixture>();
         tela = std::make_unique<TF_ExtratoBancarioDetalhe>();
         pesquisas.clear();
         escolha = QVariant();
@@ -130,7 +121,6 @@ private slots:
     }
     void cleanup() {
         tela.reset();
-        Data_Base().SetHandle(nullptr);
         server.reset();
     }
 

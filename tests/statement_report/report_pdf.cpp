@@ -13,7 +13,7 @@
 
 #include "LongDescriptions.h"
 #include "ModalDriver.h"
-#include "TestDatabase.h"
+#include "ScreenFixture.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "platform/report/ReportDevices.h"
 #include "platform/report/ReportLayout.h"
@@ -24,18 +24,13 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QDir folder(argc > 1 ? argv[1] : ".");
-    TestDatabase server;
+    ScreenFixture server(ScreenFixture::AccountSearch);
     const bool longas = argc > 2 && QByteArray(argv[2]) == "--long-descriptions";
     if (longas && !LongDescriptions::apply(server.database()).isEmpty())
         return 1;
-    DataModule_Library = new TDataModule_Library;
-    Data_Base().SetHandle(server.sessionHandle());
-    F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
     {
         TF_ExtratoBancario screen;
-        screen.show();
-        screen.activateWindow();
-        if (!QTest::qWaitForWindowActive(&screen))
+        if (!ScreenFixture::showActive(&screen))
             return 1;
         screen.AdrockDateTimeEdit1->setDate(QDate(2026, 11, 23));
         screen.AdrockDateTimeEdit2->setDate(QDate(2026, 12, 1));
@@ -57,7 +52,5 @@ int main(int argc, char** argv) {
             ReportLayout::run(relatorio.PreparaRelatorio()),
             folder.filePath(longas ? "statement-conference-long.pdf" : "statement-conference.pdf"));
     }
-    delete F_PesquisaGlobal5;
-    delete DataModule_Library;
     return 0;
 }

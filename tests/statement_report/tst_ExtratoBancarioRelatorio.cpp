@@ -11,17 +11,15 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStandardPaths>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "LongDescriptions.h"
 #include "ModalDriver.h"
-#include "TestDatabase.h"
+#include "PlacedTexts.h"
+#include "ScreenFixture.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/C_Preview.h"
 #include "framework/NumEdit.h"
@@ -35,17 +33,6 @@
 #include "statement/U_ExtratoBancarioRelatorio.h"
 
 namespace {
-
-// Band positions start at the left margin.
-constexpr double kMargin = 6.35;
-
-QStringList textsOf(const std::vector<const PlacedItem*>& items) {
-    QStringList texts;
-    for (const PlacedItem* item : items)
-        if (item->kind == PlacedItem::Kind::Text)
-            texts << item->text;
-    return texts;
-}
 
 QString textOf(const ReportPage& page, const QString& name) {
     return textsOf(page.named(name)).join(u'|');
@@ -80,27 +67,17 @@ struct Previewed {
 
 class TestExtratoBancarioRelatorio : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> server;
+    std::unique_ptr<ScreenFixture> server;
     std::unique_ptr<TF_ExtratoBancario> screen;
 
-    void sql(const QString& statement) {
-        QSqlQuery q(server->database());
-        QVERIFY2(q.exec(statement), qPrintable(q.lastError().text()));
-    }
+    void sql(const QString& statement) { server->execute(statement); }
 
     // Account 1 (Bradesco 12345-6) chosen through the account search, as the user does,
     // and its statements of `first` to `last` listed.
     void listAccountOne(const QDate& first, const QDate& last) {
         screen->AdrockDateTimeEdit1->setDate(first);
         screen->AdrockDateTimeEdit2->setDate(last);
-        ModalDriver::whenModal([](QWidget* search) {
-            auto* grid = ModalDriver::find<QTableView>(search, "DBGrid1");
-            const QAbstractItemModel* model = grid->model();
-            for (int row = 0; row < model->rowCount(); ++row)
-                if (model->index(row, 3).data().toInt() == 1)
-                    grid->setCurrentIndex(model->index(row, 0));
-            ModalDriver::click(search, "B_OK");
-        });
+        ScreenFixture::chooseInAccountSearch(1);
         QVERIFY(ModalDriver::typeText(screen.get(), "Edit_Conta", "12345"));
         QTest::keyClick(screen->Edit_Conta, Qt::Key_Tab);
         QCOMPARE(screen->Sequencial_Conta_Corrente.toInt(), 1);
@@ -132,30 +109,15 @@ class TestExtratoBancarioRelatorio : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        DataModule_Library = new TDataModule_Library;
-        F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
-        TF_ExtratoBancario::Tela_Relatorio = AbreRelatorioExtrato;
-    }
-    void cleanupTestCase() {
-        TF_ExtratoBancario::Tela_Relatorio = nullptr;
-        delete F_PesquisaGlobal5;
-        F_PesquisaGlobal5 = nullptr;
-        delete DataModule_Library;
-        DataModule_Library = nullptr;
-    }
+    void initTestCase() { TF_ExtratoBancario::Tela_Relatorio = AbreRelatorioExtrato; }
+    void cleanupTestCase() { TF_ExtratoBancario::Tela_Relatorio = nullptr; }
     void init() {
-        server = std::make_unique<TestDatabase>();
-        Data_Base().SetHandle(server->sessionHandle());
-        screen = std::make_unique<TF_ExtratoBancario>();
-        screen->show();
-        screen->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        server = std::make_unique<ScreenFixture>(ScreenFixture::AccountSearch);
+        QVERIFY(server->show(screen));
     }
     void cleanup() {
         ModalDriver::closeModals();
         screen.reset();
-        Data_Base().SetHandle(nullptr);
         server.reset();
     }
 

@@ -13,7 +13,7 @@
 #include <QToolButton>
 
 #include "ModalDriver.h"
-#include "TestDatabase.h"
+#include "ScreenFixture.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
@@ -23,10 +23,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QDir folder(argc > 1 ? argv[1] : ".");
-    TestDatabase server;
-    DataModule_Library = new TDataModule_Library;
-    Data_Base().SetHandle(server.sessionHandle());
-    F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
+    ScreenFixture server(ScreenFixture::AccountSearch);
     {
         TF_ExtratoBancario screen;
         screen.show();
@@ -77,7 +74,5 @@ int main(int argc, char** argv) {
         });
         app.exec();
     }
-    delete F_PesquisaGlobal5;
-    delete DataModule_Library;
     return 0;
 }

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -19,8 +18,8 @@
 #include <memory>
 
 #include "ModalDriver.h"
+#include "ScreenFixture.h"
 #include "ScriptedDialogs.h"
-#include "TestDatabase.h"
 #include "framework/C_FiltroGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "platform/data/Dialect.h"
@@ -68,13 +67,10 @@ private:
 
 class TestExtratoBancario : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> server;
+    std::unique_ptr<ScreenFixture> server;
     std::unique_ptr<TF_ExtratoBancario> screen;
 
-    void sql(const QString& statement) {
-        QSqlQuery q(server->database());
-        QVERIFY2(q.exec(statement), qPrintable(q.lastError().text()));
-    }
+    void sql(const QString& statement) { server->execute(statement); }
 
     QVariant scalar(const QString& statement) {
         QSqlQuery q(server->database());
@@ -105,17 +101,7 @@ class TestExtratoBancario : public QObject {
     // Chooses the account `id` in the account search when it opens, noting how many rows
     // it offered.
     static ModalDriver::Scheduled chooseInSearch(int id, int* rowsOffered = nullptr) {
-        return ModalDriver::whenModal([id, rowsOffered](QWidget* dialog) {
-            auto* grid = ModalDriver::find<QTableView>(dialog, "DBGrid1");
-            QVERIFY(grid);
-            const QAbstractItemModel* model = grid->model();
-            if (rowsOffered)
-                *rowsOffered = model->rowCount();
-            for (int row = 0; row < model->rowCount(); ++row)
-                if (model->index(row, 3).data().toInt() == id)
-                    grid->setCurrentIndex(model->index(row, 0));
-            ModalDriver::click(dialog, "B_OK");
-        });
+        return ScreenFixture::chooseInAccountSearch(id, rowsOffered);
     }
 
     // The import button is as wide as its caption asks (57 for "I&mportar", 110 for
@@ -129,13 +115,7 @@ class TestExtratoBancario : public QObject {
     bool goToStatement(int id) { return screen->MainTable.Locate("ID_EXTRATO_BANCARIO", id); }
 
     // A new screen, shown as init shows it; the user's rights are read as it shows.
-    void reopenScreen() {
-        screen.reset();
-        screen = std::make_unique<TF_ExtratoBancario>();
-        screen->show();
-        screen->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
-    }
+    void reopenScreen() { QVERIFY(ScreenFixture::show(screen)); }
 
     void listAccountOne() {
         chooseInSearch(1);
@@ -175,27 +155,12 @@ class TestExtratoBancario : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        DataModule_Library = new TDataModule_Library;
-        F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
-    }
-    void cleanupTestCase() {
-        delete F_PesquisaGlobal5;
-        F_PesquisaGlobal5 = nullptr;
-        delete DataModule_Library;
-        DataModule_Library = nullptr;
-    }
     void init() {
-        server = std::make_unique<TestDatabase>();
-        Data_Base().SetHandle(server->sessionHandle());
-        screen = std::make_unique<TF_ExtratoBancario>();
-        screen->show();
-        screen->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        server = std::make_unique<ScreenFixture>(ScreenFixture::AccountSearch);
+        QVERIFY(server->show(screen));
     }
     void cleanup() {
         screen.reset();
-        Data_Base().SetHandle(nullptr);
         server.reset();
     }
 
@@ -365,9 +330,7 @@ private slots:
             if (before)
                 before(q);
         };
-        chooseInSearch(1);
-        typeAccount("12345");
-        listPeriod(kFirstDay, kLastDay);
+        listAccountOne();
         QCOMPARE(screen->MainTable.RecordCount(), 6);
         QVERIFY(!cursors.isEmpty());
         for (int cursor : cursors)
@@ -427,9 +390,7 @@ private slots:
             "ID_EXTRATO_BANCARIO, CODIGO_HISTORICO_BANCARIO, VALOR, CODIGO_ESPECIE_MOVIMENTO) "
             "VALUES (900, 5, 111, 77.00, 'XYZ')");
         ScriptedDialogs dialogs;
-        chooseInSearch(1);
-        typeAccount("12345");
-        listPeriod(kFirstDay, kLastDay);
+        listAccountOne();
         QCOMPARE(screen->MainTable.RecordCount(), 6);
 
         QVERIFY(goToStatement(id));
@@ -579,9 +540,7 @@ private slots:
         QFETCH(bool, doubleClick);
         QFETCH(bool, changes);
         ScriptedDialogs dialogs;
-        chooseInSearch(1);
-        typeAccount("12345");
-        listPeriod(kFirstDay, kLastDay);
+        listAccountOne();
         QVERIFY(goToStatement(id));
 
         DataSetState state = DataSetState::Inactive;
@@ -781,9 +740,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(int, remaining);
         ScriptedDialogs dialogs;
-        chooseInSearch(1);
-        typeAccount("12345");
-        listPeriod(kFirstDay, kLastDay);
+        listAccountOne();
         QVERIFY(goToStatement(5));
         dialogs.expect(Dialog::Kind::Confirmation, Dialog::Button(answer));
         QVERIFY(ModalDriver::click(screen.get(), "B_Exclui"));
@@ -806,9 +763,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(int, remaining);
         ScriptedDialogs dialogs;
-        chooseInSearch(1);
-        typeAccount("12345");
-        listPeriod(kFirstDay, kLastDay);
+        listAccountOne();
         QVERIFY(goToStatement(3));
         dialogs.expect(Dialog::Kind::Confirmation, Dialog::Button(answer));
         if (answer == Dialog::Yes)
@@ -853,9 +808,7 @@ private slots:
             }
         }
         ScriptedDialogs dialogs;
-        chooseInSearch(1);
-        typeAccount("12345");
-        listPeriod(kFirstDay, kLastDay);
+        listAccountOne();
         QVERIFY(goToStatement(1));
         QVERIFY(screen->B_DesfazerConciliacao->isEnabled());
         dialogs.expect(Dialog::Kind::Confirmation, Dialog::Yes);
@@ -887,9 +840,7 @@ private slots:
     // sub-select, and neither undoes the other.
     void filterAndTitleSortApplyToTheList() {
         ScriptedDialogs dialogs;
-        chooseInSearch(1);
-        typeAccount("12345");
-        listPeriod(kFirstDay, kLastDay);
+        listAccountOne();
         Query& list = screen->MainTable;
 
         ModalDriver::whenModal([](QWidget* dialog) {

@@ -1,6 +1,7 @@
 #include "ModalDriver.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -241,6 +242,14 @@ void typeText(QWidget* widget, const QString& text) {
     else if (auto* rich = qobject_cast<QTextEdit*>(widget))
         rich->clear();
     QTest::keyClicks(widget, text);
+}
+
+QLineEdit* cellEditor(QAbstractItemView* grid) {
+    QLineEdit* editor = nullptr;
+    for (auto* e : grid->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    return editor;
 }
 
 bool typeText(QWidget* root, const QString& objectName, const QString& text) {

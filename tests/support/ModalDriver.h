@@ -17,6 +17,9 @@
 #include <functional>
 #include <memory>
 
+class QAbstractItemView;
+class QLineEdit;
+
 namespace ModalDriver {
 
 using Action = std::function<void(QWidget*)>;
@@ -65,6 +68,10 @@ bool click(QWidget* root, const QString& objectName);
 // key by key.
 bool typeText(QWidget* root, const QString& objectName, const QString& text);
 void typeText(QWidget* widget, const QString& text);
+
+// The editor of the grid cell being edited (the visible line edit over the grid's
+// viewport); nullptr when no cell is being edited.
+QLineEdit* cellEditor(QAbstractItemView* grid);
 
 // Presses one key on `widget`, or on the widget that has the focus when none is given.
 void pressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -3,6 +3,7 @@
 #include "ConnectionSettings.h"
 #include "HostDatabase.h"
 #include "platform/Errors.h"
+#include "platform/data/Database.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUuid>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +73,11 @@ TestDatabase::TestDatabase(Content content, Storage storage) {
     }
 }
 
+void TestDatabase::execute(const QString& statement) {
+    QSqlQuery q(database());
+    QVERIFY2(q.exec(statement), qPrintable(q.lastError().text()));
+}
+
 void TestDatabase::createPostgres(Content content) {
     postgresAdmin_ = qEnvironmentVariable("EXTRATO_TEST_PG");
     if (postgresAdmin_.trimmed().isEmpty()) {
@@ -111,6 +118,11 @@ void TestDatabase::createSqlite(Content content, Storage storage) {
 }
 
 TestDatabase::~TestDatabase() {
+    if (ownConnection_) {
+        if (ownConnection_->InTransaction())
+            ownConnection_->Rollback();
+        ownConnection_.reset();
+    }
     for (const QString& name : std::as_const(extraConnections_)) {
         QSqlDatabase::database(name, false).close();
         QSqlDatabase::removeDatabase(name);
@@ -127,6 +139,14 @@ TestDatabase::~TestDatabase() {
     }
     if (!sqliteFolder_.isEmpty())
         QDir(sqliteFolder_).removeRecursively();
+}
+
+Database& TestDatabase::ownConnection() {
+    if (!ownConnection_) {
+        ownConnection_ = std::make_unique<Database>();
+        ownConnection_->SetHandle(sessionHandle());
+    }
+    return *ownConnection_;
 }
 
 QSqlDatabase TestDatabase::database() const {

@@ -13,6 +13,9 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class Database;
 
 class TestDatabase {
 public:
@@ -30,8 +33,15 @@ public:
     // The Qt SQL connection of the test; the company of the session is 1.
     QString connectionName() const { return connectionName_; }
     QSqlDatabase database() const;
+    // Runs `statement` on that connection, outside the module's data layer; a failure fails
+    // the running test with the server's message.
+    void execute(const QString& statement);
     // The handle a host hands to the module, naming that connection.
     ExtratoSessionHandle* sessionHandle() { return &handle_; }
+    // The module's data layer on the test's session through a Database of the test's own
+    // (for code that needs no data module), made on first use; going away, the test
+    // database rolls back what it left open and releases it before the database goes.
+    Database& ownConnection();
 
     // A second, separately opened connection to the same database (SQLite: only with
     // Storage::TemporaryFolder); closed with the test database.
@@ -67,4 +77,5 @@ private:
     QString postgresDatabase_; // name of the database created for the test
     QString sqliteFolder_;     // temporary folder of the SQLite files, if any
     QStringList extraConnections_;
+    std::unique_ptr<Database> ownConnection_;
 };
