@@ -20,7 +20,22 @@ Timing median(std::vector<Timing> runs) {
     return runs[runs.size() / 2];
 }
 
+namespace {
+const char* const kGnuTime = "/usr/bin/time";
+}
+
 ProcessTimer::ProcessTimer(const QString& program, const QStringList& arguments) {
+    if (access(kGnuTime, X_OK) == 0) {
+        char path[] = "/tmp/bench-peak-XXXXXX";
+        const int fd = mkstemp(path);
+        if (fd >= 0) {
+            close(fd);
+            peakFile_ = path;
+            for (const char* word : {kGnuTime, "-f", "%M", "-o"})
+                words_.push_back(word);
+            words_.push_back(peakFile_);
+        }
+    }
     words_.push_back(QFile::encodeName(program));
     for (const QString& argument : arguments)
         words_.push_back(QFile::encodeName(argument));
@@ -34,6 +49,8 @@ ProcessTimer::ProcessTimer(const QString& program, const QStringList& arguments)
 
 ProcessTimer::~ProcessTimer() {
     posix_spawn_file_actions_destroy(&actions_);
+    if (!peakFile_.isEmpty())
+        unlink(peakFile_.constData());
 }
 
 Timing ProcessTimer::runOnce(int expectedStatus) {
@@ -54,7 +71,13 @@ Timing ProcessTimer::runOnce(int expectedStatus) {
         std::fprintf(stderr, "\n");
         std::exit(1);
     }
-    return {wall, cpuMsOf(usage), usage.ru_maxrss, WEXITSTATUS(status)};
+    long peakKiB = usage.ru_maxrss;
+    if (!peakFile_.isEmpty()) {
+        QFile peak(QString::fromLocal8Bit(peakFile_));
+        if (peak.open(QIODevice::ReadOnly))
+            peakKiB = peak.readAll().trimmed().split('\n').last().toLong();
+    }
+    return {wall, cpuMsOf(usage), peakKiB, WEXITSTATUS(status)};
 }
 
 Timing timeProcess(const QString& program, const QStringList& arguments, int runs,

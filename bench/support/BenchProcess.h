@@ -1,6 +1,9 @@
 #pragma once
 // A program run to its end with posix_spawn (no copy of the benchmark's memory, unlike a
 // fork), its output thrown away, timed by the clock and by its own rusage from wait4.
+// Its peak memory is taken by GNU time running it: a process started straight from the
+// benchmark counts the benchmark's own resident set as its peak (the kernel carries the
+// high-water mark of the memory a program is started from over to the program).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -30,6 +33,7 @@ public:
     Timing runOnce(int expectedStatus = 0);
 
 private:
+    QByteArray peakFile_; // where GNU time writes the peak, when it is there
     std::vector<QByteArray> words_;
     std::vector<char*> argv_;
     posix_spawn_file_actions_t actions_;
