@@ -2,6 +2,7 @@
 
 #include "import/session/ImportProgress.h"
 #include "import/session/ImportSession.h"
+#include "import/session/StagedLineQueries.h"
 #include "platform/Errors.h"
 #include "platform/data/BatchInsert.h"
 #include "platform/data/Database.h"
@@ -239,12 +240,7 @@ void ImportPosting::TravaConta() {
 
 void ImportPosting::LocalizaExtrato(const QDate& dia) {
     Query statement(session_.DataBase());
-    statement.SQL().SetLines({"SELECT ID_EXTRATO_BANCARIO, SITUACAO",
-                              "  FROM KORVA_FIN.EXTRATO_BANCARIO",
-                              " WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE",
-                              "   AND DATA_MOVIMENTO = :DATA_MOVIMENTO"});
-    statement.AddField("ID_EXTRATO_BANCARIO", FieldType::Float);
-    statement.AddField("SITUACAO", FieldType::String);
+    StagedLineQueries::DefineExtratoBancario(statement);
     statement.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(Sequencial_Conta_Corrente);
     statement.ParamByName("DATA_MOVIMENTO").SetAsDate(dia);
     statement.Open();

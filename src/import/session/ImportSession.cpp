@@ -57,10 +57,7 @@ ImportSession::ImportSession(Database& database)
     StagedLineQueries::DefineTempExtratoBancario(*tempExtratoBancario_);
     StagedLineQueries::DefineInconsistencias(*inconsistencias_);
     StagedLineQueries::DefineExtratoBancario(*extratoBancario_);
-    statementState_->SQL().SetLines({"SELECT SITUACAO FROM KORVA_FIN.EXTRATO_BANCARIO",
-                                     " WHERE DATA_MOVIMENTO = :DATA_MOVIMENTO",
-                                     "   AND SEQUENCIAL_CONTA_CORRENTE = :CONTA"});
-    statementState_->AddField("SITUACAO", FieldType::String);
+    StagedLineQueries::DefineExtratoBancario(*statementState_);
     addConciliatedDate_->SQL().SetText(QStringLiteral(
         "INSERT INTO KORVA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (:CHAVE, :CARACTER)"));
 }
@@ -310,7 +307,7 @@ void ImportSession::VerificaExtratoConciliado(const QDate& date, qint64 account)
     Query& statement = *statementState_;
     statement.Close();
     statement.ParamByName("DATA_MOVIMENTO").SetAsDate(date);
-    statement.ParamByName("CONTA").SetAsFloat(double(account));
+    statement.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(double(account));
     statement.Open();
     const bool reconciled =
         !statement.IsEmpty() && statement.FieldByName("SITUACAO").AsString() == u"C";

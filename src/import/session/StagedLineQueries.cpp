@@ -343,10 +343,12 @@ void DefineInconsistencias(Query& query) {
 }
 
 void DefineExtratoBancario(Query& query) {
-    query.SQL().SetLines({"SELECT ID_EXTRATO_BANCARIO", "  FROM KORVA_FIN.EXTRATO_BANCARIO",
+    query.SQL().SetLines({"SELECT ID_EXTRATO_BANCARIO, SITUACAO",
+                          "  FROM KORVA_FIN.EXTRATO_BANCARIO",
                           " WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE",
                           "   AND DATA_MOVIMENTO = :DATA_MOVIMENTO"});
     query.AddField("ID_EXTRATO_BANCARIO", FieldType::Float);
+    query.AddField("SITUACAO", FieldType::String);
 }
 
 } // namespace StagedLineQueries

@@ -20,8 +20,8 @@ void DefineTempExtratoBancario(Query& query);
 // ERRO, SOLUCAO and TIPO (the kind's label) of every distinct inconsistency, by label.
 void DefineInconsistencias(Query& query);
 
-// ID_EXTRATO_BANCARIO of the statements with :SEQUENCIAL_CONTA_CORRENTE and
-// :DATA_MOVIMENTO.
+// ID_EXTRATO_BANCARIO and SITUACAO of the statements with :SEQUENCIAL_CONTA_CORRENTE and
+// :DATA_MOVIMENTO: whether a day has a statement, and in what state.
 void DefineExtratoBancario(Query& query);
 
 } // namespace StagedLineQueries
