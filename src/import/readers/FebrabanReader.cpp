@@ -59,7 +59,10 @@ QString money(qint64 cents) {
 }
 
 // A record count of a trailer, when the bank filled it in: blanks, zeros or anything but
-// digits say nothing.
+// digits say nothing. Its six digits hold the count of a file of a million records or more
+// without its leading digits.
+constexpr qint64 kCountModulus = 1000000;
+
 template <typename View> std::optional<qint64> recordCount(View line, int first, int last) {
     const View field = slice(line, first, last);
     qint64 count = 0;
@@ -107,7 +110,7 @@ public:
     void trailer(qsizetype lineNumber, std::optional<qint64> records, qint64 debits,
                  qint64 credits) {
         const qsizetype held = lineNumber - lotFirst_ + 1;
-        if (records && *records != held)
+        if (records && *records != held % kCountModulus)
             refuse(QStringLiteral("O trailer do lote da linha %1 informa %2 registros, mas o lote "
                                   "tem %3.")
                        .arg(lineNumber)
@@ -126,7 +129,7 @@ public:
     void fileTrailer(qsizetype lineNumber, std::optional<qint64> records) {
         endOfLot();
         const qsizetype held = lineNumber - fileFirst_ + 1;
-        if (records && *records != held)
+        if (records && *records != held % kCountModulus)
             refuse(QStringLiteral("O trailer do arquivo da linha %1 informa %2 registros, mas o "
                                   "arquivo tem %3.")
                        .arg(lineNumber)
