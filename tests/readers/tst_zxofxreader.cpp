@@ -164,6 +164,14 @@ void TestZXOFXReader::transactionFieldsByTag_data() {
         << "DEBIT" << QDate(2024, 12, 6) << -1.0 << "L1"
         << ""
         << "SAQUE 24H";
+    // The account a transfer went to is not the statement's account.
+    QTest::newRow("BANKACCTTO of a transfer after MEMO")
+        << QByteArray("<STMTTRN>\n<TRNTYPE>XFER\n<DTPOSTED>20241207\n<TRNAMT>-9.00\n"
+                      "<FITID>T1\n<MEMO>TRANSF\n<BANKACCTTO>\n<BANKID>999\n<ACCTID>5555\n"
+                      "<ACCTTYPE>SAVINGS\n</BANKACCTTO>\n</STMTTRN>\n")
+        << "XFER" << QDate(2024, 12, 7) << -9.0 << "T1"
+        << ""
+        << "TRANSF";
 }
 
 void TestZXOFXReader::transactionFieldsByTag() {
@@ -175,8 +183,10 @@ void TestZXOFXReader::transactionFieldsByTag() {
     QFETCH(QString, document);
     QFETCH(QString, desc);
     for (const QByteArray bank : {"237", "707"}) {
-        const Read read = readText("<OFX>\n<BANKID>" + bank + "\n<BANKTRANLIST>\n" + transaction +
-                                   "</BANKTRANLIST>\n</OFX>\n");
+        const Read read = readText("<OFX>\n<BANKID>" + bank + "\n<ACCTID>1234\n<BANKTRANLIST>\n" +
+                                   transaction + "</BANKTRANLIST>\n</OFX>\n");
+        QCOMPARE(read.reader->BankID, bank.toInt());
+        QCOMPARE(read.reader->AccountID, QStringLiteral("1234"));
         QCOMPARE(read.reader->Count(), 1);
         const TOFXItem& item = read.item(0);
         QCOMPARE(item.MovType, type);
