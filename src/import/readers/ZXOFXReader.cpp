@@ -165,13 +165,11 @@ OFX_TAG(BANKTRANLIST);
 OFX_TAG(STMTTRN);
 OFX_TAG(TRNTYPE);
 OFX_TAG(DTPOSTED);
-OFX_TAG(DTUSER);
 OFX_TAG(TRNAMT);
 OFX_TAG(FITID);
 OFX_TAG(CHECKNUM);
 OFX_TAG(REFNUM);
 OFX_TAG(NAME);
-OFX_TAG(PAYEEID);
 OFX_TAG(MEMO);
 #undef OFX_TAG
 
@@ -721,9 +719,11 @@ template <typename View> QString StatementScan<View>::history(View line, const T
 template <typename View> void StatementScan<View>::readTransaction() {
     const qsizetype blockLine = lineNumber();
     TOFXItem& item = items_.emplace_back();
-    bool amount = false, date = false, refnum = false, memo = false;
+    // The fields met so far: a field written twice keeps its first value.
+    bool type = false, date = false, amount = false, id = false, checknum = false, refnum = false,
+         memo = false;
     std::optional<QString> name;
-    const auto once = [](bool& seen) { return !std::exchange(seen, true); };
+    const auto first = [](bool& seen) { return !std::exchange(seen, true); };
     for (;;) {
         const LineCursor<View> before = lines_;
         const qsizetype beforeNumber = lineNumber_;
@@ -736,27 +736,27 @@ template <typename View> void StatementScan<View>::readTransaction() {
         }
         switch (field) {
         case Field::TrnType:
-            if (item.MovType.isEmpty())
+            if (first(type))
                 item.MovType = movementType(line);
             break;
         case Field::DtPosted:
-            if (once(date))
+            if (first(date))
                 item.MovDate = toPostingDate(sliceOf(line, DTPOSTED), lineNumber());
             break;
         case Field::TrnAmt:
-            if (once(amount))
+            if (first(amount))
                 takeAmount(item, line);
             break;
         case Field::FitId:
-            if (item.ID.isEmpty())
+            if (first(id))
                 item.ID = fitid(line);
             break;
         case Field::CheckNum:
-            if (!refnum && item.Document.isEmpty())
+            if (first(checknum) && !refnum)
                 item.Document = valueOf(line, CHECKNUM);
             break;
         case Field::RefNum:
-            if (once(refnum))
+            if (first(refnum))
                 item.Document = valueOf(line, REFNUM);
             break;
         case Field::Name:
@@ -764,7 +764,7 @@ template <typename View> void StatementScan<View>::readTransaction() {
                 name = history(line, NAME);
             break;
         case Field::Memo:
-            if (once(memo))
+            if (first(memo))
                 item.Desc = history(line, MEMO);
             break;
         case Field::Other:
