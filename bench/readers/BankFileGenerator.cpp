@@ -163,7 +163,8 @@ QByteArray febraban(const FileShape& shape) {
         .number(151, 18, 125000000 + credits - debits)
         .text(169, "C")
         .text(170, "F")
-        .number(171, 6, movements)
+        // The lot's records (its header, details and trailer), as many digits as the field holds.
+        .number(171, 6, (movements + 2) % 1000000)
         .number(177, 18, debits)
         .number(195, 18, credits)
         .appendTo(out);
@@ -172,7 +173,7 @@ QByteArray febraban(const FileShape& shape) {
         .text(4, "9999")
         .text(8, "9")
         .number(18, 6, 1)
-        .number(24, 6, movements + 4)
+        .number(24, 6, (movements + 4) % 1000000)
         .appendTo(out);
     return out;
 }

@@ -57,8 +57,8 @@ private slots:
     void importEndsWithAMessage_data();
     void importEndsWithAMessage();
     void accountIdentifierThatIsNotANumber();
-    void movementWithoutAPostingDateRefusesTheImport_data();
-    void movementWithoutAPostingDateRefusesTheImport();
+    void movementWithoutADateOrAmountRefusesTheImport_data();
+    void movementWithoutADateOrAmountRefusesTheImport();
 
 private:
     void exec(const QString& sql);
@@ -314,32 +314,39 @@ void TestOfxImport::accountIdentifierThatIsNotANumber() {
 }
 
 // A movement whose posting date is missing or no date fell out of every period without a
-// word. The import is refused naming the file; the previous import's lines stay.
-void TestOfxImport::movementWithoutAPostingDateRefusesTheImport_data() {
-    QTest::addColumn<QByteArray>("dtposted"); // the second movement's DTPOSTED line
+// word, and one without its amount was staged at 0. The import is refused naming the file
+// and the movement; the previous import's lines stay.
+void TestOfxImport::movementWithoutADateOrAmountRefusesTheImport_data() {
+    QTest::addColumn<QByteArray>("tag");         // the second movement's line that is replaced
+    QTest::addColumn<QByteArray>("replacement"); // what stands there instead
     QTest::addColumn<PeriodWindow>("window");
     QTest::addColumn<QString>("message");
-    const QByteArray line("<DTPOSTED>20261204120000[-3:BRT]\n");
-    // The positional reader then finds nothing at its places: no FITID either.
-    QTest::newRow("missing") << QByteArray() << PeriodWindow()
-                             << "o movimento 2 não tem data de lançamento (DTPOSTED) válida.";
+    const QByteArray date("<DTPOSTED>");
+    QTest::newRow("missing") << date << QByteArray() << PeriodWindow()
+                             << "Linha 30: o movimento 2 (FITID \"K2\") não tem data de "
+                                "lançamento (DTPOSTED) válida.";
     QTest::newRow("missing, with a period")
-        << QByteArray() << period({2026, 12, 4}, {2026, 12, 4}) << "o movimento 2 não tem data";
-    QTest::newRow("empty") << QByteArray("<DTPOSTED>\n") << PeriodWindow()
+        << date << QByteArray() << period({2026, 12, 4}, {2026, 12, 4})
+        << "o movimento 2 (FITID \"K2\") não tem data";
+    QTest::newRow("empty") << date << QByteArray("<DTPOSTED>\n") << PeriodWindow()
                            << "Linha 32: \"\" não é uma data válida.";
-    QTest::newRow("not a date") << QByteArray("<DTPOSTED>20261304\n") << PeriodWindow()
+    QTest::newRow("not a date") << date << QByteArray("<DTPOSTED>20261304\n") << PeriodWindow()
                                 << "Linha 32: \"20261304\" não é uma data válida.";
+    QTest::newRow("amount missing, an unknown element in its place")
+        << QByteArray("<TRNAMT>") << QByteArray("<DTAVAIL>20261204\n") << PeriodWindow()
+        << "Linha 30: o movimento 2 (FITID \"K2\") não tem valor (TRNAMT).";
 }
 
-void TestOfxImport::movementWithoutAPostingDateRefusesTheImport() {
-    QFETCH(QByteArray, dtposted);
+void TestOfxImport::movementWithoutADateOrAmountRefusesTheImport() {
+    QFETCH(QByteArray, tag);
+    QFETCH(QByteArray, replacement);
     QFETCH(PeriodWindow, window);
     QFETCH(QString, message);
     QFile original(fixture("kinds_and_totals.ofx"));
     QVERIFY(original.open(QIODevice::ReadOnly));
     QByteArray text = original.readAll();
-    const qsizetype second = text.indexOf("<DTPOSTED>", text.indexOf("<FITID>K1"));
-    text.replace(second, text.indexOf('\n', second) + 1 - second, dtposted);
+    const qsizetype second = text.indexOf(tag, text.indexOf("<FITID>K1"));
+    text.replace(second, text.indexOf('\n', second) + 1 - second, replacement);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("sem_data.ofx"));
     QFile file(path);

@@ -18,9 +18,14 @@ StatementFile readFixture(FebrabanMember member, const PeriodWindow& window = {}
     return FebrabanReader(member).read(BankFile::load(fixturePath(kTwoLots)), window);
 }
 
-// A record of the fixture with `text` written from 1-based `column` on.
-QList<QByteArray> withField(int record, int column, const QByteArray& text) {
-    QList<QByteArray> records = fixtureRecords(kTwoLots);
+// A credit cooperative's shape (bank 112): one lot of three details whose trailer holds
+// the right record counts (lot 5, file 7) and leaves its debit and credit sums at zero.
+const QString kZeroLotSums = QStringLiteral("febraban_zero_lot_sums.ret");
+
+// A record of a fixture with `text` written from 1-based `column` on.
+QList<QByteArray> withField(int record, int column, const QByteArray& text,
+                            const QString& fixture = kTwoLots) {
+    QList<QByteArray> records = fixtureRecords(fixture);
     records[record].replace(column - 1, text.size(), text);
     return records;
 }
@@ -42,6 +47,8 @@ private slots:
     void membersDifferInHistoryDocumentAndAgencyDigit();
     void sharedDetailColumns();
     void lastLotHeaderAndTrailerWin();
+    void trailerFieldsLeftAtZeroAreNotChecked_data();
+    void trailerFieldsLeftAtZeroAreNotChecked();
     void incompleteFileIsRefused_data();
     void incompleteFileIsRefused();
     void fileOfLineBreaksIsRefusedAtItsFirstLine();
@@ -168,6 +175,35 @@ void TestFebrabanReader::lastLotHeaderAndTrailerWin() {
     QCOMPARE(blank.lines.front().saldo_inicial, 2.50);
 }
 
+// A bank that leaves a count or a sum of its trailers at zero (a cooperative writes its lot
+// sums as zeros) or blank is not refused for it; the fields it did fill are checked.
+void TestFebrabanReader::trailerFieldsLeftAtZeroAreNotChecked_data() {
+    QTest::addColumn<QList<QByteArray>>("records");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<double>("totalDebito"); // as the last lot trailer holds it
+    QTest::addColumn<double>("totalCredito");
+    QTest::newRow("lot sums at zero, counts right")
+        << fixtureRecords(kZeroLotSums) << 3 << 0.0 << 0.0;
+    QTest::newRow("lot sums and the lot count at zero")
+        << withField(5, 171, "000000", kZeroLotSums) << 3 << 0.0 << 0.0;
+    QTest::newRow("counts blank, only the debit sum at zero")
+        << withField(8, 177, "000000000000000000") << 4 << 0.0 << 0.01;
+    QTest::newRow("counts right, sums filled")
+        << withField(8, 171, "000004", kTwoLots) << 4 << 42.0 << 0.01;
+}
+
+void TestFebrabanReader::trailerFieldsLeftAtZeroAreNotChecked() {
+    QFETCH(QList<QByteArray>, records);
+    QFETCH(int, lines);
+    QFETCH(double, totalDebito);
+    QFETCH(double, totalCredito);
+    const StatementFile file =
+        FebrabanReader(FebrabanMember::Generic).read(fileOfRecords(records), {});
+    QCOMPARE(int(file.lines.size()), lines);
+    QCOMPARE(file.total_debito, totalDebito);
+    QCOMPARE(file.total_credito, totalCredito);
+}
+
 // A file cut short or whose lots do not add up is refused before anything is staged,
 // saying what is missing.
 void TestFebrabanReader::incompleteFileIsRefused_data() {
@@ -196,10 +232,33 @@ void TestFebrabanReader::incompleteFileIsRefused_data() {
            "1,51, créditos 987,65) não conferem com os lançamentos do lote (débitos 1,50, "
            "créditos 987,65).";
     QTest::newRow("lot trailer's credits differ from its details")
-        << withField(8, 195, "000000000000000000")
+        << withField(8, 195, "000000000000000002")
         << "Estrutura do arquivo inválida! Os totais do trailer do lote da linha 9 (débitos "
-           "42,00, créditos 0,00) não conferem com os lançamentos do lote (débitos 42,00, "
+           "42,00, créditos 0,02) não conferem com os lançamentos do lote (débitos 42,00, "
            "créditos 0,01).";
+    // With the sums left at zero, the counts are what tells a lot cut or altered.
+    QTest::newRow("lot trailer whose count is wrong")
+        << withField(5, 171, "000006", kZeroLotSums)
+        << "Estrutura do arquivo inválida! O trailer do lote da linha 6 informa 6 registros, mas "
+           "o lote tem 5.";
+    QList<QByteArray> detailLost = fixtureRecords(kZeroLotSums);
+    detailLost.removeAt(3);
+    QTest::newRow("a detail lost from a lot whose sums are zero")
+        << detailLost
+        << "Estrutura do arquivo inválida! O trailer do lote da linha 5 informa 5 registros, mas "
+           "o lote tem 4.";
+    QList<QByteArray> detailAdded = fixtureRecords(kZeroLotSums);
+    detailAdded.insert(3, detailAdded.at(3));
+    QTest::newRow("a detail written twice, lot count wrong")
+        << detailAdded
+        << "Estrutura do arquivo inválida! O trailer do lote da linha 7 informa 5 registros, mas "
+           "o lote tem 6.";
+    QTest::newRow("file trailer whose count is wrong")
+        << withField(6, 24, "000008", kZeroLotSums)
+        << "Estrutura do arquivo inválida! O trailer do arquivo da linha 7 informa 8 registros, "
+           "mas o arquivo tem 7.";
+    QTest::newRow("zero sums, without the trailers")
+        << fixtureRecords(kZeroLotSums).mid(0, 5) << lotTrailer.arg(5);
 }
 
 void TestFebrabanReader::incompleteFileIsRefused() {

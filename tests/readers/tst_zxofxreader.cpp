@@ -33,6 +33,9 @@ class TestZXOFXReader : public QObject {
 private slots:
     void positionalReader();
     void tagLoopReaderOfBanks21And707();
+    void transactionFieldsByTag_data();
+    void transactionFieldsByTag();
+    void blocksWithoutClosingTag();
     void ledgerForms_data();
     void ledgerForms();
     void accountFormat_data();
@@ -77,15 +80,15 @@ void TestZXOFXReader::positionalReader() {
     QCOMPARE(second.Document, QString());
     QCOMPARE(second.Desc, QStringLiteral("TARIFA")); // after NAME
 
-    // TRNAMT before DTPOSTED: both are out of place and lost.
+    // TRNAMT before DTPOSTED: each field is read by its tag.
     const TOFXItem& third = read.item(2);
     QCOMPARE(third.MovType, QStringLiteral("CREDIT"));
-    QVERIFY(third.MovDate.isNull());
-    QCOMPARE(third.Value, 0.0);
+    QCOMPARE(third.MovDate, QDate(2024, 3, 7));
+    QCOMPARE(third.Value, 500.0);
     QCOMPARE(third.ID, QStringLiteral("3"));
     QCOMPARE(third.Desc, QStringLiteral("FORA DE ORDEM"));
 
-    QCOMPARE(read.reader->InitialBalance, 2469.12); // ledger 0 minus the amounts read
+    QCOMPARE(read.reader->InitialBalance, 1969.12); // ledger 0 minus the amounts read
 }
 
 void TestZXOFXReader::tagLoopReaderOfBanks21And707() {
@@ -102,16 +105,116 @@ void TestZXOFXReader::tagLoopReaderOfBanks21And707() {
     QCOMPARE(first.ID, QStringLiteral("A1"));
     QCOMPARE(first.Desc, QStringLiteral("SAÍDA PIX"));
 
-    // The line after DTUSER (the amount) and after NAME (a memo) is not looked at;
-    // the block is cut after eight lines, before its last memo.
+    // The whole block is read, also the lines after DTUSER and NAME and those past the
+    // eighth; a memo written twice keeps its first text.
     const TOFXItem& second = read.item(1);
     QCOMPARE(second.MovDate, QDate(2024, 2, 2));
-    QCOMPARE(second.Value, 0.0);
+    QCOMPARE(second.Value, 5.0);
     QCOMPARE(second.Document, QStringLiteral("88"));
-    QCOMPARE(second.Desc, QString());
+    QCOMPARE(second.Desc, QStringLiteral("NÃO LIDO"));
 
     QCOMPARE(read.reader->FinalBalance, 1500.50); // LEDGERBAL/BALAMT
-    QCOMPARE(read.reader->InitialBalance, 1520.50);
+    QCOMPARE(read.reader->InitialBalance, 1515.50);
+}
+
+// Inside a transaction block each field is read by its tag, in any order, whatever other
+// elements or blank lines stand between; banks 21 and 707 read the same. The positional
+// reading lost every field after an element it did not expect (value 0, no FITID).
+void TestZXOFXReader::transactionFieldsByTag_data() {
+    QTest::addColumn<QByteArray>("transaction");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("desc");
+    QTest::newRow("DTAVAIL between date and amount, NAME without MEMO, milliseconds")
+        << QByteArray("<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20241202030000.000\n"
+                      "<DTAVAIL>20241202030000.000\n<TRNAMT>-45.90\n<FITID>20241202001\n"
+                      "<NAME>PIX ENVIADO JOAO\n</STMTTRN>\n")
+        << "DEBIT" << QDate(2024, 12, 2) << -45.90 << "20241202001"
+        << ""
+        << "PIX ENVIADO JOAO";
+    QTest::newRow("PAYEE aggregate before MEMO")
+        << QByteArray("<STMTTRN>\n<TRNTYPE>PAYMENT\n<DTPOSTED>20241203\n<TRNAMT>-120.00\n"
+                      "<FITID>P1\n<PAYEE>\n<NAME>LOJA EXEMPLO\n<ADDR1>RUA A 10\n"
+                      "<CITY>SAO PAULO\n</PAYEE>\n<MEMO>COMPRA LOJA EXEMPLO\n</STMTTRN>\n")
+        << "PAYMENT" << QDate(2024, 12, 3) << -120.0 << "P1"
+        << ""
+        << "COMPRA LOJA EXEMPLO";
+    QTest::newRow("blank lines, SRVRTID and CURRENCY among the fields")
+        << QByteArray("<STMTTRN>\n\n<TRNTYPE>CREDIT\n\n<DTPOSTED>20241204\n<SRVRTID>99\n"
+                      "<CURRENCY>\n<CURRATE>1.0\n<CURSYM>BRL\n</CURRENCY>\n\n<TRNAMT>300,00\n"
+                      "<FITID>C1\n<CHECKNUM>55\n\n<MEMO>TED RECEBIDA\n</STMTTRN>\n")
+        << "CREDIT" << QDate(2024, 12, 4) << 300.0 << "C1"
+        << "55"
+        << "TED RECEBIDA";
+    QTest::newRow("XML, every element closed, fields in another order")
+        << QByteArray("<STMTTRN>\n<FITID>X1</FITID>\n<TRNAMT>-7.50</TRNAMT>\n"
+                      "<MEMO>Tarifa</MEMO>\n<DTUSER>20241201</DTUSER>\n"
+                      "<DTPOSTED>20241205100000.000</DTPOSTED>\n<REFNUM>R7</REFNUM>\n"
+                      "<CHECKNUM>C7</CHECKNUM>\n<TRNTYPE>FEE</TRNTYPE>\n</STMTTRN>\n")
+        << "FEE" << QDate(2024, 12, 5) << -7.5 << "X1"
+        << "R7"
+        << "Tarifa";
+    QTest::newRow("XML on one line, NAME closed without MEMO")
+        << QByteArray("<STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20241206</DTPOSTED>"
+                      "<DTAVAIL>20241206</DTAVAIL><TRNAMT>-1.00</TRNAMT><FITID>L1</FITID>"
+                      "<NAME>SAQUE 24H</NAME></STMTTRN>\n")
+        << "DEBIT" << QDate(2024, 12, 6) << -1.0 << "L1"
+        << ""
+        << "SAQUE 24H";
+    // The account a transfer went to is not the statement's account.
+    QTest::newRow("BANKACCTTO of a transfer after MEMO")
+        << QByteArray("<STMTTRN>\n<TRNTYPE>XFER\n<DTPOSTED>20241207\n<TRNAMT>-9.00\n"
+                      "<FITID>T1\n<MEMO>TRANSF\n<BANKACCTTO>\n<BANKID>999\n<ACCTID>5555\n"
+                      "<ACCTTYPE>SAVINGS\n</BANKACCTTO>\n</STMTTRN>\n")
+        << "XFER" << QDate(2024, 12, 7) << -9.0 << "T1"
+        << ""
+        << "TRANSF";
+}
+
+void TestZXOFXReader::transactionFieldsByTag() {
+    QFETCH(QByteArray, transaction);
+    QFETCH(QString, type);
+    QFETCH(QDate, date);
+    QFETCH(double, value);
+    QFETCH(QString, id);
+    QFETCH(QString, document);
+    QFETCH(QString, desc);
+    for (const QByteArray bank : {"237", "707"}) {
+        const Read read = readText("<OFX>\n<BANKID>" + bank + "\n<ACCTID>1234\n<BANKTRANLIST>\n" +
+                                   transaction + "</BANKTRANLIST>\n</OFX>\n");
+        QCOMPARE(read.reader->BankID, bank.toInt());
+        QCOMPARE(read.reader->AccountID, QStringLiteral("1234"));
+        QCOMPARE(read.reader->Count(), 1);
+        const TOFXItem& item = read.item(0);
+        QCOMPARE(item.MovType, type);
+        QCOMPARE(item.MovDate, date);
+        QCOMPARE(item.Value, value);
+        QCOMPARE(item.ID, id);
+        QCOMPARE(item.Document, document);
+        QCOMPARE(item.Desc, desc);
+        QCOMPARE(read.reader->InitialBalance, -value);
+    }
+}
+
+// Without its "</STMTTRN>" a block ends at the next "<STMTTRN>" or at the end of the list;
+// what follows the list is read as usual.
+void TestZXOFXReader::blocksWithoutClosingTag() {
+    const Read read = readText("<OFX>\n<BANKTRANLIST>\n"
+                               "<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20241202\n<TRNAMT>-1.00\n"
+                               "<FITID>A\n"
+                               "<STMTTRN>\n<TRNTYPE>CREDIT\n<DTPOSTED>20241203\n<TRNAMT>2.00\n"
+                               "<FITID>B\n<MEMO>ULTIMO\n"
+                               "</BANKTRANLIST>\n<LEDGER>10.00\n</OFX>\n");
+    QCOMPARE(read.reader->Count(), 2);
+    QCOMPARE(read.item(0).ID, QStringLiteral("A"));
+    QCOMPARE(read.item(0).Desc, QString());
+    QCOMPARE(read.item(1).Value, 2.0);
+    QCOMPARE(read.item(1).Desc, QStringLiteral("ULTIMO"));
+    QCOMPARE(read.reader->FinalBalance, 10.0);
+    QCOMPARE(read.reader->InitialBalance, 9.0);
 }
 
 void TestZXOFXReader::ledgerForms_data() {
@@ -301,6 +404,20 @@ void TestZXOFXReader::badStatements_data() {
         << QByteArray("<OFX>\n<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20240230\n<TRNAMT>-1.00\n"
                       "<FITID>1\n<MEMO>X\n</STMTTRN>\n")
         << "Linha 4: \"20240230\"";
+    // Read as 0 it was staged at 0; without its date it fell out of every period.
+    QTest::newRow("a movement without TRNAMT")
+        << QByteArray("<OFX>\n<BANKTRANLIST>\n<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20241202\n"
+                      "<DTAVAIL>20241202\n<FITID>F1\n<NAME>X\n</STMTTRN>\n</BANKTRANLIST>\n")
+        << "Linha 3: o movimento 1 (FITID \"F1\") não tem valor (TRNAMT).";
+    QTest::newRow("a movement without DTPOSTED nor FITID, closing tag left out")
+        << QByteArray("<OFX>\n<BANKTRANLIST>\n<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20241202\n"
+                      "<TRNAMT>-1.00\n<FITID>F1\n<STMTTRN>\n<TRNTYPE>DEBIT\n<TRNAMT>-2.00\n"
+                      "</BANKTRANLIST>\n")
+        << "Linha 8: o movimento 2 não tem data de lançamento (DTPOSTED) válida.";
+    QTest::newRow("an empty TRNAMT")
+        << QByteArray("<OFX>\n<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20240101\n<TRNAMT>\n"
+                      "<FITID>1\n</STMTTRN>\n")
+        << "Linha 5: \"\" não é um valor numérico válido.";
     QTest::newRow("ends inside a transaction")
         << fixtureBytes("ofx_truncated.ofx") << "O arquivo OFX termina";
     QTest::newRow("amount beyond what the staging columns hold")
@@ -375,10 +492,11 @@ void TestZXOFXReader::realStatements_data() {
         << "real/nubank_finantza_conta.ofx" << 260 << "9939387-4" << 0 << QDate(2022, 5, 5)
         << 1000.0 << "62736684-643b-4066-acdc-b9c293388aac"
         << "" << QString() << -1.23;
-    QTest::newRow("OFX 2 XML") << "real/us_asgrim_xml200.ofx" << 987654321 << "098-121" << 2
-                               << QDate(2007, 7, 9) << -100.0 << "980309001"
-                               << "1025"
-                               << "" << -250.0;
+    QTest::newRow("OFX 2 XML, NAME without MEMO")
+        << "real/us_asgrim_xml200.ofx" << 987654321 << "098-121" << 2 << QDate(2007, 7, 9) << -100.0
+        << "980309001"
+        << "1025"
+        << "Cheque" << -250.0;
 }
 
 // Every transaction block of a real statement becomes an item with its date and id.

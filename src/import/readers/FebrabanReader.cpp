@@ -5,6 +5,7 @@
 #include "ReaderErrors.h"
 
 #include <algorithm>
+#include <optional>
 
 using FixedColumns::number;
 using FixedColumns::slice;
@@ -57,14 +58,44 @@ QString money(qint64 cents) {
     throw FileStructureError(QStringLiteral("Estrutura do arquivo inválida! ") + what);
 }
 
+// A record count of a trailer, when the bank filled it in: blanks, zeros or anything but
+// digits say nothing. Its six digits hold the count of a file of a million records or more
+// without its leading digits.
+constexpr qint64 kCountModulus = 1000000;
+
+template <typename View> std::optional<qint64> recordCount(View line, int first, int last) {
+    const View field = slice(line, first, last);
+    qint64 count = 0;
+    bool digits = false;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char16_t c = FixedColumns::unit(field[i]);
+        if (c == u' ')
+            continue;
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        digits = true;
+        count = count * 10 + (c - u'0');
+    }
+    return digits && count > 0 ? std::optional<qint64>(count) : std::nullopt;
+}
+
 // The lots of a file as the first pass meets them: every lot that holds details ends with
-// its trailer ("5"), whose debit and credit totals are those of its details, and the file
-// ends with its trailer ("9"). A file cut short (an interrupted download, a clipped
-// attachment) would otherwise be imported in part without a word.
+// its trailer ("5") and the file ends with its trailer ("9"). What the bank filled in the
+// trailers must match what the file holds: the record counts of the lot (header and
+// trailer included) and of the file, and the lot's debit and credit totals. A count or a
+// total left at zero is not checked (a cooperative writes its lot totals as zeros). A file
+// cut short (an interrupted download, a clipped attachment) or altered would otherwise be
+// imported in part without a word.
 class LotCheck {
 public:
-    void header() {
+    void fileHeader(qsizetype lineNumber) {
         endOfLot();
+        fileFirst_ = lineNumber;
+        lotFirst_ = lineNumber + 1;
+    }
+    void header(qsizetype lineNumber) {
+        endOfLot();
+        lotFirst_ = lineNumber;
         debits_ = credits_ = 0;
     }
     void detail(qsizetype lineNumber, char16_t type, qint64 cents) {
@@ -76,17 +107,36 @@ public:
         else if (type == u'C')
             add(credits_);
     }
-    void trailer(qsizetype lineNumber, qint64 debits, qint64 credits) {
-        if (debits != debits_ || credits != credits_)
+    void trailer(qsizetype lineNumber, std::optional<qint64> records, qint64 debits,
+                 qint64 credits) {
+        const qsizetype held = lineNumber - lotFirst_ + 1;
+        if (records && *records != held % kCountModulus)
+            refuse(QStringLiteral("O trailer do lote da linha %1 informa %2 registros, mas o lote "
+                                  "tem %3.")
+                       .arg(lineNumber)
+                       .arg(*records)
+                       .arg(held));
+        if ((debits != 0 && debits != debits_) || (credits != 0 && credits != credits_))
             refuse(QStringLiteral("Os totais do trailer do lote da linha %1 (débitos %2, créditos "
                                   "%3) não conferem com os lançamentos do lote (débitos %4, "
                                   "créditos %5).")
                        .arg(lineNumber)
                        .arg(money(debits), money(credits), money(debits_), money(credits_)));
         lastDetail_ = 0;
+        lotFirst_ = lineNumber + 1;
         debits_ = credits_ = 0;
     }
-    void fileTrailer() { endOfLot(); }
+    void fileTrailer(qsizetype lineNumber, std::optional<qint64> records) {
+        endOfLot();
+        const qsizetype held = lineNumber - fileFirst_ + 1;
+        if (records && *records != held % kCountModulus)
+            refuse(QStringLiteral("O trailer do arquivo da linha %1 informa %2 registros, mas o "
+                                  "arquivo tem %3.")
+                       .arg(lineNumber)
+                       .arg(*records)
+                       .arg(held));
+        fileFirst_ = lotFirst_ = lineNumber + 1;
+    }
     void end(char16_t lastType) {
         endOfLot();
         if (lastType != u'9')
@@ -102,6 +152,8 @@ private:
     }
 
     qsizetype lastDetail_ = 0; // the last detail of a lot whose trailer has not come yet
+    qsizetype lotFirst_ = 1;   // the first record of the current lot, its header when it has one
+    qsizetype fileFirst_ = 1;  // the file header, or the first line without one
     qint64 debits_ = 0, credits_ = 0;
 };
 
@@ -127,8 +179,10 @@ StatementFile FebrabanReader::readLines(Cursor lines, const PeriodWindow& window
         if (line.size() != kLineLength)
             throw FileStructureError();
         lastType = at(line, 8);
-        if (lastType == u'1') {
-            lots.header();
+        if (lastType == u'0') {
+            lots.fileHeader(lineNumber);
+        } else if (lastType == u'1') {
+            lots.header(lineNumber);
             openingCents = cents(line, 151, 168, lineNumber);
             if (at(line, 169) == u'D')
                 openingCents = -openingCents;
@@ -138,9 +192,9 @@ StatementFile FebrabanReader::readLines(Cursor lines, const PeriodWindow& window
         } else if (lastType == u'5') {
             debitCents = cents(line, 177, 194, lineNumber);
             creditCents = cents(line, 195, 212, lineNumber);
-            lots.trailer(lineNumber, debitCents, creditCents);
+            lots.trailer(lineNumber, recordCount(line, 171, 176), debitCents, creditCents);
         } else if (lastType == u'9') {
-            lots.fileTrailer();
+            lots.fileTrailer(lineNumber, recordCount(line, 24, 29));
         }
     }
     lots.end(lastType);

@@ -19,8 +19,9 @@ public:
     explicit FebrabanReader(FebrabanMember member) : member_(member) {}
 
     // Throws FileStructureError for a line that is not 240 characters long, a lot of
-    // details without its trailer or whose trailer's totals differ from its details, and
-    // a file that does not end with its trailer (nothing is read then); ConversionError
+    // details without its trailer, a trailer whose record count or (non-zero) totals differ
+    // from what the file holds, and a file that does not end with its trailer (nothing is
+    // read then); ConversionError
     // for a number or date that does not convert or an amount beyond what the staging
     // columns hold.
     StatementFile read(const BankFile& file, const PeriodWindow& window) const;

@@ -14,6 +14,7 @@
 #include <limits>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -164,13 +165,11 @@ OFX_TAG(BANKTRANLIST);
 OFX_TAG(STMTTRN);
 OFX_TAG(TRNTYPE);
 OFX_TAG(DTPOSTED);
-OFX_TAG(DTUSER);
 OFX_TAG(TRNAMT);
 OFX_TAG(FITID);
 OFX_TAG(CHECKNUM);
 OFX_TAG(REFNUM);
 OFX_TAG(NAME);
-OFX_TAG(PAYEEID);
 OFX_TAG(MEMO);
 #undef OFX_TAG
 
@@ -478,6 +477,53 @@ template <typename View> std::optional<QString> oneTagPerLine(LineCursor<View> c
     return rebuilt;
 }
 
+// --- The fields of a transaction block ----------------------------------------------
+
+// What a line of a transaction block holds, by its first tag.
+enum class Field {
+    Other,
+    NextTransaction,
+    TrnType,
+    DtPosted,
+    TrnAmt,
+    FitId,
+    CheckNum,
+    RefNum,
+    Name,
+    Memo
+};
+
+template <typename View> bool isNamed(View line, const LineTag& tag, QLatin1StringView name) {
+    if (tag.nameLength != name.size())
+        return false;
+    for (qsizetype i = 0; i < tag.nameLength; ++i)
+        if (upperAscii(unit(line[tag.nameFrom + i])) != char16_t(name[i].unicode()))
+            return false;
+    return true;
+}
+
+// A memo's text may hold anything that looks like a tag: only the line's first tag counts.
+template <typename View> Field fieldOf(View line) {
+    static constexpr std::pair<QLatin1StringView, Field> kFields[] = {
+        {QLatin1StringView("TRNTYPE"), Field::TrnType},
+        {QLatin1StringView("DTPOSTED"), Field::DtPosted},
+        {QLatin1StringView("TRNAMT"), Field::TrnAmt},
+        {QLatin1StringView("FITID"), Field::FitId},
+        {QLatin1StringView("CHECKNUM"), Field::CheckNum},
+        {QLatin1StringView("REFNUM"), Field::RefNum},
+        {QLatin1StringView("NAME"), Field::Name},
+        {QLatin1StringView("MEMO"), Field::Memo},
+        {QLatin1StringView("STMTTRN"), Field::NextTransaction},
+    };
+    const std::optional<LineTag> tag = tagFrom(line, 0);
+    if (!tag || tag->closing)
+        return Field::Other;
+    for (const auto& [name, field] : kFields)
+        if (isNamed(line, *tag, name))
+            return field;
+    return Field::Other;
+}
+
 // --- The reading -------------------------------------------------------------------
 
 template <typename View> class StatementScan {
@@ -523,13 +569,12 @@ private:
     void readEncoding(View line);
     void readAccount(View line);
     void readLedger(View line);
-    void readPositional();
-    void readTagLoop(View start);
+    void readTransaction();
     void readTagLoopLedger();
     void takeAmount(TOFXItem& item, View line);
     void readDecimalBalance(View value);
     QString fitid(View line) const;
-    QString memo(View line, bool decodeUtf8) const;
+    QString history(View line, const Tag& tag) const;
     QString movementType(View line);
     bool usesTagLoop() const { return reader_.BankID == 21 || reader_.BankID == 707; }
 
@@ -566,10 +611,10 @@ template <typename View> bool StatementScan<View>::run() {
             reader_.AccountType = valueOf(line, ACCTTYPE);
         if (contains(line, LEDGER.open))
             readLedger(line);
-        if (usesTagLoop())
-            readTagLoop(line);
-        else if (contains(line, STMTTRN.open))
-            readPositional();
+        if (contains(line, STMTTRN.open))
+            readTransaction();
+        else if (usesTagLoop() && contains(line, LEDGERBAL.open))
+            readTagLoopLedger();
     }
     if (transactionListOpen_)
         throw FileStructureError(
@@ -648,87 +693,103 @@ template <typename View> QString StatementScan<View>::fitid(View line) const {
     return id;
 }
 
-template <typename View> QString StatementScan<View>::memo(View line, bool decodeUtf8) const {
+// The text of the history (MEMO, or NAME without one): between the tags when the line
+// closes it; else up to the memo end position when the account sets one; else the value
+// after the tag. Banks 21 and 707 write UTF-8 there when the header says so.
+template <typename View> QString StatementScan<View>::history(View line, const Tag& tag) const {
     QString value;
-    if (hasClosing(line, MEMO)) {
-        value = between(line, MEMO);
+    if (hasClosing(line, tag)) {
+        value = between(line, tag);
     } else if (posFinalMemo_ != 0) {
-        const qsizetype start = pos(MEMO.open, line) + MEMO.open.size();
+        const qsizetype start = pos(tag.open, line) + tag.open.size();
         value = copy(line, start, (posFinalMemo_ - 1) - start);
     } else {
         return valueAfterTag(line);
     }
-    return decodeUtf8 ? TZXOFXReader::FormataString(reader_.FormatLing, value) : value;
+    return usesTagLoop() ? TZXOFXReader::FormataString(reader_.FormatLing, value) : value;
 }
 
-// Every bank but 21 and 707: the block's tags in a fixed order, one line each. A tag
-// that is not at its place leaves its field empty and its line is passed over.
-template <typename View> void StatementScan<View>::readPositional() {
+// A transaction block runs from its "<STMTTRN>" to its "</STMTTRN>", or, when a bank
+// leaves the closing tag out, up to the next "<STMTTRN>" or the "</BANKTRANLIST>". Each
+// line is the field its first tag names, in any order, whatever other elements (DTAVAIL,
+// a PAYEE aggregate, CURRENCY, SRVRTID) or blank lines stand between; a field written
+// twice keeps its first value, and REFNUM wins over CHECKNUM. A movement without its
+// amount or its posting date is refused: read as 0 or as no day, it would be staged
+// wrong or fall out of every period without a word.
+template <typename View> void StatementScan<View>::readTransaction() {
+    const qsizetype blockLine = lineNumber();
     TOFXItem& item = items_.emplace_back();
-    View line = nextLine();
-    if (contains(line, TRNTYPE.open))
-        item.MovType = movementType(line);
-    line = nextLine();
-    if (contains(line, DTPOSTED.open))
-        item.MovDate = toPostingDate(sliceOf(line, DTPOSTED), lineNumber());
-    line = nextLine();
-    if (contains(line, DTUSER.open))
-        line = nextLine();
-    if (contains(line, TRNAMT.open))
-        takeAmount(item, line);
-    line = nextLine();
-    if (contains(line, FITID.open))
-        item.ID = fitid(line);
-    line = nextLine();
-    if (contains(line, CHECKNUM.open)) {
-        item.Document = valueOf(line, CHECKNUM);
-        line = nextLine();
-    }
-    if (contains(line, REFNUM.open)) {
-        item.Document = valueOf(line, REFNUM);
-        line = nextLine();
-    }
-    if (contains(line, NAME.open))
-        line = nextLine();
-    if (contains(line, PAYEEID.open))
-        line = nextLine();
-    if (contains(line, MEMO.open))
-        item.Desc = memo(line, false);
-}
-
-// Banks 21 and 707: the block's tags in any order, at most eight lines of it; the line
-// after DTUSER, NAME and PAYEEID is not looked at.
-template <typename View> void StatementScan<View>::readTagLoop(View start) {
-    if (!contains(start, STMTTRN.open)) {
-        if (contains(start, LEDGERBAL.open))
-            readTagLoopLedger();
-        return;
-    }
-    TOFXItem& item = items_.emplace_back();
-    for (int step = 0; step < 8; ++step) {
+    // The fields met so far: a field written twice keeps its first value.
+    bool type = false, date = false, amount = false, id = false, checknum = false, refnum = false,
+         memo = false;
+    std::optional<QString> name;
+    const auto first = [](bool& seen) { return !std::exchange(seen, true); };
+    for (;;) {
+        const LineCursor<View> before = lines_;
+        const qsizetype beforeNumber = lineNumber_;
         const View line = nextLine();
-        if (contains(line, TRNTYPE.open))
-            item.MovType = movementType(line);
-        else if (contains(line, DTPOSTED.open))
-            item.MovDate = toPostingDate(sliceOf(line, DTPOSTED), lineNumber());
-        else if (contains(line, DTUSER.open))
-            skipLine();
-        else if (contains(line, TRNAMT.open))
-            takeAmount(item, line);
-        else if (contains(line, FITID.open))
-            item.ID = fitid(line);
-        else if (contains(line, CHECKNUM.open))
-            item.Document = valueOf(line, CHECKNUM);
-        else if (contains(line, REFNUM.open))
-            item.Document = valueOf(line, REFNUM);
-        else if (contains(line, NAME.open))
-            skipLine();
-        else if (contains(line, PAYEEID.open))
-            skipLine();
-        else if (contains(line, MEMO.open))
-            item.Desc = memo(line, true);
-        else if (contains(line, STMTTRN.close))
+        const Field field = fieldOf(line);
+        if (field == Field::NextTransaction) {
+            lines_ = before; // the main loop starts the next block on it
+            lineNumber_ = beforeNumber;
             break;
+        }
+        switch (field) {
+        case Field::TrnType:
+            if (first(type))
+                item.MovType = movementType(line);
+            break;
+        case Field::DtPosted:
+            if (first(date))
+                item.MovDate = toPostingDate(sliceOf(line, DTPOSTED), lineNumber());
+            break;
+        case Field::TrnAmt:
+            if (first(amount))
+                takeAmount(item, line);
+            break;
+        case Field::FitId:
+            if (first(id))
+                item.ID = fitid(line);
+            break;
+        case Field::CheckNum:
+            if (first(checknum) && !refnum)
+                item.Document = valueOf(line, CHECKNUM);
+            break;
+        case Field::RefNum:
+            if (first(refnum))
+                item.Document = valueOf(line, REFNUM);
+            break;
+        case Field::Name:
+            if (!name)
+                name = history(line, NAME);
+            break;
+        case Field::Memo:
+            if (first(memo))
+                item.Desc = history(line, MEMO);
+            break;
+        case Field::Other:
+        case Field::NextTransaction:
+            break;
+        }
+        if (contains(line, STMTTRN.close))
+            break;
+        if (contains(line, BANKTRANLIST.close)) {
+            lines_ = before; // the list ends here: the main loop reads the line again
+            lineNumber_ = beforeNumber;
+            break;
+        }
+    }
+    if (!memo && name)
+        item.Desc = *name;
+    if (!date || !amount) {
+        const QString fitid =
+            item.ID.isEmpty() ? QString() : QStringLiteral(" (FITID \"%1\")").arg(item.ID);
+        const QString missing = !date ? QStringLiteral("data de lançamento (DTPOSTED) válida")
+                                      : QStringLiteral("valor (TRNAMT)");
+        throw ConversionError(QStringLiteral("Linha %1: o movimento %2%3 não tem %4.")
+                                  .arg(blockLine)
+                                  .arg(items_.size())
+                                  .arg(fitid, missing));
     }
 }
 

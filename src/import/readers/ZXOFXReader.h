@@ -3,8 +3,8 @@
 // the XML form with them) into its movements plus bank, account and balances.
 //
 // It is a line reader, not an SGML or XML parser: tags are recognised by a text search
-// in each line, one tag per line, and the movements of a transaction block are read in
-// a fixed order (or, for banks 21 and 707, in a short loop over the block's lines).
+// in each line, one tag per line, and each line of a transaction block is the field its
+// tag names, in whatever order and among whatever other elements the bank writes.
 // Statements written with several tags on one line are first cut into one tag per line.
 // Two settings of the current account shape the result: the account format (where in
 // ACCTID the account number and the check digit sit) and the end position of the memo
@@ -22,7 +22,7 @@ struct TOFXItem {
     double Value = 0; // TRNAMT, signed as written
     QString ID;       // FITID
     QString Document; // CHECKNUM, replaced by REFNUM when both are present
-    QString Desc;     // MEMO
+    QString Desc;     // MEMO, or NAME when the movement has no MEMO
 };
 
 class TZXOFXReader : public QObject {
@@ -39,8 +39,8 @@ public:
 
     // Reads OFXFile. False when the file does not exist or holds no "<OFX>" line.
     // Throws ConversionError for an amount, balance or posting date that does not
-    // convert, FileStructureError when the file ends inside a transaction block, and
-    // FileReadError when the file cannot be read.
+    // convert or a movement without its amount or posting date, FileStructureError when the file
+    // ends inside a transaction block, and FileReadError when the file cannot be read.
     bool Process(const QString& Formato, int PosFinalMemo);
     // The same over a file already loaded.
     bool Process(const BankFile& file, const QString& Formato, int PosFinalMemo);

@@ -341,18 +341,6 @@ OfxImportResult OfxImport::importa(const OfxImportRequest& request) {
     qint64 creditCents = 0;
     for (int i = 0; i < reader.Count(); ++i) {
         const TOFXItem& item = reader.Get(i);
-        // A movement without its posting date belongs to no period: it ends the import as
-        // a date that does not convert would, instead of falling out of every window.
-        if (!item.MovDate.isValid()) {
-            session_.DesfazTransacao();
-            const QString fitid =
-                item.ID.isEmpty() ? QString() : QStringLiteral(" (FITID \"%1\")").arg(item.ID);
-            throw ConversionError(inFile(
-                request.path,
-                QStringLiteral("o movimento %1%2 não tem data de lançamento (DTPOSTED) válida.")
-                    .arg(i + 1)
-                    .arg(fitid)));
-        }
         if (!request.window.contains(item.MovDate))
             continue;
         const QString checked = movementKindCode(item, false).code;
