@@ -25,9 +25,9 @@
 #include <QTest>
 
 #include <QProcess>
-#include <signal.h>
 #include <cstdio>
 #include <memory>
+#include <signal.h>
 
 namespace {
 
@@ -46,8 +46,8 @@ StatementFile fileOf(std::vector<StagingLine> lines) {
 StatementFile firstFile(bool inconsistent) {
     return fileOf({stagingLine(kDay, "PAGTO FORNECEDOR", "D", 100.10, "11"),
                    stagingLine(kDay.addDays(1),
-                               inconsistent ? "ESTORNO SEM CADASTRO" : "DEPOSITO EM DINHEIRO",
-                               "C", 300, "12")});
+                               inconsistent ? "ESTORNO SEM CADASTRO" : "DEPOSITO EM DINHEIRO", "C",
+                               300, "12")});
 }
 
 // The other workstation's file: account 2 (Sofisa 637, agency 1, account 987654-3).
@@ -160,8 +160,8 @@ void TestStagingOwnership::review(Review state) {
     QCOMPARE(session_->Stage([&] { return firstFile(inconsistent); }, layout, kAccount),
              ImportSession::Outcome::Staged);
     QCOMPARE(session_->Q_Inconsistencias().IsEmpty(), !inconsistent);
-    posting_ = std::make_unique<ImportPosting>(*session_, kAccount, QStringLiteral("237"),
-                                               importedFile_);
+    posting_ =
+        std::make_unique<ImportPosting>(*session_, kAccount, QStringLiteral("237"), importedFile_);
     if (state == Review::CorrectionCommitted)
         correctTheHistory();
 }
@@ -169,9 +169,8 @@ void TestStagingOwnership::review(Review state) {
 // "Alterar": the corrected history is saved and committed, then validated again.
 void TestStagingOwnership::correctTheHistory() {
     Query correct(*db_);
-    correct.SQL().SetText(
-        QStringLiteral("UPDATE KORVA_FIN.TEMP_EXTRATO_BANCARIO SET HISTORICO = "
-                       "'DEPOSITO EM DINHEIRO' WHERE NUMERO_DOCUMENTO = '12'"));
+    correct.SQL().SetText(QStringLiteral("UPDATE KORVA_FIN.TEMP_EXTRATO_BANCARIO SET HISTORICO = "
+                                         "'DEPOSITO EM DINHEIRO' WHERE NUMERO_DOCUMENTO = '12'"));
     correct.ExecSQL();
     db_->Commit();
     QVERIFY(!posting_->RevalidaLinhasImportadas());
@@ -213,8 +212,8 @@ void TestStagingOwnership::anotherImportWaitsForTheReview() {
         QCOMPARE(check.exitCode, 0); // each session stages on its own
         QVERIFY(otherStages());
     } else {
-        QVERIFY2(check.exitCode != 0 && check.err.contains(
-                                            ImportSession::OutraImportacaoEmAndamento()),
+        QVERIFY2(check.exitCode != 0 &&
+                     check.err.contains(ImportSession::OutraImportacaoEmAndamento()),
                  qPrintable(check.err));
         QVERIFY(!otherStages());
         QVERIFY(!other_->InTransaction());

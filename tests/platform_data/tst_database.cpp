@@ -188,7 +188,8 @@ private slots:
     // goes through, reading the database anew, instead of a refusal as if another
     // session held it.
     void writeAfterAnotherConnectionCommitted() {
-        TestDatabase file(TestDatabase::Content::SchemaOnly, TestDatabase::Storage::TemporaryFolder);
+        TestDatabase file(TestDatabase::Content::SchemaOnly,
+                          TestDatabase::Storage::TemporaryFolder);
         Database& mine = file.ownConnection();
         QSqlDatabase other = file.openAnotherConnection(QStringLiteral("other"));
         mine.StartTransaction();
@@ -204,15 +205,16 @@ private slots:
     // drop that write, so the statement fails as a plain error (no other session holds
     // anything) and the transaction keeps what it wrote.
     void staleSnapshotAfterAWriteKeepsTheWrite() {
-        TestDatabase file(TestDatabase::Content::SchemaOnly, TestDatabase::Storage::TemporaryFolder);
+        TestDatabase file(TestDatabase::Content::SchemaOnly,
+                          TestDatabase::Storage::TemporaryFolder);
         if (file.isPostgres())
             QSKIP("each statement of a PostgreSQL transaction reads what is committed");
         Database& mine = file.ownConnection();
         QSqlDatabase other = file.openAnotherConnection(QStringLiteral("other"));
-        const QString insertError = QStringLiteral(
-            "INSERT INTO KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO (ERRO) VALUES ('%1')");
+        const QString insertError =
+            QStringLiteral("INSERT INTO KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO (ERRO) VALUES ('%1')");
         mine.StartTransaction();
-        insert(mine, 1);                                           // writes KORVA
+        insert(mine, 1);                                                        // writes KORVA
         mine.exec("SELECT COUNT(*) FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO"); // reads KORVA_FIN
         QVERIFY(QSqlQuery(other).exec(insertError.arg("other")));
         try {
