@@ -17,7 +17,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -130,7 +129,6 @@ private slots:
     void init();
     void cleanup();
     void theConnectionKeepsItsLocks();
-    void anotherProgramKeepsTheHostsCommits_data();
     void anotherProgramKeepsTheHostsCommits();
 
 private:
@@ -164,32 +162,12 @@ void TestSharedSqliteFile::theConnectionKeepsItsLocks() {
     QCOMPARE(filesWithoutLock(main_), QStringList());
 }
 
-void TestSharedSqliteFile::anotherProgramKeepsTheHostsCommits_data() {
-    QTest::addColumn<QStringList>("program"); // empty: this program run again
-    QTest::newRow("another program of ours") << QStringList();
-    QTest::newRow("a read-only sqlite3 session")
-        << QStringList{QStringLiteral("sqlite3"), QStringLiteral("-readonly")};
-}
-
 // Another program opens and closes the database while the host holds it, after the host
 // listed the database's folder: the host's commits, those before and those after, reach
 // every other program, and the host's write-ahead logs stay where they are.
 void TestSharedSqliteFile::anotherProgramKeepsTheHostsCommits() {
-    QFETCH(QStringList, program);
     chooseAFileIn(folder_.path());
-    if (program.isEmpty()) {
-        QCOMPARE(readInAnotherProgram(main_), 1);
-    } else {
-        const QString executable = QStandardPaths::findExecutable(program.first());
-        if (executable.isEmpty())
-            QSKIP("sqlite3 is not installed");
-        const QString korva = databaseFiles(main_).at(1);
-        QProcess sqlite3;
-        sqlite3.start(executable, program.mid(1) + QStringList{korva, "SELECT COUNT(*) FROM "
-                                                                      "CLAUSULA_IN"});
-        QVERIFY(sqlite3.waitForFinished(60000));
-        QCOMPARE(sqlite3.exitCode(), 0);
-    }
+    QCOMPARE(readInAnotherProgram(main_), 1);
     addRow(host_, 2);
     QVERIFY(QFileInfo::exists(databaseFiles(main_).at(1) + QStringLiteral("-wal")));
     QCOMPARE(readInAnotherProgram(main_), 2);

@@ -192,13 +192,21 @@ private slots:
                           TestDatabase::Storage::TemporaryFolder);
         Database& mine = file.ownConnection();
         QSqlDatabase other = file.openAnotherConnection(QStringLiteral("other"));
+        // A table every session shares (the clause list is kept per session on PostgreSQL).
+        const QString insertRow =
+            QStringLiteral("INSERT INTO KORVA.KORVA_SESSION (NAME, N_VALUE) VALUES ('%1', 1)");
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM KORVA.KORVA_SESSION");
         mine.StartTransaction();
-        QCOMPARE(countOn(mine), 0);
-        QVERIFY(QSqlQuery(other).exec(
-            QString("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (%1, 1)").arg(kChave)));
-        insert(mine, 2);
+        QSqlQuery read = mine.exec(count);
+        QVERIFY(read.next());
+        QCOMPARE(read.value(0).toInt(), 0);
+        read.finish();
+        QVERIFY(QSqlQuery(other).exec(insertRow.arg("other")));
+        mine.exec(insertRow.arg("mine"));
         mine.Commit();
-        QCOMPARE(countOn(mine), 2);
+        read = mine.exec(count);
+        QVERIFY(read.next());
+        QCOMPARE(read.value(0).toInt(), 2);
     }
 
     // The same after the transaction wrote to another of its files: reading anew would

@@ -151,11 +151,11 @@ ImportPosting::Outcome ImportPosting::Grava() {
     // the existing-statement check below and the statements it lets in.
     if (database.InTransaction())
         database.Commit();
-    database.StartWritingTransaction();
     DataConciliada.clear();
     posted_.clear();
     fileContent_.reset(); // the file as it is now, read once for every statement
     try {
+        database.StartWritingTransaction();
         // Two workstations posting for one account: the second waits here until the
         // first has committed, and then finds its statements and is refused, instead
         // of adding its items to them.
