@@ -152,7 +152,7 @@ public:
     }
     QString workLockFile(QSqlDatabase& db, const QString& work) const override {
         QSqlQuery files(db);
-        if (!files.exec(QStringLiteral("PRAGMA main.database_list")))
+        if (!files.exec(QStringLiteral("PRAGMA database_list")))
             return {};
         while (files.next()) {
             if (files.value(1).toString() == u"main") {
