@@ -193,9 +193,10 @@ void Database::run(QSqlQuery& statement, const QString* directSql) {
     QSqlQuery savepoint(connection());
     if (guard && !savepoint.exec(QStringLiteral("SAVEPOINT korva_statement")))
         fail(savepoint.lastError());
-    // Another connection committed after this transaction's first read and before its
-    // first write: nothing is lost by reading anew, and no other session holds anything.
-    // A few tries, for a file that other programs keep writing.
+    // A stale snapshot: another connection committed after this transaction's first read
+    // and before its first write. No other session holds anything; a transaction that has
+    // written nothing yet loses nothing by reading anew (a few tries, for a file that
+    // other programs keep writing), and one that has written fails as it would elsewhere.
     constexpr int kTries = 5;
     for (int tried = 1;; ++tried) {
         if (directSql ? statement.exec(*directSql) : statement.exec())
