@@ -1,5 +1,6 @@
 // The shared connection: adopting the host's session, autocommit, explicit transactions,
 // server blocks with their own commit, and the routines every backend answers alike.
+#include <QSqlQuery>
 #include <QTest>
 
 #include "TestDatabase.h"
@@ -18,8 +19,9 @@ class TestDatabaseConnection : public QObject {
     std::unique_ptr<TestDatabase> server;
     Database* db = nullptr;
 
-    int count() {
-        Query q(*db);
+    int count() { return countOn(*db); }
+    int countOn(Database& on) {
+        Query q(on);
         q.SQL().SetText("SELECT COUNT(*) AS N FROM KORVA.CLAUSULA_IN WHERE CHAVE = :C");
         q.ParamByName("C").SetAsInteger(kChave);
         q.Open();
@@ -179,6 +181,60 @@ private slots:
             QDateTime::currentDateTime().secsTo(q.FieldByName("AGORA").AsDateTime());
         server->setServerClockOffset(0);
         QVERIFY2(qAbs(ahead - 3 * 3600) < 60, qPrintable(QString::number(ahead)));
+    }
+
+    // Another connection commits between a transaction's first read and its first write
+    // (on the embedded database: a busy snapshot). Nobody holds the database: the write
+    // goes through, reading the database anew, instead of a refusal as if another
+    // session held it.
+    void writeAfterAnotherConnectionCommitted() {
+        TestDatabase file(TestDatabase::Content::SchemaOnly,
+                          TestDatabase::Storage::TemporaryFolder);
+        Database& mine = file.ownConnection();
+        QSqlDatabase other = file.openAnotherConnection(QStringLiteral("other"));
+        // A table every session shares (the clause list is kept per session on PostgreSQL).
+        const QString insertRow =
+            QStringLiteral("INSERT INTO KORVA.KORVA_SESSION (NAME, N_VALUE) VALUES ('%1', 1)");
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM KORVA.KORVA_SESSION");
+        mine.StartTransaction();
+        QSqlQuery read = mine.exec(count);
+        QVERIFY(read.next());
+        QCOMPARE(read.value(0).toInt(), 0);
+        read.finish();
+        QVERIFY(QSqlQuery(other).exec(insertRow.arg("other")));
+        mine.exec(insertRow.arg("mine"));
+        mine.Commit();
+        read = mine.exec(count);
+        QVERIFY(read.next());
+        QCOMPARE(read.value(0).toInt(), 2);
+    }
+
+    // The same after the transaction wrote to another of its files: reading anew would
+    // drop that write, so the statement fails as a plain error (no other session holds
+    // anything) and the transaction keeps what it wrote.
+    void staleSnapshotAfterAWriteKeepsTheWrite() {
+        TestDatabase file(TestDatabase::Content::SchemaOnly,
+                          TestDatabase::Storage::TemporaryFolder);
+        if (file.isPostgres())
+            QSKIP("each statement of a PostgreSQL transaction reads what is committed");
+        Database& mine = file.ownConnection();
+        QSqlDatabase other = file.openAnotherConnection(QStringLiteral("other"));
+        const QString insertError =
+            QStringLiteral("INSERT INTO KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO (ERRO) VALUES ('%1')");
+        mine.StartTransaction();
+        insert(mine, 1);                                                        // writes KORVA
+        mine.exec("SELECT COUNT(*) FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO"); // reads KORVA_FIN
+        QVERIFY(QSqlQuery(other).exec(insertError.arg("other")));
+        try {
+            mine.exec(insertError.arg("mine"));
+            QFAIL("a write over a stale snapshot went through");
+        } catch (const DatabaseBusyError&) {
+            QFAIL("a stale snapshot was taken for another session holding the database");
+        } catch (const DatabaseError&) {
+        }
+        QVERIFY(mine.InTransaction());
+        mine.Commit();
+        QCOMPARE(countOn(mine), 1);
     }
 };
 

@@ -594,5 +594,6 @@ void TF_ExtratoBancarioImportacaoExtrato::B_SairClick() {
                                                    Dialog::YesNo) != Dialog::Yes)
         return;
     context_.session.DesfazTransacao();
+    context_.session.EncerraImportacao();
     TF_Single_Form5::B_SairClick();
 }

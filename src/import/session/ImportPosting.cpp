@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -145,14 +146,16 @@ ImportPosting::Outcome ImportPosting::Grava() {
     Database& database = session_.DataBase();
     // What the import staged and validated so far is kept apart from the posting: a
     // failed posting undoes its own statements and items, never the staging lines (the
-    // review stays open for another try over the same lines).
-    database.CommitRetaining();
-    if (!database.InTransaction())
-        database.StartTransaction();
+    // review stays open for another try over the same lines). The posting's transaction
+    // is a writer's from its start: on the embedded database nobody else writes between
+    // the existing-statement check below and the statements it lets in.
+    if (database.InTransaction())
+        database.Commit();
     DataConciliada.clear();
     posted_.clear();
     fileContent_.reset(); // the file as it is now, read once for every statement
     try {
+        database.StartWritingTransaction();
         // Two workstations posting for one account: the second waits here until the
         // first has committed, and then finds its statements and is refused, instead
         // of adding its items to them.
@@ -163,6 +166,8 @@ ImportPosting::Outcome ImportPosting::Grava() {
         }
         PostaLinhas();
         database.Commit();
+        // Posted: the import is over, and the staging free for the next.
+        session_.EncerraImportacao();
     } catch (const Abort&) {
         insertItem_->discard();
         posted_.clear();
@@ -209,14 +214,17 @@ void ImportPosting::PostaLinhas() {
 }
 
 std::optional<QDate> ImportPosting::VerificaExtratoExistente() {
-    Query days(session_.DataBase());
-    days.SQL().SetLines({"SELECT DISTINCT DATA_LANCAMENTO FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO",
-                         " ORDER BY DATA_LANCAMENTO"});
-    days.AddField("DATA_LANCAMENTO", FieldType::Date);
-    days.Open();
+    // The days are those of the lines the posting writes: the staged-line view as this
+    // import read it.
+    Query& view = session_.Q_TempExtratoBancario();
+    if (!view.Active())
+        view.Open();
+    std::set<QDate> days;
+    for (view.First(); !view.Eof(); view.Next())
+        days.insert(view.FieldByName("DATA_LANCAMENTO").AsDate());
+    view.First();
     Query& existing = session_.Q_ExtratoBancario();
-    for (days.First(); !days.Eof(); days.Next()) {
-        const QDate day = days.FieldByName("DATA_LANCAMENTO").AsDate();
+    for (const QDate& day : days) {
         existing.Close();
         existing.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(Sequencial_Conta_Corrente);
         existing.ParamByName("DATA_MOVIMENTO").SetAsDate(day);

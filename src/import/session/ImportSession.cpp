@@ -9,9 +9,11 @@
 #include "platform/data/Database.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Field.h"
+#include "platform/data/FileLock.h"
 #include "platform/data/Query.h"
 
 #include <QLocale>
+#include <QSqlDatabase>
 
 namespace {
 
@@ -62,6 +64,8 @@ ImportSession::ImportSession(Database& database)
         "INSERT INTO KORVA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (:CHAVE, :CARACTER)"));
 }
 
+// The import's staging is given up with the session (the last thing it does), and with
+// the program by the operating system.
 ImportSession::~ImportSession() = default;
 
 QString ImportSession::OutraImportacaoEmAndamento() {
@@ -107,8 +111,33 @@ void ImportSession::CancelaImportacao() {
     DesfazTransacao();
     tempExtratoBancario_->Close();
     inconsistencias_->Close();
-    // What the layouts that commit as they stage had made durable goes too.
-    ClearStagingTables();
+    // What the layouts that commit as they stage had made durable goes too, when this
+    // import got as far as taking the staging tables (and, shared, they are its own).
+    if (DonaDaImportacao() || StagingLockFile().isEmpty())
+        ClearStagingTables();
+    EncerraImportacao();
+}
+
+void ImportSession::EncerraImportacao() {
+    staging_.reset();
+}
+
+QString ImportSession::StagingLockFile() {
+    QSqlDatabase connection = database_.connection();
+    return database_.dialect().workLockFile(connection, QStringLiteral("import"));
+}
+
+void ImportSession::AssumeStaging() {
+    if (staging_)
+        return;
+    const QString file = StagingLockFile();
+    if (file.isEmpty())
+        return; // each session has staging tables of its own
+    staging_ = FileLock::tryLock(file);
+    if (!staging_) {
+        DesfazTransacao();
+        throw Error(OutraImportacaoEmAndamento());
+    }
 }
 
 bool ImportSession::OpenStagedLines() {
@@ -134,6 +163,7 @@ void ImportSession::OpenInconsistencias() {
 }
 
 void ImportSession::ClearStagingTables() {
+    AssumeStaging();
     try {
         Query clear(database_);
         // On a company database each session sees only its own staging rows; the rows of
@@ -148,10 +178,11 @@ void ImportSession::ClearStagingTables() {
         // import would make "Grava" refuse a clean file naming a day it does not hold.
         ExcluiDatasConciliadas();
     } catch (const DatabaseBusyError&) {
-        // The embedded database takes one writer at a time: another workstation's import
-        // (or its review) holds it. Said plainly instead of the server's "database is
-        // locked", and nothing of this run is kept.
+        // Nothing of this run is kept. Where the import owns the shared staging, whoever
+        // holds the database is no import: the server's own words say what happened.
         DesfazTransacao();
+        if (staging_)
+            throw;
         throw Error(OutraImportacaoEmAndamento());
     }
 }

@@ -10,6 +10,14 @@
 // A run starts a transaction on the connection and leaves it open: the review commits
 // the import when it is posted and rolls it back when it is left, and the next run rolls
 // back whatever is still open.
+//
+// Where the staging tables are shared by every connection to the database (the embedded
+// database's file), an import owns them from its staging to its end: posted, cancelled,
+// or the session gone (its window closed, its program ended). Whatever the state of its
+// review (clean, inconsistent, a correction committed), any other staging on that
+// database, in this program or another, is refused with OutraImportacaoEmAndamento. The
+// ownership is a lock on a file beside the database that the operating system drops with
+// the program, so an import that crashed never blocks the next.
 #include "import/session/StagingLayout.h"
 
 #include <QDate>
@@ -19,6 +27,7 @@
 #include <vector>
 
 class BatchInsert;
+class FileLock;
 class ImportProgress;
 class Database;
 class Query;
@@ -55,8 +64,15 @@ public:
     // cancels the run: Stage then rolls back and leaves nothing staged.
     void SetProgress(ImportProgress* progress) { progress_ = progress; }
     ImportProgress* Progress() const { return progress_; }
-    // A cancelled run: rolls back and empties the staging tables.
+    // A cancelled run: rolls back and empties the staging tables it owns, and ends the
+    // import.
     void CancelaImportacao();
+    // The import has ended (posted, or left by the user): the staging tables are free for
+    // the next import on the database, of this session or another. Nothing is rolled back.
+    void EncerraImportacao();
+    // True while this session's import owns the staging tables (always false where each
+    // session has staging tables of its own).
+    bool DonaDaImportacao() const { return staging_ != nullptr; }
 
     // DesfazTransacao: rolls back the connection's transaction, if one is open.
     void DesfazTransacao();
@@ -93,7 +109,10 @@ public:
     // --- The steps of Stage, for the layouts and screens that run them their own way
     // (the OFX import, the review screen's re-validation).
 
-    // Deletes every staging line and every inconsistency (one block, no commit).
+    // Deletes every staging line and every inconsistency (one block, no commit). The
+    // import takes the staging tables first (see the head of this file); another import
+    // that owns them makes it throw Error(OutraImportacaoEmAndamento()) with nothing of
+    // this run kept.
     void ClearStagingTables();
     // The staging lines, sent in batches; with `commit` the work is committed at the
     // end (the layouts whose insert block ends with a commit of its own).
@@ -117,7 +136,14 @@ public:
     void OpenInconsistencias();
 
 private:
+    // Takes the staging tables for this import, unless it owns them already.
+    void AssumeStaging();
+    // The file whose lock owns the shared staging; empty where the staging is per session.
+    QString StagingLockFile();
+
     Database& database_;
+    // Held from the staging to the end of the import where the staging is shared.
+    std::unique_ptr<FileLock> staging_;
     std::unique_ptr<Query> tempExtratoBancario_;
     std::unique_ptr<Query> inconsistencias_;
     std::unique_ptr<Query> extratoBancario_;

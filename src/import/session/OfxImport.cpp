@@ -293,7 +293,11 @@ OfxImport::AccountMatch OfxImport::matchAccount(const TZXOFXReader& reader, qint
 
 OfxImportResult OfxImport::ImportaArquivoOFX(const OfxImportRequest& request) {
     try {
-        return importa(request);
+        OfxImportResult result = importa(request);
+        // An import refused with a message has ended: the staging is free again.
+        if (result.outcome != OfxImportResult::Outcome::Staged)
+            session_.EncerraImportacao();
+        return result;
     } catch (const Abort&) {
         // Cancelled while it ran: nothing of it stays staged.
         session_.CancelaImportacao();

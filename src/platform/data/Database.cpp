@@ -140,6 +140,23 @@ void Database::StartTransaction() {
     inTransaction_ = true;
 }
 
+void Database::StartWritingTransaction() {
+    if (inTransaction_)
+        throw Error(QStringLiteral("Já existe uma transação ativa."));
+    QSqlDatabase db = connection();
+    const QSqlError error = dialect().beginWriting(db);
+    if (error.isValid())
+        fail(error);
+    inTransaction_ = true;
+}
+
+void Database::renewSnapshot() {
+    if (!inTransaction_)
+        return;
+    Rollback();
+    StartWritingTransaction();
+}
+
 void Database::Commit() {
     if (!inTransaction_)
         return;
@@ -176,8 +193,22 @@ void Database::run(QSqlQuery& statement, const QString* directSql) {
     QSqlQuery savepoint(connection());
     if (guard && !savepoint.exec(QStringLiteral("SAVEPOINT korva_statement")))
         fail(savepoint.lastError());
-    if (!(directSql ? statement.exec(*directSql) : statement.exec())) {
+    // A stale snapshot: another connection committed after this transaction's first read
+    // and before its first write. No other session holds anything; a transaction that has
+    // written nothing yet loses nothing by reading anew (a few tries, for a file that
+    // other programs keep writing), and one that has written fails as it would elsewhere.
+    constexpr int kTries = 5;
+    for (int tried = 1;; ++tried) {
+        if (directSql ? statement.exec(*directSql) : statement.exec())
+            break;
         const QSqlError error = statement.lastError();
+        if (!guard && tried < kTries && dialect().isStaleSnapshot(error)) {
+            QSqlDatabase db = connection();
+            if (!inTransaction_ || !dialect().transactionHasWritten(db)) {
+                renewSnapshot();
+                continue;
+            }
+        }
         if (guard)
             savepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT korva_statement"));
         fail(error);

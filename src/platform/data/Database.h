@@ -54,6 +54,10 @@ public:
 
     // --- transactions
     void StartTransaction();
+    // A transaction that will write, and whose reads before its first write decide what it
+    // writes (a posting checks for existing statements first): on a server with one writer
+    // at a time the writer's turn is taken now, waiting for it as any write would.
+    void StartWritingTransaction();
     void Commit();
     void Rollback();
     bool InTransaction() const { return inTransaction_; }
@@ -83,6 +87,10 @@ private:
     // Throws the server's error: DatabaseBusyError when the dialect reads it as another
     // session holding what the statement needed, DatabaseError otherwise.
     [[noreturn]] void fail(const QSqlError& error) const;
+    // After a statement refused for a stale snapshot, in a transaction that has written
+    // nothing yet: the transaction starts again as a writer (outside a transaction the
+    // next run takes a new snapshot by itself).
+    void renewSnapshot();
     void adopt(const QString& connectionName);
     void release();
 

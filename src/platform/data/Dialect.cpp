@@ -3,11 +3,14 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include "platform/Errors.h"
 #include "platform/data/Value.h"
+
+#include <sqlite3.h>
 
 QString Dialect::callProcedure(const QString& name, const QStringList& arguments) const {
     return QStringLiteral("SELECT ") + routine(name, arguments);
@@ -123,11 +126,41 @@ class SqliteDialect final : public Dialect {
 public:
     QString name() const override { return QStringLiteral("sqlite"); }
     // SQLITE_BUSY and SQLITE_LOCKED, with or without their extended codes (the low byte):
-    // another connection writes the file.
+    // another connection writes the file. A busy snapshot is not (see isStaleSnapshot).
     bool isBusy(const QSqlError& error) const override {
         bool number = false;
-        const int code = error.nativeErrorCode().toInt(&number) & 0xff;
-        return number && (code == 5 || code == 6);
+        const int extended = error.nativeErrorCode().toInt(&number);
+        const int code = extended & 0xff;
+        return number && (code == SQLITE_BUSY || code == SQLITE_LOCKED) &&
+               extended != SQLITE_BUSY_SNAPSHOT;
+    }
+    bool isStaleSnapshot(const QSqlError& error) const override {
+        bool number = false;
+        return error.nativeErrorCode().toInt(&number) == SQLITE_BUSY_SNAPSHOT && number;
+    }
+    bool transactionHasWritten(QSqlDatabase& db) const override {
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            return true; // cannot tell: take it as written
+        sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
+        // Over every file of the connection (the schemas are attached files).
+        return sqlite3_txn_state(connection, nullptr) == SQLITE_TXN_WRITE;
+    }
+    QSqlError beginWriting(QSqlDatabase& db) const override {
+        QSqlQuery begin(db);
+        return begin.exec(QStringLiteral("BEGIN IMMEDIATE")) ? QSqlError() : begin.lastError();
+    }
+    QString workLockFile(QSqlDatabase& db, const QString& work) const override {
+        QSqlQuery files(db);
+        if (!files.exec(QStringLiteral("PRAGMA database_list")))
+            return {};
+        while (files.next()) {
+            if (files.value(1).toString() == u"main") {
+                const QString file = files.value(2).toString();
+                return file.isEmpty() ? QString() : file + u'-' + work + QStringLiteral(".lock");
+            }
+        }
+        return {};
     }
     // One application-defined function per routine, named by every segment joined
     // with '_': KORVA.PKG_KORVA.GET_EMPRESA -> KORVA_PKG_KORVA_GET_EMPRESA.
@@ -169,6 +202,10 @@ public:
 };
 
 } // namespace
+
+QSqlError Dialect::beginWriting(QSqlDatabase& db) const {
+    return db.transaction() ? QSqlError() : db.lastError();
+}
 
 const Dialect& Dialect::forDriver(const QString& driverName) {
     static const SqliteDialect sqlite;

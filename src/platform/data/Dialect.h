@@ -53,6 +53,28 @@ public:
 
     // True when `error` says that another session holds what the statement needed.
     virtual bool isBusy(const QSqlError& error) const { return false; }
+    // True when `error` says that the transaction read an older state of the database than
+    // the one it must write (the embedded database's busy snapshot: another connection
+    // committed after this transaction's first read). It is never another session holding
+    // the database: a transaction that has written nothing yet takes a new snapshot and
+    // runs the statement again.
+    virtual bool isStaleSnapshot(const QSqlError& error) const { return false; }
+    // True when the open transaction of `db` has written something (where it can be
+    // told; false elsewhere, where no stale snapshot is reported either).
+    virtual bool transactionHasWritten(QSqlDatabase& db) const { return false; }
+
+    // Starts a transaction that will write: where the server takes one writer at a time
+    // (SQLite) the writer's turn is taken at once, so that what the transaction reads
+    // before it writes is what it writes over. Elsewhere an ordinary transaction. The
+    // server's error, or none (QSqlError::NoError).
+    virtual QSqlError beginWriting(QSqlDatabase& db) const;
+
+    // The file through which the programs sharing the database take turns at `work`, a
+    // work the database itself does not keep apart per session (the embedded database's
+    // staging tables are shared by every connection to its file): beside the database
+    // file. Empty where the server keeps each session's work apart (PostgreSQL) or
+    // nothing is shared (a database in memory).
+    virtual QString workLockFile(QSqlDatabase& db, const QString& work) const { return {}; }
 
     // Work done once on a connection the module opens or adopts.
     virtual void prepareConnection(QSqlDatabase& db) const {}

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QUrl>
 #include <array>
@@ -98,8 +100,30 @@ QWidget* dialogParent() {
     return QApplication::activeWindow();
 }
 
+// Icons and kinds of the chooser's files told by their names alone. Qt's own provider reads
+// the start of every file the chooser lists to tell its kind, and opening and closing a
+// file drops every POSIX lock this process holds on it: listing the folder of an open
+// SQLite database would silently give up the locks of the host's connection, and the next
+// program to close the database would take itself for the last one and remove the
+// write-ahead log the host still writes to.
+class NameOnlyIconProvider final : public QFileIconProvider {
+public:
+    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+    QIcon icon(const QFileInfo& info) const override {
+        return QFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir())
+            return QFileIconProvider::type(info);
+        const QMimeType kind = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return kind.comment().isEmpty() ? kind.name() : kind.comment();
+    }
+};
+
 QString runFileDialog(const FileRequest& request, QFileDialog::AcceptMode mode) {
     QFileDialog dialog(dialogParent(), request.title, request.fileName);
+    NameOnlyIconProvider names;
+    dialog.setIconProvider(&names);
     // Qt's own chooser, not the desktop's: it speaks the module's language (Qt's
     // translations), where a desktop dialog would speak the desktop's.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
