@@ -84,6 +84,10 @@ struct AccountAgency {
     bool companyPermitted = false;
 };
 
+// What the statement screen says of an account outside the companies of the user.
+const QString kContaDeOutraEmpresa =
+    QStringLiteral("Conta não encontrada ou não pertence a esta empresa! Por favor, verifique!");
+
 AccountAgency agencyOfAccount(Database& database, qint64 account) {
     Query q(database);
     q.SQL().SetLines({"SELECT A.CODIGO_BANCO, A.SEQUENCIAL_AGENCIA, " +
@@ -106,9 +110,6 @@ AccountAgency agencyOfAccount(Database& database, qint64 account) {
 }
 
 } // namespace
-
-const QString kContaDeOutraEmpresa =
-    QStringLiteral("Conta não encontrada ou não pertence a esta empresa! Por favor, verifique!");
 
 QString bankLabelOf(Database& database, const ImportOptions& options) {
     return options.bank.isEmpty() ? agencyOfAccount(database, options.account).bankCode

@@ -67,12 +67,9 @@ constexpr int ExistingStatement = 5;
 constexpr int Refused = 6;
 } // namespace ImportStatus
 
-// What the statement screen says of an account outside the companies the user may work
-// for: `check` and `import` refuse such an account with it (ImportStatus::Refused).
-extern const QString kContaDeOutraEmpresa;
-
 // Stages the options' file for their account as the import dialog does; the session is
-// left as the review screen would find it.
+// left as the review screen would find it. An account of a company the user may not work
+// for is refused with the statement screen's text (ImportStatus::Refused).
 StagingOutcome stageFile(ImportSession& session, const ImportOptions& options);
 
 // The bank code the statement screen shows for the options' account (or --bank).
