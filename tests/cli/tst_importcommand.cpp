@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -72,6 +73,7 @@ private slots:
     void cleanFilePostsOnce_data();
     void cleanFilePostsOnce();
     void inconsistentFilePostsNothing();
+    void wrongKindOfFileIsNoInconsistency();
     void refusedAsTheScreensRefuse_data();
     void refusedAsTheScreensRefuse();
     void clashFoundWhilePostingNamesEveryDay();
@@ -192,6 +194,24 @@ void TestImportCommand::inconsistentFilePostsNothing() {
     QVERIFY(!run.json()["inconsistencias"].toArray().isEmpty());
     QCOMPARE(statements(1), 0);
     QCOMPARE(statements(7), 0);
+}
+
+// A file of another kind is a bad file (2), never "inconsistencies found" (1): a
+// scheduler tells the two apart.
+void TestImportCommand::wrongKindOfFileIsNoInconsistency() {
+    QTemporaryDir folder;
+    const QString notOfx = folder.filePath(QStringLiteral("extrato.ofx"));
+    QFile file(notOfx);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not an OFX file\n");
+    file.close();
+    const Run text = import({"--account", "4", "--layout", "ofx", notOfx});
+    QCOMPARE(text.exitCode, 2);
+    QCOMPARE(text.err.trimmed(), QStringLiteral("O arquivo não contém <OFX>."));
+    const Run ofx = import({"--account", "4", "--layout", "febraban", kItauOfx});
+    QCOMPARE(ofx.exitCode, 2);
+    QVERIFY2(ofx.err.startsWith(u"Estrutura do arquivo inválida!"), qPrintable(ofx.err));
+    QCOMPARE(statements(4), 0);
 }
 
 void TestImportCommand::refusedAsTheScreensRefuse_data() {
