@@ -51,7 +51,7 @@ PlacedItem ReportItem::textPiece(const QString& text, const PlaceContext& contex
     piece.name = name_;
     piece.band = context.band;
     piece.rectMm = rectMm;
-    piece.text = TextMeasure::elide(font, text, rectMm.width());
+    piece.text = text; // fitted to the room of its band when the band is laid out
     piece.font = font;
     piece.color = color;
     piece.alignment = alignment;
