@@ -304,6 +304,8 @@ void TestReportLayout::oneLineTextsStayInsideTheirItem() {
         const PlacedItem& item = *found.front();
         QVERIFY2(TextMeasure::widthMm(item.font, item.text) <= item.rectMm.width() + kTolerance,
                  qPrintable(name + ": " + item.text));
+        if (name == "Erro") // a field keeps to its column, whatever room lies beside it
+            QCOMPARE(item.rectMm.width(), 100.0);
         if (!cut && name == "Erro") {
             QCOMPARE(item.text, text);
         } else if (cut) {

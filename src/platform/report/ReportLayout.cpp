@@ -15,11 +15,11 @@ bool overlapVertically(const QRectF& a, const QRectF& b) {
     return a.top() < b.bottom() - kEpsilon && b.top() < a.bottom() - kEpsilon;
 }
 
-// A one-line text wider than its item takes the room its band leaves beside it, on the
-// side its alignment grows to (rightwards when left-aligned, leftwards when right-aligned),
-// up to the next item or the box around it, and only then is cut with an ellipsis: a
-// caption that another language or font makes longer prints whole where nothing stands
-// next to it, and a column still never runs into the next one.
+// A caption or system variable wider than its item takes the room its band leaves beside
+// it, on the side its alignment grows to (rightwards when left-aligned, leftwards when
+// right-aligned), up to the next item or the box around it, and only then is cut with an ellipsis:
+// a caption that another language or font makes longer prints whole where nothing stands next to
+// it. Every other text is cut to its own item, so a column keeps to its place.
 void fitTexts(std::vector<PlacedItem>& items, double bandWidth) {
     std::vector<QRectF> designed;
     designed.reserve(items.size());
@@ -34,7 +34,8 @@ void fitTexts(std::vector<PlacedItem>& items, double bandWidth) {
         if (needed <= own.width() + kEpsilon)
             continue;
         const bool growsLeft = text.alignment & Qt::AlignRight;
-        const bool grows = growsLeft || !(text.alignment & Qt::AlignHCenter);
+        const bool grows =
+            text.takesRoomBeside && (growsLeft || !(text.alignment & Qt::AlignHCenter));
         double left = 0;
         double right = bandWidth;
         for (std::size_t j = 0; grows && j < items.size(); ++j) {
