@@ -44,12 +44,14 @@ const char* const kDescription =
     "\"codigo_especie_movimento\"}], \"inconsistencias\": [{\"tipo\", \"erro\",\n"
     "\"solucao\"}]}; --format table prints the same for people.\n"
     "\n"
-    "Exit status: 0 staged without inconsistencies; 1 staged with inconsistencies, or\n"
-    "an OFX file without \"<OFX>\" (nothing staged; as `extrato inspect`); 2 a bad or\n"
-    "missing file, bad arguments or a database error (the reason on standard error;\n"
-    "for OFX also an unregistered movement kind); 3 no movement in the period (\"Não\n"
-    "existe dados para o período selecionado.!\"); 4 an OFX file that touches a\n"
-    "reconciled day (\"Processo Cancelado!\", nothing staged for review).";
+    "Exit status: 0 staged without inconsistencies; 1 staged with inconsistencies; 2 a\n"
+    "bad, missing or wrong-kind file (an OFX file without \"<OFX>\", nothing staged),\n"
+    "bad arguments or a database error (the reason on standard error; for OFX also an\n"
+    "unregistered movement kind); 3 no movement in the period (\"Não existe dados para\n"
+    "o período selecionado.!\"); 4 an OFX file that touches a reconciled day\n"
+    "(\"Processo Cancelado!\", nothing staged for review); 6 an account of a company the\n"
+    "user may not work for (\"Conta não encontrada ou não pertence a esta empresa! Por\n"
+    "favor, verifique!\", nothing staged).";
 
 int check(const ImportOptions& options, ImportSession& session, TerminalProgress& progress) {
     int status = ImportStatus::Failed;

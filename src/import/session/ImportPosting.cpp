@@ -120,7 +120,7 @@ std::optional<QString> ImportPosting::RevalidaLinhasImportadas() {
     }
     Data_Movimento_Extrato = session_.UltimaDataImportada();
     if (anyLine)
-        session_.VerificaExtratoUltimaData(qint64(Sequencial_Conta_Corrente));
+        session_.VerificaExtratosExistentes(qint64(Sequencial_Conta_Corrente));
     return std::nullopt;
 }
 
@@ -137,8 +137,10 @@ ImportPosting::Outcome ImportPosting::Grava() {
     if (!vDataConciliada.isEmpty())
         return {Outcome::ConciliatedDays,
                 ImportPostingTexts::ProcessoCanceladoConciliacao(vDataConciliada)};
-    if (const auto existing = VerificaExtratoExistente())
-        return {Outcome::ExistingStatement, ImportPostingTexts::ExtratoExistente(*existing)};
+    existingDays_ = ExtratosExistentes();
+    if (!existingDays_.empty())
+        return {Outcome::ExistingStatement,
+                ImportPostingTexts::ExtratoExistente(existingDays_.front())};
     Query& inconsistencias = session_.Q_Inconsistencias();
     if (inconsistencias.Active() && !inconsistencias.IsEmpty())
         return {Outcome::Inconsistent, QString()};
@@ -160,9 +162,11 @@ ImportPosting::Outcome ImportPosting::Grava() {
         // first has committed, and then finds its statements and is refused, instead
         // of adding its items to them.
         TravaConta();
-        if (const auto existing = VerificaExtratoExistente()) {
+        existingDays_ = ExtratosExistentes();
+        if (!existingDays_.empty()) {
             session_.DesfazTransacao();
-            return {Outcome::ExistingStatement, ImportPostingTexts::ExtratoExistente(*existing)};
+            return {Outcome::ExistingStatement,
+                    ImportPostingTexts::ExtratoExistente(existingDays_.front())};
         }
         PostaLinhas();
         database.Commit();
@@ -213,7 +217,7 @@ void ImportPosting::PostaLinhas() {
     posted.finish();
 }
 
-std::optional<QDate> ImportPosting::VerificaExtratoExistente() {
+std::vector<QDate> ImportPosting::ExtratosExistentes() {
     // The days are those of the lines the posting writes: the staged-line view as this
     // import read it.
     Query& view = session_.Q_TempExtratoBancario();
@@ -224,15 +228,16 @@ std::optional<QDate> ImportPosting::VerificaExtratoExistente() {
         days.insert(view.FieldByName("DATA_LANCAMENTO").AsDate());
     view.First();
     Query& existing = session_.Q_ExtratoBancario();
+    std::vector<QDate> found;
     for (const QDate& day : days) {
         existing.Close();
         existing.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(Sequencial_Conta_Corrente);
         existing.ParamByName("DATA_MOVIMENTO").SetAsDate(day);
         existing.Open();
         if (!existing.IsEmpty())
-            return day;
+            found.push_back(day);
     }
-    return std::nullopt;
+    return found;
 }
 
 void ImportPosting::TravaConta() {

@@ -14,6 +14,7 @@
 
 #include <QLocale>
 #include <QSqlDatabase>
+#include <map>
 
 namespace {
 
@@ -98,7 +99,7 @@ ImportSession::Outcome ImportSession::Stage(const std::function<StatementFile()>
         if (!OpenStagedLines())
             return Outcome::NoLinesInPeriod;
         ValidaLinhasImportadas(layout, screenAccount);
-        VerificaExtratoUltimaData(importedAccount_);
+        VerificaExtratosExistentes(importedAccount_);
         OpenInconsistencias();
         return Outcome::Staged;
     } catch (const Abort&) {
@@ -381,24 +382,41 @@ QDate ImportSession::UltimaDataImportada() {
     return days.IsEmpty() ? QDate() : days.FieldByName("DATA_LANCAMENTO").AsDate();
 }
 
-void ImportSession::VerificaExtratoUltimaData(qint64 account) {
-    const QDate lastDay = UltimaDataImportada();
-    Query& existing = *extratoBancario_;
-    existing.Close();
-    existing.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(double(account));
-    existing.ParamByName("DATA_MOVIMENTO").SetAsDate(lastDay);
-    existing.Open();
-    if (existing.IsEmpty())
-        return;
-    // The texts come from the row the view stands on after the validation: its last.
+QString ImportSession::ExtratoExistenteNaData() {
+    return QStringLiteral("Já Existe Extrato Bancário para essa Data e Conta!");
+}
+
+void ImportSession::VerificaExtratosExistentes(qint64 account) {
+    // Every staged day is looked at: a day whose open statement exists would otherwise
+    // reach "Grava", which names only the first such day, one import after another. A
+    // reconciled day is left to the conciliated-dates list, which says what to do with it
+    // (its statement cannot be deleted). Each day's record takes the document and account
+    // text of that day's last row in the view.
     Query& view = *tempExtratoBancario_;
-    view.Last();
-    const QString day = text(view.FieldByName("DATA_LANCAMENTO"));
-    GravaInconsistencia(QStringLiteral("Já Existe Extrato Bancário para essa Data e Conta!"),
-                        QStringLiteral("Excluir o Extrato existente para a data ") + day +
-                            QStringLiteral(" e Conta ") + text(view.FieldByName("CONTA")) +
-                            QStringLiteral("."),
-                        QStringLiteral("C"), QString(), text(view.FieldByName("NUMERO_DOCUMENTO")),
-                        view.FieldByName("DATA_LANCAMENTO").AsDate());
+    struct DayRow {
+        QString conta;
+        QString documento;
+    };
+    std::map<QDate, DayRow> days;
+    const Field& data = view.FieldByName("DATA_LANCAMENTO");
+    const Field& conta = view.FieldByName("CONTA");
+    const Field& documento = view.FieldByName("NUMERO_DOCUMENTO");
+    for (view.First(); !view.Eof(); view.Next())
+        days[data.AsDate()] = {text(conta), text(documento)};
+    view.Last(); // where the validation leaves it
+    Query& existing = *extratoBancario_;
+    for (const auto& [day, row] : days) {
+        existing.Close();
+        existing.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(double(account));
+        existing.ParamByName("DATA_MOVIMENTO").SetAsDate(day);
+        existing.Open();
+        if (existing.IsEmpty() || existing.FieldByName("SITUACAO").AsString() == u"C")
+            continue;
+        GravaInconsistencia(ExtratoExistenteNaData(),
+                            QStringLiteral("Excluir o Extrato existente para a data ") +
+                                day.toString(QStringLiteral("dd/MM/yyyy")) +
+                                QStringLiteral(" e Conta ") + row.conta + QStringLiteral("."),
+                            QStringLiteral("C"), QString(), row.documento, day);
+    }
     GravaInconsistenciasPendentes();
 }

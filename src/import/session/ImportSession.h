@@ -129,9 +129,12 @@ public:
     void VerificaExtratoConciliado(const QDate& date, qint64 account);
     // UltimaDataImportada: the last staged day (invalid when nothing is staged).
     QDate UltimaDataImportada();
-    // The existing-statement check of the last staged day for `account`; its record
-    // takes the document, date and account text of the view's last row.
-    void VerificaExtratoUltimaData(qint64 account);
+    // The existing-statement check: one record for every staged day that already has a
+    // statement of `account` that is not reconciled, with the document and account text
+    // of that day's last row in the view; the view is left on its last row.
+    void VerificaExtratosExistentes(qint64 account);
+    // The error text of that record.
+    static QString ExtratoExistenteNaData();
     // Closes and opens the distinct inconsistencies.
     void OpenInconsistencias();
 
