@@ -101,6 +101,19 @@ void doubleClick(QWidget* button, bool secondHalfDuringTheWork) {
         secondHalf();
 }
 
+// Presses Esc on `window` once the progress window over it has counted its first lines.
+void escapeOnceUnderWay(QWidget* window) {
+    auto* escape = new QTimer(window);
+    QObject::connect(escape, &QTimer::timeout, window, [window, escape] {
+        auto* progress = window->findChild<QProgressDialog*>("ProgressoImportacao");
+        if (!progress || progress->value() <= 0)
+            return;
+        escape->stop();
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    escape->start(0);
+}
+
 } // namespace
 
 class TestBusyImport : public QObject {
@@ -206,15 +219,7 @@ private slots:
         dialogs.expect(Dialog::Kind::Information).expect(Dialog::Kind::Confirmation, Dialog::Yes);
         bool stillOpen = false;
         onReview([&](QWidget* review) {
-            auto* escape = new QTimer(review);
-            connect(escape, &QTimer::timeout, review, [review, escape] {
-                auto* progress = review->findChild<QProgressDialog*>("ProgressoImportacao");
-                if (!progress || progress->value() <= 0)
-                    return;
-                escape->stop();
-                QTest::keyClick(review, Qt::Key_Escape);
-            });
-            escape->start(0);
+            escapeOnceUnderWay(review);
             QTest::mouseClick(ModalDriver::find<QToolButton>(review, "B_Grava"), Qt::LeftButton);
             stillOpen = review->isVisible();
             QVERIFY(ModalDriver::click(review, "B_Sair"));
@@ -227,6 +232,24 @@ private slots:
         QCOMPARE(staged.size(), 3);
         QCOMPARE(postedDays(), Days());
         QVERIFY(!Data_Base().InTransaction());
+    }
+
+    // Esc while the file's lines are being staged: nothing stays staged, no review opens,
+    // and the dialog stays with its entries.
+    void escWhileStagingStagesNothing() {
+        ScriptedDialogs dialogs;
+        dialogs.expect(Dialog::Kind::Information);
+        onReview([](QWidget*) {});
+        escapeOnceUnderWay(dialog.get());
+        QTest::mouseClick(dialog->SpeedButton2, Qt::LeftButton);
+        QCOMPARE(dialogs.messageTexts(),
+                 QStringList{ImportProgressDialog::cancelledText(ImportProgress::Step::Staging)});
+        QCOMPARE(reviews, 0);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->edArquivo->text(), file);
+        QVERIFY(!Data_Base().InTransaction());
+        QCOMPARE(stagedDays(), Days());
+        QCOMPARE(postedDays(), Days());
     }
 };
 
