@@ -12,6 +12,7 @@
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <memory>
 
 class TestLongWork : public QObject {
@@ -43,14 +44,31 @@ private slots:
         QVERIFY(LongWork::running(&other));
     }
 
+    // Input sent to the widget, and input as the window system delivers it (to the window,
+    // through the application's modality and shortcut handling).
+    void windowsOnScreenTakeNoInput_data() {
+        QTest::addColumn<bool>("throughTheWindow");
+        QTest::newRow("to the widget") << false;
+        QTest::newRow("through the window") << true;
+    }
     void windowsOnScreenTakeNoInput() {
+        QFETCH(bool, throughTheWindow);
         QSignalSpy clicks(action, &QPushButton::clicked);
         int owner = 0;
         {
             LongWork work(&owner);
-            QTest::mouseDClick(action, Qt::LeftButton);
-            QTest::mouseClick(action, Qt::LeftButton);
-            QTest::keyClick(action, Qt::Key_Space);
+            if (throughTheWindow) {
+                QWindow* window = screen->windowHandle();
+                const QPoint at = action->mapTo(screen.get(), action->rect().center());
+                QTest::mouseClick(window, Qt::LeftButton, {}, at);
+                QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+                action->setFocus();
+                QTest::keyClick(window, Qt::Key_Space);
+            } else {
+                QTest::mouseDClick(action, Qt::LeftButton);
+                QTest::mouseClick(action, Qt::LeftButton);
+                QTest::keyClick(action, Qt::Key_Space);
+            }
             QVERIFY(!work.cancelRequested());
 
             // A window the work opens (its progress window) takes its clicks.
@@ -63,13 +81,19 @@ private slots:
         }
         QCOMPARE(clicks.size(), 0);
         QVERIFY(!LongWork::running(&owner));
-        QTest::mouseClick(action, Qt::LeftButton); // the work is over
+        // The work is over: the same input clicks.
+        if (throughTheWindow)
+            QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {},
+                              action->mapTo(screen.get(), action->rect().center()));
+        else
+            QTest::mouseClick(action, Qt::LeftButton);
         QCOMPARE(clicks.size(), 1);
     }
 
     void leavingAsksTheWorkToStop_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("Esc") << "esc";
+        QTest::newRow("Esc to the window") << "esc to the window";
         QTest::newRow("close button") << "close";
         QTest::newRow("leave control") << "leave";
         QTest::newRow("another control") << "action";
@@ -82,6 +106,8 @@ private slots:
         work.cancelledBy(leave);
         if (how == u"esc") {
             QTest::keyClick(screen.get(), Qt::Key_Escape);
+        } else if (how == u"esc to the window") {
+            QTest::keyClick(screen->windowHandle(), Qt::Key_Escape);
         } else if (how == u"close") {
             QCloseEvent close; // as the window's close button sends it
             QSpontaneKeyEvent::setSpontaneous(&close);
