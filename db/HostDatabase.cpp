@@ -15,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QUuid>
 #include <QVariant>
 
 // Resources of a static library are registered by hand.
@@ -83,6 +84,8 @@ void executeSchema(QSqlDatabase& db) {
                                                                : HostSchema::Backend::Postgres));
     executeResource(db, backendFolder(db) + QStringLiteral("routines.sql"));
     executeResource(db, QStringLiteral(":/db/common/mensagens_erro.sql"));
+    if (!isSqlite(db))
+        executeResource(db, QStringLiteral(":/db/postgres/grants.sql"));
 }
 
 void executeDemo(QSqlDatabase& db) {
@@ -118,6 +121,34 @@ QSqlDatabase openWith(const ConnectionSettings& settings, const QString& connect
     }
 }
 
+QVariant scalar(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery query(db);
+    if (!query.prepare(sql))
+        throw DatabaseError(query.lastError().text());
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec() || !query.next())
+        throw DatabaseError(query.lastError().text());
+    return query.value(0);
+}
+
+// The staging of an import lives in the server session (its rows are the session's, kept
+// between transactions). A pooler that hands each transaction to whichever server
+// session is free breaks that: what one statement staged, the next cannot see. Such a
+// pooler shows itself when a mark set on the session is gone one statement later.
+void refuseTransactionPooling(QSqlDatabase& db) {
+    const QString mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    scalar(db, QStringLiteral("SELECT set_config('korva.conexao', ?, false)"), {mark});
+    for (int i = 0; i < 3; ++i) {
+        if (scalar(db, QStringLiteral("SELECT current_setting('korva.conexao', true)"))
+                .toString() != mark)
+            throw DatabaseError(QStringLiteral(
+                "The connection does not keep one server session: it goes through a pooler in "
+                "transaction mode, which loses an import's staging between statements. Connect "
+                "to the server directly or through a pool in session mode."));
+    }
+}
+
 void connect(QSqlDatabase& db, const ConnectionSettings& settings) {
     if (settings.backend() == ConnectionSettings::Backend::Sqlite) {
         db.setDatabaseName(settings.inMemory() ? QStringLiteral(":memory:")
@@ -134,6 +165,8 @@ void connect(QSqlDatabase& db, const ConnectionSettings& settings) {
     if (!db.open())
         throw DatabaseError(db.lastError().text());
     HostDatabase::prepare(db, settings);
+    if (!isSqlite(db))
+        refuseTransactionPooling(db);
 }
 
 } // namespace
