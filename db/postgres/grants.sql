@@ -28,7 +28,7 @@ GRANT SELECT, INSERT, UPDATE, DELETE
 -- The installation's settings and who may do what: the owner's to change.
 REVOKE INSERT, UPDATE, DELETE, TRUNCATE
     ON KORVA.USUARIO, KORVA.USUARIO_EMPRESA, KORVA.CONFIG_KORVA, KORVA.MENSAGEM_ERRO,
-       KORVA.RELOGIO_SERVIDOR
+       KORVA.RELOGIO_SERVIDOR, KORVA.VERSAO_ESQUEMA
   FROM extrato_clerk;
 -- Every session's scratch rows: reached through the views, which show one session's.
 REVOKE ALL

@@ -549,10 +549,12 @@ QMap<QString, QStringList> tst_HostSchema::tablesAndColumns(QSqlDatabase db) {
 
 void tst_HostSchema::sameTablesAndColumnsOnEveryBackend() {
     // What a backend keeps for itself: on SQLite the rows of the sequences, on a shared
-    // server the scratch rows of every session behind the views that show one session's.
+    // server the scratch rows of every session behind the views that show one session's;
+    // and the schema's version, which the upgrades keep rather than the description.
     auto shared = [](QMap<QString, QStringList> tables) {
         tables.removeIf([](const auto& table) {
             return table.key().endsWith(QLatin1String(".SEQUENCIA")) ||
+                   table.key() == QLatin1String("KORVA.VERSAO_ESQUEMA") ||
                    table.key().endsWith(QLatin1String("_SESSOES"));
         });
         return tables;

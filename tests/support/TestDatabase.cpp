@@ -67,7 +67,8 @@ TestDatabase::TestDatabase(Content content, Storage storage) {
         else
             fatal(QStringLiteral("unknown EXTRATO_TEST_BACKEND \"%1\"").arg(backend_));
         QSqlDatabase db = database();
-        callSetEmpresa(db, 1);
+        if (content != Content::Empty)
+            callSetEmpresa(db, 1);
     } catch (const Error& e) {
         fatal(e.message());
     }
@@ -138,7 +139,8 @@ void TestDatabase::createPostgres(Content content) {
     {
         QSqlDatabase owner =
             HostDatabase::open(postgresSettings(Login::Owner), ownerConnectionName_);
-        HostDatabase::createSchema(owner);
+        if (content != Content::Empty)
+            HostDatabase::createSchema(owner);
         if (content == Content::Demo) {
             HostDatabase::loadDemo(owner);
             // The clerks work as the user who built the demo does.
@@ -160,7 +162,8 @@ void TestDatabase::createSqlite(Content content, Storage storage) {
         path = folder.filePath(QStringLiteral("extrato.db"));
     }
     QSqlDatabase db = HostDatabase::open(ConnectionSettings::sqlite(path), connectionName_);
-    HostDatabase::createSchema(db);
+    if (content != Content::Empty)
+        HostDatabase::createSchema(db);
     if (content == Content::Demo)
         HostDatabase::loadDemo(db);
 }
@@ -218,7 +221,8 @@ QSqlDatabase TestDatabase::openAnotherConnection(const QString& suffix, Login lo
     }
     extraConnections_ << name;
     QSqlDatabase db = HostDatabase::open(settings, name);
-    callSetEmpresa(db, 1);
+    if (!HostDatabase::isEmpty(db))
+        callSetEmpresa(db, 1);
     return db;
 }
 

@@ -24,7 +24,8 @@ class Database;
 
 class TestDatabase {
 public:
-    enum class Content { Demo, SchemaOnly };
+    // Empty: no schema at all (a test builds one of its own on the owner's connection).
+    enum class Content { Demo, SchemaOnly, Empty };
     enum class Storage { Memory, TemporaryFolder }; // SQLite only
     // Who a PostgreSQL connection logs in as (on SQLite every connection is the same user).
     enum class Login { Clerk = 0, SecondClerk = 1, Owner };
