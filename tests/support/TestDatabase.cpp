@@ -241,6 +241,10 @@ QSqlDatabase TestDatabase::ownerDatabase() const {
 
 void TestDatabase::executeAsOwner(const QString& statement, const QVariantList& values) {
     QSqlQuery q(ownerDatabase());
+    if (values.isEmpty()) { // DDL too, which the server does not prepare
+        QVERIFY2(q.exec(statement), qPrintable(q.lastError().text()));
+        return;
+    }
     QVERIFY2(q.prepare(statement), qPrintable(q.lastError().text()));
     for (const QVariant& value : values)
         q.addBindValue(value);
