@@ -33,7 +33,7 @@ QString backendFolder(const QSqlDatabase& db) {
     return isSqlite(db) ? QStringLiteral(":/db/sqlite/") : QStringLiteral(":/db/postgres/");
 }
 
-void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
+QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& values) {
     QSqlQuery query(db);
     if (!query.prepare(sql))
         throw DatabaseError(query.lastError().text());
@@ -41,6 +41,19 @@ void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
         query.addBindValue(value);
     if (!query.exec())
         throw DatabaseError(query.lastError().text());
+    return query;
+}
+
+void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
+    run(db, sql, values);
+}
+
+// The first column of the first row.
+QVariant scalar(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery query = run(db, sql, values);
+    if (!query.next())
+        throw DatabaseError(QStringLiteral("No row from: %1").arg(sql));
+    return query.value(0);
 }
 
 sqlite3* sqliteHandle(QSqlDatabase& db) {
@@ -133,17 +146,6 @@ QSqlDatabase openWith(const ConnectionSettings& settings, const QString& connect
         QSqlDatabase::removeDatabase(connectionName);
         throw;
     }
-}
-
-QVariant scalar(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
-    QSqlQuery query(db);
-    if (!query.prepare(sql))
-        throw DatabaseError(query.lastError().text());
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec() || !query.next())
-        throw DatabaseError(query.lastError().text());
-    return query.value(0);
 }
 
 // The staging of an import lives in the server session (its rows are the session's, kept
