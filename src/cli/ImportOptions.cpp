@@ -60,7 +60,7 @@ ImportOptions readImportOptions(QCommandLineParser& parser, const QStringList& a
 ImportConnection::ImportConnection(const ImportOptions& options)
     : name_(QStringLiteral("extrato-import")), nameUtf8_(name_.toUtf8()) {
     QSqlDatabase db = HostDatabase::open(options.database, name_);
-    HostDatabase::upgradeRoutines(db);
+    HostDatabase::requireCurrentSchema(db);
     const ExtratoSessionHandle handle{nameUtf8_.constData()};
     database_ = std::make_unique<Database>();
     database_->SetHandle(&handle);

@@ -593,8 +593,8 @@ private slots:
         QFETCH(QVariant, objeto);
         QFETCH(QString, mensagem);
         QFETCH(QVariant, gravado);
-        Data_Base().exec(
-            QStringLiteral("UPDATE KORVA.CONFIG_KORVA SET PLANO_CONTAS_UNIFICADO = %1").arg(plano));
+        server->executeAsOwner(
+            QStringLiteral("UPDATE KORVA.CONFIG_KORVA SET PLANO_CONTAS_UNIFICADO = ?"), {plano});
         ScriptedDialogs dialogs;
         if (!mensagem.isEmpty())
             dialogs.answer(Dialog::Ok);

@@ -485,7 +485,7 @@ private slots:
     // detail screen does not open.
     void newStatementWithoutSequenceIsRefused() {
         if (server->isPostgres())
-            sql("DROP SEQUENCE KORVA_FIN.SQ_EXTRATO_BANCARIO");
+            server->executeAsOwner("DROP SEQUENCE KORVA_FIN.SQ_EXTRATO_BANCARIO");
         else
             sql("DELETE FROM KORVA_FIN.SEQUENCIA WHERE NOME = 'SQ_EXTRATO_BANCARIO'");
         ScriptedDialogs dialogs;
@@ -796,9 +796,11 @@ private slots:
         if (serverFails) {
             // The server refuses to change statement 1.
             if (server->isPostgres()) {
-                sql("CREATE FUNCTION KORVA_FIN.TESTE_FALHA() RETURNS TRIGGER LANGUAGE plpgsql "
+                server->executeAsOwner(
+                    "CREATE FUNCTION KORVA_FIN.TESTE_FALHA() RETURNS TRIGGER LANGUAGE plpgsql "
                     "AS $$ BEGIN RAISE EXCEPTION 'falha no servidor'; END; $$");
-                sql("CREATE TRIGGER TESTE_FALHA BEFORE UPDATE ON KORVA_FIN.EXTRATO_BANCARIO "
+                server->executeAsOwner(
+                    "CREATE TRIGGER TESTE_FALHA BEFORE UPDATE ON KORVA_FIN.EXTRATO_BANCARIO "
                     "FOR EACH ROW WHEN (OLD.ID_EXTRATO_BANCARIO = 1) "
                     "EXECUTE FUNCTION KORVA_FIN.TESTE_FALHA()");
             } else {
