@@ -161,6 +161,8 @@ int runImportSubcommand(const char* name, const char* usage, const char* descrip
     return runSubcommand(name, usage, arguments, parse, [&run](const ImportOptions& options) {
         ImportConnection connection(options);
         ImportSession session(connection.database());
+        // Whatever the size of the file, the tool holds a batch of staged lines at a time.
+        session.SetStreamedView(true);
         TerminalProgress progress(stderr);
         session.SetProgress(&progress);
         return run(options, session, progress);
