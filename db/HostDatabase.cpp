@@ -15,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QUuid>
 #include <QVariant>
 
 // Resources of a static library are registered by hand.
@@ -32,7 +33,7 @@ QString backendFolder(const QSqlDatabase& db) {
     return isSqlite(db) ? QStringLiteral(":/db/sqlite/") : QStringLiteral(":/db/postgres/");
 }
 
-void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
+QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& values) {
     QSqlQuery query(db);
     if (!query.prepare(sql))
         throw DatabaseError(query.lastError().text());
@@ -40,6 +41,19 @@ void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
         query.addBindValue(value);
     if (!query.exec())
         throw DatabaseError(query.lastError().text());
+    return query;
+}
+
+void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
+    run(db, sql, values);
+}
+
+// The first column of the first row.
+QVariant scalar(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery query = run(db, sql, values);
+    if (!query.next())
+        throw DatabaseError(QStringLiteral("No row from: %1").arg(sql));
+    return query.value(0);
 }
 
 sqlite3* sqliteHandle(QSqlDatabase& db) {
@@ -78,11 +92,27 @@ template <typename Work> void inTransaction(QSqlDatabase& db, Work work) {
         throw DatabaseError(db.lastError().text());
 }
 
+HostSchema::Backend backendOf(const QSqlDatabase& db) {
+    return isSqlite(db) ? HostSchema::Backend::Sqlite : HostSchema::Backend::Postgres;
+}
+
+// The version the schema is at, in a one-row table of its own; then, on a shared server,
+// the clerks' rights over what the schema now holds.
+void recordVersion(QSqlDatabase& db, int version) {
+    SqlScript::execute(db, QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS "
+                                                      "KORVA.VERSAO_ESQUEMA (VERSAO NUMERIC(6) "
+                                                      "NOT NULL)"),
+                                       QStringLiteral("DELETE FROM KORVA.VERSAO_ESQUEMA")});
+    exec(db, QStringLiteral("INSERT INTO KORVA.VERSAO_ESQUEMA (VERSAO) VALUES (?)"), {version});
+    if (!isSqlite(db))
+        executeResource(db, QStringLiteral(":/db/postgres/grants.sql"));
+}
+
 void executeSchema(QSqlDatabase& db) {
-    SqlScript::execute(db, HostSchema::statements(isSqlite(db) ? HostSchema::Backend::Sqlite
-                                                               : HostSchema::Backend::Postgres));
+    SqlScript::execute(db, HostSchema::statements(backendOf(db)));
     executeResource(db, backendFolder(db) + QStringLiteral("routines.sql"));
     executeResource(db, QStringLiteral(":/db/common/mensagens_erro.sql"));
+    recordVersion(db, HostSchema::currentVersion());
 }
 
 void executeDemo(QSqlDatabase& db) {
@@ -118,6 +148,23 @@ QSqlDatabase openWith(const ConnectionSettings& settings, const QString& connect
     }
 }
 
+// The staging of an import lives in the server session (its rows are the session's, kept
+// between transactions). A pooler that hands each transaction to whichever server
+// session is free breaks that: what one statement staged, the next cannot see. Such a
+// pooler shows itself when a mark set on the session is gone one statement later.
+void refuseTransactionPooling(QSqlDatabase& db) {
+    const QString mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    scalar(db, QStringLiteral("SELECT set_config('korva.conexao', ?, false)"), {mark});
+    for (int i = 0; i < 3; ++i) {
+        if (scalar(db, QStringLiteral("SELECT current_setting('korva.conexao', true)"))
+                .toString() != mark)
+            throw DatabaseError(QStringLiteral(
+                "The connection does not keep one server session: it goes through a pooler in "
+                "transaction mode, which loses an import's staging between statements. Connect "
+                "to the server directly or through a pool in session mode."));
+    }
+}
+
 void connect(QSqlDatabase& db, const ConnectionSettings& settings) {
     if (settings.backend() == ConnectionSettings::Backend::Sqlite) {
         db.setDatabaseName(settings.inMemory() ? QStringLiteral(":memory:")
@@ -135,6 +182,8 @@ void connect(QSqlDatabase& db, const ConnectionSettings& settings) {
     if (!db.open())
         throw DatabaseError(ConnectionSettings::withoutSecrets(db.lastError().text()));
     HostDatabase::prepare(db, settings);
+    if (!isSqlite(db))
+        refuseTransactionPooling(db);
 }
 
 } // namespace
@@ -201,8 +250,11 @@ bool HostDatabase::isEmpty(QSqlDatabase& db) {
         counts << (isSqlite(db) ? QStringLiteral("(SELECT COUNT(*) FROM %1.sqlite_master "
                                                  "WHERE type = 'table')")
                                       .arg(schema)
-                                : QStringLiteral("(SELECT COUNT(*) FROM information_schema.tables "
-                                                 "WHERE table_schema = '%1')")
+                                // the catalogue itself, which shows every table whatever
+                                // the user may do with it
+                                : QStringLiteral("(SELECT COUNT(*) FROM pg_class c JOIN "
+                                                 "pg_namespace n ON n.oid = c.relnamespace "
+                                                 "WHERE n.nspname = '%1' AND c.relkind = 'r')")
                                       .arg(schema.toLower()));
     }
     QSqlQuery query(db);
@@ -220,19 +272,105 @@ bool HostDatabase::isEmpty(QSqlDatabase& db) {
     return false;
 }
 
-void HostDatabase::upgradeRoutines(QSqlDatabase& db) {
-    if (isSqlite(db))
-        return;
-    QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral(
-            "SELECT to_regproc('korva.atualiza_estatisticas_importacao') IS NOT NULL")) ||
-        !probe.next())
-        throw DatabaseError(probe.lastError().text());
-    if (probe.value(0).toBool())
-        return;
+namespace {
+
+// Whether KORVA holds the table, asked of the catalogue: a user without rights on the
+// schema may ask it too.
+QString postgresTableCount(const QString& table) {
+    return QStringLiteral("SELECT COUNT(*) FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                          "c.relnamespace WHERE n.nspname = 'korva' AND c.relname = '%1'")
+        .arg(table);
+}
+
+} // namespace
+
+int HostDatabase::schemaVersion(QSqlDatabase& db) {
+    const bool sqlite = isSqlite(db);
+    const bool recorded =
+        scalar(db, sqlite ? QStringLiteral("SELECT COUNT(*) FROM KORVA.sqlite_master "
+                                           "WHERE type = 'table' AND name = 'VERSAO_ESQUEMA'")
+                          : postgresTableCount(QStringLiteral("versao_esquema")))
+            .toInt() > 0;
+    if (recorded)
+        return scalar(db, QStringLiteral("SELECT MAX(VERSAO) FROM KORVA.VERSAO_ESQUEMA")).toInt();
+    // Releases before the version was recorded: the first kept one staging for every
+    // session on a shared server, and a memo of at most 500 characters.
+    const bool second =
+        scalar(db, sqlite ? QStringLiteral("SELECT COUNT(*) FROM pragma_table_info("
+                                           "'TEMP_EXTRATO_BANCARIO', 'KORVA_FIN') "
+                                           "WHERE name = 'HISTORICO' AND type = 'TEXT'")
+                          : postgresTableCount(QStringLiteral("clausula_in_sessoes")))
+            .toInt() > 0;
+    return second ? 2 : 1;
+}
+
+QStringList HostDatabase::upgrade(QSqlDatabase& db) {
+    return upgrade(db, HostSchema::upgradeSteps(backendOf(db)));
+}
+
+namespace {
+
+DatabaseError newerThanProgram(int found, int known) {
+    return DatabaseError(QStringLiteral("The database is at schema version %1, newer than this "
+                                        "program knows (%2): use the program of the release "
+                                        "that upgraded it.")
+                             .arg(found)
+                             .arg(known));
+}
+
+} // namespace
+
+QStringList HostDatabase::upgrade(QSqlDatabase& db, const QList<HostSchema::UpgradeStep>& steps) {
+    const int found = schemaVersion(db);
+    const int target = steps.isEmpty() ? found : steps.last().version;
+    if (found > target)
+        throw newerThanProgram(found, target);
+    QStringList done;
+    if (found == target)
+        return done;
     inTransaction(db, [&] {
-        SqlScript::execute(db, HostSchema::upgradeStatements(HostSchema::Backend::Postgres));
+        for (const HostSchema::UpgradeStep& step : steps) {
+            if (step.version <= found)
+                continue;
+            SqlScript::execute(db, step.statements);
+            done << QStringLiteral("version %1: %2").arg(step.version).arg(step.description);
+        }
+        recordVersion(db, target);
     });
+    return done;
+}
+
+void HostDatabase::requireCurrentSchema(QSqlDatabase& db) {
+    if (isEmpty(db))
+        return; // nothing built yet: nothing to bring up to date
+    const int found = schemaVersion(db);
+    const int needed = HostSchema::currentVersion();
+    if (found == needed)
+        return;
+    if (found > needed)
+        throw newerThanProgram(found, needed);
+    // The owner of the schemas (or a superuser) may change them; on SQLite whoever may
+    // write the file.
+    if (isSqlite(db) ||
+        scalar(db, QStringLiteral("SELECT pg_has_role(nspowner, 'USAGE') FROM pg_namespace "
+                                  "WHERE nspname = 'korva_fin'"))
+            .toBool()) {
+        upgrade(db);
+        return;
+    }
+    // The command names the database without a user or a password.
+    const QString command =
+        isSqlite(db) ? QStringLiteral("extrato upgrade --sqlite \"%1\"").arg(db.databaseName())
+                     : QStringLiteral("extrato upgrade --pg \"dbname=%1%2\"")
+                           .arg(db.databaseName(), db.hostName().isEmpty()
+                                                       ? QString()
+                                                       : QStringLiteral(" host=") + db.hostName());
+    throw DatabaseError(QStringLiteral("The database is at schema version %1 and this program "
+                                       "needs version %2. A user allowed to change the schema "
+                                       "upgrades it with: %3")
+                            .arg(found)
+                            .arg(needed)
+                            .arg(command));
 }
 
 void HostDatabase::createSchema(QSqlDatabase& db) {
@@ -254,7 +392,7 @@ QSqlDatabase HostDatabase::openOrCreate(const ConnectionSettings& settings,
                     executeDemo(db);
             });
         } else {
-            upgradeRoutines(db);
+            requireCurrentSchema(db);
         }
     });
 }

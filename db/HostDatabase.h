@@ -2,8 +2,11 @@
 // The host's database as the module needs it: opening a prepared connection, building
 // the schema and the demo data, on SQLite or PostgreSQL.
 #include "ConnectionSettings.h"
+#include "HostSchema.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QSqlDatabase;
 
@@ -27,11 +30,21 @@ public:
     static void createSchema(QSqlDatabase& db);
     // Loads the demo companies, registers and statements into a fresh schema.
     static void loadDemo(QSqlDatabase& db);
-    // A database built by an earlier version lacks the routines added since (the import
-    // staging calls KORVA.ATUALIZA_ESTATISTICAS_IMPORTACAO): brings them up to date, once,
-    // when the user may change them (a DatabaseError otherwise). Nothing on SQLite, whose
-    // routines the program installs at every connection.
-    static void upgradeRoutines(QSqlDatabase& db);
+    // The schema version the database is at: the one it records, or for a database of a
+    // release that recorded none, the release its tables show.
+    static int schemaVersion(QSqlDatabase& db);
+    // Takes the database from its version to the program's in one transaction (all steps
+    // or none), as a user allowed to change the schema; returns a line per step applied
+    // ("version 2: ..."), none when it was up to date. A database newer than the program
+    // is refused with a DatabaseError. `steps` are the schema's history
+    // (HostSchema::upgradeSteps) unless a test gives its own.
+    static QStringList upgrade(QSqlDatabase& db);
+    static QStringList upgrade(QSqlDatabase& db, const QList<HostSchema::UpgradeStep>& steps);
+    // What the host program and the tool do on opening a database: nothing when it is at the
+    // program's version; upgraded when it is older and the user may change the schema;
+    // otherwise a DatabaseError naming the version found, the version needed and the
+    // command that upgrades it, or saying the database is newer than the program.
+    static void requireCurrentSchema(QSqlDatabase& db);
 
     // Opens the database and, when it holds no schema yet (a new file, an empty
     // database), builds the schema and, if asked, the demo data in it. Throws like open().

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <iterator>
 #include <utility>
 
 // Resources of a static library are registered by hand.
@@ -288,10 +289,39 @@ QStringList HostSchema::statements(Backend backend) {
     return out;
 }
 
-QStringList HostSchema::upgradeStatements(Backend backend) {
-    if (backend == Backend::Sqlite)
-        return {}; // its routines are the program's own, installed at every connection
-    return {sessionRoutine(), stagingStatisticsRoutine()};
+namespace {
+
+// A step's scripts, one per backend (none where the step changes nothing there). A new
+// step is a line here and its scripts in sqlite/upgrade/ and postgres/upgrade/.
+struct StepScripts {
+    int version;
+    const char* description;
+    const char* sqlite;
+    const char* postgres;
+};
+constexpr StepScripts kSteps[] = {
+    {2, "import staging kept per session on a shared server; staging texts without a set length",
+     ":/db/sqlite/upgrade/2.sql", ":/db/postgres/upgrade/2.sql"},
+    {3, "the clerk role's grants; ended sessions known by process and start", nullptr,
+     ":/db/postgres/upgrade/3.sql"},
+};
+
+} // namespace
+
+int HostSchema::currentVersion() {
+    return std::end(kSteps)[-1].version;
+}
+
+QList<HostSchema::UpgradeStep> HostSchema::upgradeSteps(Backend backend) {
+    initHostSchemaResources();
+    QList<UpgradeStep> steps;
+    for (const StepScripts& step : kSteps) {
+        const char* script = backend == Backend::Sqlite ? step.sqlite : step.postgres;
+        steps.append({step.version, QString::fromUtf8(step.description),
+                      script ? SqlScript::split(SqlScript::load(QString::fromUtf8(script)))
+                             : QStringList()});
+    }
+    return steps;
 }
 
 QList<HostSchema::Table> HostSchema::tables() {

@@ -16,10 +16,17 @@ const QStringList& schemas();
 // `backend`, in order, without terminating semicolons.
 QStringList statements(Backend backend);
 
-// The statements that bring the routines of a database built by an earlier version up
-// to date (each replaces its routine; running them on a current database changes
-// nothing). Empty where there is nothing to bring up.
-QStringList upgradeStatements(Backend backend);
+// The schema's history. Version 1 is the schema of the first release companies hold; each
+// later version is one step that a database of the version before takes to reach it, and
+// a new database is built at the last one. Each change of the schema comes with its step.
+struct UpgradeStep {
+    int version;            // the version the step reaches
+    QString description;    // what it changes, in a line
+    QStringList statements; // on the backend asked for; empty when it changes nothing there
+};
+int currentVersion();
+// Every step, in order, with the statements of `backend`.
+QList<UpgradeStep> upgradeSteps(Backend backend);
 
 // A table as the description names it ("KORVA_FIN.EXTRATO_BANCARIO") with its columns
 // in order.

@@ -68,23 +68,35 @@ $$;
 
 -- Drops the scratch rows (clause lists, import staging) of sessions that have ended:
 -- each session keeps its last import until its next one, and a closed workstation would
--- otherwise leave its rows for ever. Rows another session is deleting right now are
--- skipped rather than waited for, so a cleaning never waits on another user's import.
+-- otherwise leave its rows for ever. A session is its server process and the moment that
+-- process started, so rows of an ended session whose process number the server has given
+-- to a new one go too (and the new session never sees them: its own mark differs). Runs
+-- as the owner, since the tables behind the per-session views are out of a clerk's
+-- reach; the owner needs pg_read_all_stats to see when other users' processes started,
+-- and without it a process it cannot look into counts as the same session. Rows another
+-- session is deleting right now are skipped rather than waited for, so a cleaning never
+-- waits on another user's import.
 CREATE FUNCTION KORVA.LIMPA_SESSOES_ENCERRADAS() RETURNS VOID
-LANGUAGE sql AS $$
-    DELETE FROM KORVA.CLAUSULA_IN_SESSOES WHERE ctid IN (
-        SELECT ctid FROM KORVA.CLAUSULA_IN_SESSOES
-         WHERE split_part(SESSAO, '@', 1)::INT NOT IN (SELECT pid FROM pg_stat_get_activity(NULL))
-           FOR UPDATE SKIP LOCKED);
-    DELETE FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO_SESSOES WHERE ctid IN (
-        SELECT ctid FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO_SESSOES
-         WHERE split_part(SESSAO, '@', 1)::INT NOT IN (SELECT pid FROM pg_stat_get_activity(NULL))
-           FOR UPDATE SKIP LOCKED);
-    DELETE FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO_SESSOES WHERE ctid IN (
-        SELECT ctid FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO_SESSOES
-         WHERE split_part(SESSAO, '@', 1)::INT NOT IN (SELECT pid FROM pg_stat_get_activity(NULL))
-           FOR UPDATE SKIP LOCKED);
-    SELECT NULL::VOID;
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+    tabela TEXT;
+BEGIN
+    FOREACH tabela IN ARRAY ARRAY['korva.clausula_in_sessoes',
+                                  'korva_fin.temp_extrato_bancario_sessoes',
+                                  'korva_fin.temp_erro_extrato_bancario_sessoes'] LOOP
+        EXECUTE format(
+            'WITH vivas AS MATERIALIZED (
+                 SELECT pid::TEXT AS pid, to_char(backend_start, ''YYYYMMDDHH24MISSUS'') AS inicio
+                   FROM pg_stat_get_activity(NULL) WHERE pid IS NOT NULL)
+             DELETE FROM %1$s WHERE ctid IN (
+                 SELECT ctid FROM %1$s s
+                  WHERE NOT EXISTS (SELECT 1 FROM vivas v
+                                     WHERE v.pid = split_part(s.sessao, ''@'', 1)
+                                       AND (v.inicio IS NULL
+                                            OR v.inicio = split_part(s.sessao, ''@'', 2)))
+                    FOR UPDATE SKIP LOCKED)', tabela);
+    END LOOP;
+END
 $$;
 
 -- The server's clock, moved by the offset of KORVA.RELOGIO_SERVIDOR. Like Oracle's

@@ -8,6 +8,7 @@
 #include "platform/data/Query.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -55,13 +56,23 @@ const char* const kDescription =
 
 int check(const ImportOptions& options, ImportSession& session, TerminalProgress& progress) {
     int status = ImportStatus::Failed;
+    // The JSON's lines are written as the validation reads them.
+    std::optional<StagingJson> json;
+    if (!options.table) {
+        json.emplace(session, stdout, options.layout == FileLayout::Ofx);
+        session.SetLineListener([&json](const Query& view) { json->line(view); });
+    }
     const StagingOutcome staging = stageFile(session, options);
+    session.SetLineListener({});
     progress.clear();
     if (!staging.staged) {
         std::fprintf(stderr, "%s\n", staging.message.toUtf8().constData());
         status = staging.status;
     } else {
-        writeStaging(session, options.table, stdout);
+        if (json)
+            json->finish();
+        else
+            writeStagingTable(session, stdout);
         status = session.Q_Inconsistencias().IsEmpty() ? ImportStatus::Clean
                                                        : ImportStatus::Inconsistent;
     }

@@ -4,6 +4,7 @@
 #include "CheckCommand.h"
 #include "DemoCommand.h"
 #include "ImportCommand.h"
+#include "UpgradeCommand.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ constexpr Command kCommands[] = {
     {"import", "stage a bank file for an account and, when it is clean, post it as \"Grava\" does",
      runImportCommand},
     {"demo", "build the host schema and the demo data in a new database", runDemoCommand},
+    {"upgrade", "bring a database of an earlier release to this program's schema",
+     runUpgradeCommand},
 };
 
 } // namespace

@@ -60,7 +60,7 @@ ImportOptions readImportOptions(QCommandLineParser& parser, const QStringList& a
 ImportConnection::ImportConnection(const ImportOptions& options)
     : name_(QStringLiteral("extrato-import")), nameUtf8_(name_.toUtf8()) {
     QSqlDatabase db = HostDatabase::open(options.database, name_);
-    HostDatabase::upgradeRoutines(db);
+    HostDatabase::requireCurrentSchema(db);
     const ExtratoSessionHandle handle{nameUtf8_.constData()};
     database_ = std::make_unique<Database>();
     database_->SetHandle(&handle);
@@ -162,6 +162,8 @@ int runImportSubcommand(const char* name, const char* usage, const char* descrip
     return runSubcommand(name, usage, arguments, parse, [&run](const ImportOptions& options) {
         ImportConnection connection(options);
         ImportSession session(connection.database());
+        // Whatever the size of the file, the tool holds a batch of staged lines at a time.
+        session.SetStreamedView(true);
         TerminalProgress progress(stderr);
         session.SetProgress(&progress);
         return run(options, session, progress);

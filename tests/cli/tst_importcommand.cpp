@@ -317,7 +317,7 @@ void TestImportCommand::failedPostingLeavesNothingOfItsRun() {
     QVERIFY2(days.size() >= 3, qPrintable(days.join(',')));
     const QString third = days[2];
 
-    QSqlQuery q(server_->database());
+    QSqlQuery q(server_->ownerDatabase()); // a clerk may not change the schema
     if (server_->isPostgres()) {
         QVERIFY2(q.exec(QStringLiteral(
                      "CREATE FUNCTION KORVA_FIN.FALHA_INJETADA() RETURNS TRIGGER LANGUAGE plpgsql "

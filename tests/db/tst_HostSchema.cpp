@@ -40,6 +40,9 @@ private slots:
     void dualAndSchemaNames();
     void sameTablesAndColumnsOnEveryBackend();
     void demoHasStatementsInEveryState();
+    void clerkReachesOnlyItsOwnStaging();
+    void clerkCannotChangeRightsOrSettings();
+    void cleaningKnowsASessionByProcessAndStart();
 
 private:
     // A host routine as the module's dialects write it.
@@ -133,9 +136,10 @@ void tst_HostSchema::companyPermission() {
     QCOMPARE(scalar(permission, {2}).toInt(), 1);
     QCOMPARE(scalar(permission, {99}).toInt(), 0);
 
-    run(QStringLiteral(
-            "DELETE FROM KORVA.USUARIO_EMPRESA WHERE USUARIO = %1 AND CODIGO_EMPRESA = 2")
-            .arg(routine("KORVA.SESSION_USER")));
+    database_->executeAsOwner(
+        QStringLiteral(
+            "DELETE FROM KORVA.USUARIO_EMPRESA WHERE USUARIO = ? AND CODIGO_EMPRESA = 2"),
+        {database_->sessionUser()});
     QCOMPARE(scalar(permission, {2}).toInt(), 0);
     QCOMPARE(scalar(permission, {1}).toInt(), 1);
     // The company list query binds codes as text as often as numbers.
@@ -161,8 +165,8 @@ void tst_HostSchema::userRestrictions() {
     QCOMPARE(query.value(2).toInt(), 1);
 
     // A user the host does not know has no restriction recorded: null, read as 0.
-    run(QStringLiteral("DELETE FROM KORVA.USUARIO WHERE USUARIO = %1")
-            .arg(routine("KORVA.SESSION_USER")));
+    database_->executeAsOwner(QStringLiteral("DELETE FROM KORVA.USUARIO WHERE USUARIO = ?"),
+                              {database_->sessionUser()});
     query = run(rights);
     QVERIFY(query.next());
     QVERIFY(query.value(0).isNull());
@@ -545,10 +549,12 @@ QMap<QString, QStringList> tst_HostSchema::tablesAndColumns(QSqlDatabase db) {
 
 void tst_HostSchema::sameTablesAndColumnsOnEveryBackend() {
     // What a backend keeps for itself: on SQLite the rows of the sequences, on a shared
-    // server the scratch rows of every session behind the views that show one session's.
+    // server the scratch rows of every session behind the views that show one session's;
+    // and the schema's version, which the upgrades keep rather than the description.
     auto shared = [](QMap<QString, QStringList> tables) {
         tables.removeIf([](const auto& table) {
             return table.key().endsWith(QLatin1String(".SEQUENCIA")) ||
+                   table.key() == QLatin1String("KORVA.VERSAO_ESQUEMA") ||
                    table.key().endsWith(QLatin1String("_SESSOES"));
         });
         return tables;
@@ -573,7 +579,7 @@ void tst_HostSchema::sameTablesAndColumnsOnEveryBackend() {
     QSqlDatabase::removeDatabase(QStringLiteral("side"));
 
     // The scratch tables keep one session's rows apart only where sessions share them.
-    const QMap<QString, QStringList> all = tablesAndColumns(database_->database());
+    const QMap<QString, QStringList> all = tablesAndColumns(database_->ownerDatabase());
     QCOMPARE(all.contains(QStringLiteral("KORVA_FIN.TEMP_EXTRATO_BANCARIO_SESSOES")),
              database_->isPostgres());
     QCOMPARE(all.contains(QStringLiteral("KORVA_FIN.SEQUENCIA")), !database_->isPostgres());
@@ -602,6 +608,129 @@ void tst_HostSchema::demoHasStatementsInEveryState() {
         scalar(QStringLiteral("SELECT %1 FROM DUAL").arg(routine("KORVA.PERMISSAO_EMPRESA", {"1"})))
             .toInt(),
         1);
+}
+
+namespace {
+
+// Runs `sql` on `db`; the server's message when it fails, an empty text when it succeeds.
+QString errorOf(QSqlDatabase db, const QString& sql) {
+    QSqlQuery query(db);
+    return query.exec(sql) ? QString() : query.lastError().text();
+}
+
+int countOn(QSqlDatabase db, const QString& sql) {
+    QSqlQuery query(db);
+    if (!query.exec(sql) || !query.next())
+        qFatal("%s\n%s", qPrintable(query.lastError().text()), qPrintable(sql));
+    return query.value(0).toInt();
+}
+
+} // namespace
+
+void tst_HostSchema::clerkReachesOnlyItsOwnStaging() {
+    if (!database_->isPostgres())
+        QSKIP("the embedded database has one user and no per-session staging");
+    QSqlDatabase first = database_->database();
+    QSqlDatabase second = database_->openAnotherConnection(QStringLiteral("second"),
+                                                           TestDatabase::Login::SecondClerk);
+    const QString stage = QStringLiteral(
+        "INSERT INTO KORVA_FIN.TEMP_EXTRATO_BANCARIO (BANCO, DATA_LANCAMENTO, VALOR, TIPO, "
+        "NUMERO_DOCUMENTO) VALUES (237, DATE '2025-01-02', %1, 'C', '%1')");
+    for (int i = 1; i <= 6; ++i)
+        QCOMPARE(errorOf(first, stage.arg(i)), QString());
+    QCOMPARE(errorOf(second, stage.arg(100)), QString());
+    QCOMPARE(errorOf(first, QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) "
+                                           "VALUES (1, 1)")),
+             QString());
+
+    const QString staged = QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO");
+    QCOMPARE(countOn(first, staged), 6);
+    QCOMPARE(countOn(second, staged), 1);
+    // The tables behind the views hold every session's rows: no clerk reaches them.
+    for (const char* table :
+         {"KORVA_FIN.TEMP_EXTRATO_BANCARIO_SESSOES", "KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO_SESSOES",
+          "KORVA.CLAUSULA_IN_SESSOES"}) {
+        for (const QString& sql :
+             {QStringLiteral("SELECT COUNT(*) FROM %1"),
+              QStringLiteral("DELETE FROM %1 WHERE SESSAO <> KORVA.SESSAO_ATUAL()"),
+              QStringLiteral("UPDATE %1 SET SESSAO = KORVA.SESSAO_ATUAL()")})
+            QVERIFY2(errorOf(second, sql.arg(QLatin1String(table))).contains("permission denied"),
+                     table);
+    }
+    QCOMPARE(errorOf(second, QStringLiteral("DELETE FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO")),
+             QString());
+    QCOMPARE(errorOf(second, QStringLiteral("DELETE FROM KORVA.CLAUSULA_IN")), QString());
+    // The other clerk's cleaning keeps what belongs to a live session.
+    QCOMPARE(errorOf(second, QStringLiteral("SELECT korva.limpa_sessoes_encerradas()")), QString());
+    QCOMPARE(countOn(first, staged), 6);
+    QCOMPARE(countOn(first, QStringLiteral("SELECT COUNT(*) FROM KORVA.CLAUSULA_IN")), 1);
+    QCOMPARE(countOn(second, staged), 0);
+}
+
+void tst_HostSchema::clerkCannotChangeRightsOrSettings() {
+    if (!database_->isPostgres())
+        QSKIP("the embedded database has no logins");
+    QSqlDatabase clerk = database_->database();
+    for (const QString& sql :
+         {QStringLiteral("UPDATE KORVA.USUARIO SET NO_INSERT = 0"),
+          QStringLiteral("INSERT INTO KORVA.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) "
+                         "VALUES (KORVA.SESSION_USER(), 99)"),
+          QStringLiteral("UPDATE KORVA.CONFIG_KORVA SET PLANO_CONTAS_UNIFICADO = 1"),
+          QStringLiteral("DELETE FROM KORVA.MENSAGEM_ERRO"),
+          QStringLiteral("UPDATE KORVA.RELOGIO_SERVIDOR SET DESLOCAMENTO_SEGUNDOS = 0"),
+          QStringLiteral("CREATE TABLE KORVA.INTRUSO (X INT)"),
+          QStringLiteral("DROP VIEW KORVA_FIN.TEMP_EXTRATO_BANCARIO")})
+        QVERIFY2(!errorOf(clerk, sql).isEmpty(), qPrintable(sql));
+    // What the module does is allowed.
+    QVERIFY(countOn(clerk, QStringLiteral("SELECT KORVA.PKG_KORVA_GET_NO_INSERT()")) == 0);
+    QVERIFY(countOn(clerk,
+                    QStringLiteral("SELECT KORVA.NEXTVAL('KORVA_FIN.SQ_EXTRATO_BANCARIO')")) > 0);
+    QCOMPARE(errorOf(clerk, QStringLiteral("DELETE FROM KORVA.KORVA_SESSION")), QString());
+    QCOMPARE(errorOf(clerk, QStringLiteral("SELECT KORVA.ATUALIZA_ESTATISTICAS_IMPORTACAO()")),
+             QString());
+}
+
+void tst_HostSchema::cleaningKnowsASessionByProcessAndStart() {
+    if (!database_->isPostgres())
+        QSKIP("the embedded database keeps no rows per session");
+    QSqlDatabase clerk = database_->database();
+    QSqlDatabase other =
+        database_->openAnotherConnection(QStringLiteral("other"), TestDatabase::Login::SecondClerk);
+    QSqlQuery mark(other);
+    QVERIFY(mark.exec(QStringLiteral("SELECT KORVA.SESSAO_ATUAL()")) && mark.next());
+    const QString live = mark.value(0).toString();
+    const QString pid = live.section(QLatin1Char('@'), 0, 0);
+    // Rows of a live session, of an ended session whose process number a new session has
+    // now, and of a process that no longer runs.
+    const QString insert = QStringLiteral(
+        "INSERT INTO KORVA_FIN.TEMP_EXTRATO_BANCARIO_SESSOES (SESSAO, NUMERO_DOCUMENTO) "
+        "VALUES (?, ?)");
+    database_->executeAsOwner(insert, {live, QStringLiteral("vivo")});
+    database_->executeAsOwner(
+        insert, {pid + QStringLiteral("@20000101000000000000"), QStringLiteral("reusado")});
+    database_->executeAsOwner(
+        insert, {QStringLiteral("999999999@20000101000000000000"), QStringLiteral("encerrado")});
+    // The session that now has that process number does not see the ended one's rows.
+    QCOMPARE(countOn(other, QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO")),
+             1);
+
+    QCOMPARE(errorOf(clerk, QStringLiteral("SELECT KORVA.LIMPA_SESSOES_ENCERRADAS()")), QString());
+    QSqlQuery left(database_->ownerDatabase());
+    QVERIFY(left.exec(QStringLiteral("SELECT NUMERO_DOCUMENTO FROM "
+                                     "KORVA_FIN.TEMP_EXTRATO_BANCARIO_SESSOES")));
+    QStringList documents;
+    while (left.next())
+        documents << left.value(0).toString();
+    QCOMPARE(documents, QStringList{QStringLiteral("vivo")});
+
+    // Only the module's users may run the cleaning, which runs as the owner.
+    QCOMPARE(countOn(database_->ownerDatabase(),
+                     QStringLiteral("SELECT COUNT(*) FROM pg_proc p JOIN pg_namespace n ON "
+                                    "n.oid = p.pronamespace WHERE n.nspname = 'korva' AND "
+                                    "p.proname = 'limpa_sessoes_encerradas' AND p.prosecdef AND "
+                                    "NOT has_function_privilege('public', p.oid, 'EXECUTE') AND "
+                                    "p.proconfig @> ARRAY['search_path=pg_catalog, pg_temp']")),
+             1);
 }
 
 QTEST_GUILESS_MAIN(tst_HostSchema)

@@ -328,7 +328,7 @@ private slots:
         const QString before = QDir::currentPath();
         QDir::setCurrent(elsewhere.path());
         const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
-        Data_Base().exec("UPDATE KORVA.CONFIG_KORVA SET ENDERECO_LAYOUT_TXT = ?", {address});
+        server->executeAsOwner("UPDATE KORVA.CONFIG_KORVA SET ENDERECO_LAYOUT_TXT = ?", {address});
 
         ScriptedDialogs dialogs;
         dialogs.setOpenUrlResult(opens);

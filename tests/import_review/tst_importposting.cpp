@@ -97,9 +97,10 @@ QVariant TestImportPosting::scalar(const QString& sql) {
     return q.IsEmpty() ? QVariant() : q.Fields(0).Value();
 }
 
-// Runs on the test's own connection, outside the module's data layer (DDL of a backend).
+// Runs as the database's owner, outside the module's data layer (DDL of a backend, which
+// a clerk may not run).
 void TestImportPosting::serverExec(const QString& sql) {
-    server_->execute(sql);
+    server_->executeAsOwner(sql);
 }
 
 // Three days make three open automatic statements, each with its own copy of the file;

@@ -61,7 +61,6 @@ private slots:
     void everyRunStartsWithoutReconciledDays();
     void longMemoIsStagedWhole();
     void twoWorkstationsImportAtOnce();
-    void databaseOfAnEarlierVersion();
 
 private:
     std::vector<Inconsistency> inconsistencies();
@@ -514,28 +513,6 @@ void TestImportSession::twoWorkstationsImportAtOnce() {
     QVERIFY(!otherSession.Q_Inconsistencias().IsEmpty());
     QCOMPARE(documents(session_->Q_TempExtratoBancario()), QStringList{"13"});
     other.Rollback();
-}
-
-// A company database built before the staging kept its statistics lacks that routine:
-// opening it through the host brings it up to date, and a file stages again.
-void TestImportSession::databaseOfAnEarlierVersion() {
-    if (!server_->isPostgres())
-        QSKIP("the embedded database installs its routines at every connection");
-    QSqlDatabase connection = server_->openAnotherConnection(QStringLiteral("upgrade"));
-    QVERIFY(QSqlQuery(connection)
-                .exec(QStringLiteral("DROP FUNCTION KORVA.ATUALIZA_ESTATISTICAS_IMPORTACAO()")));
-    const auto stage = [&] {
-        return session_->Stage(
-            [&] {
-                return fileOf({line({2026, 12, 10}, "PAGTO FORNECEDOR", "D", 5)});
-            },
-            StagingLayout::bradesco(), kAccount);
-    };
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, stage());
-    session_->CancelaImportacao();
-    HostDatabase::upgradeRoutines(connection);
-    HostDatabase::upgradeRoutines(connection); // once up to date, nothing to do
-    QCOMPARE(stage(), ImportSession::Outcome::Staged);
 }
 
 QTEST_GUILESS_MAIN(TestImportSession)

@@ -196,10 +196,11 @@ private slots:
         QCOMPARE(LeConfiguracao("endereco_layout_txt").toString(),
                  QString("docs/layout-extrato-txt.md"));
         QVERIFY_THROWS_EXCEPTION(Error, LeConfiguracao("1 FROM KORVA.USUARIO --"));
-        Data_Base().StartTransaction();
-        Data_Base().exec("DELETE FROM KORVA.CONFIG_KORVA");
+        // The installation's settings are the owner's to change.
+        server->executeAsOwner("DELETE FROM KORVA.CONFIG_KORVA");
         QVERIFY(LeConfiguracao("PLANO_CONTAS_UNIFICADO").isNull());
-        Data_Base().Rollback();
+        server->executeAsOwner("INSERT INTO KORVA.CONFIG_KORVA (PLANO_CONTAS_UNIFICADO, "
+                               "ENDERECO_LAYOUT_TXT) VALUES (0, 'docs/layout-extrato-txt.md')");
     }
 
     void proximoSequencial() {

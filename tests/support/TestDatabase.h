@@ -4,23 +4,31 @@
 //
 // SQLite: an in-memory database (or files in a temporary folder). PostgreSQL: a new
 // database with a unique name on the server of EXTRATO_TEST_PG (a libpq key=value
-// string), dropped again at the end. When PostgreSQL is asked for but EXTRATO_TEST_PG
-// is unset, the process exits with 77 (a skip for ctest), unless EXTRATO_REQUIRE_PG=1,
-// which makes it fail instead.
+// string), dropped again at the end. The database is built by an owner login and the test
+// works as a clerk login (the role extrato_clerk only, as a company sets its users up), so a
+// right the module needs and a clerk lacks fails the suite; the logins are made on the server
+// once and must be let in without a password (trust or peer, as scripts/pg-temp.sh does). When
+// PostgreSQL is asked for but EXTRATO_TEST_PG is unset, the process exits with 77 (a skip for
+// ctest), unless EXTRATO_REQUIRE_PG=1, which makes it fail instead.
 #include "platform/data/SessionHandle.h"
 
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <memory>
 
+class ConnectionSettings;
 class Database;
 
 class TestDatabase {
 public:
-    enum class Content { Demo, SchemaOnly };
+    // Empty: no schema at all (a test builds one of its own on the owner's connection).
+    enum class Content { Demo, SchemaOnly, Empty };
     enum class Storage { Memory, TemporaryFolder }; // SQLite only
+    // Who a PostgreSQL connection logs in as (on SQLite every connection is the same user).
+    enum class Login { Clerk = 0, SecondClerk = 1, Owner };
 
     explicit TestDatabase(Content content = Content::Demo, Storage storage = Storage::Memory);
     ~TestDatabase();
@@ -45,11 +53,20 @@ public:
 
     // A second, separately opened connection to the same database (SQLite: only with
     // Storage::TemporaryFolder); closed with the test database.
-    QSqlDatabase openAnotherConnection(const QString& suffix);
+    QSqlDatabase openAnotherConnection(const QString& suffix, Login login = Login::Clerk);
 
     // The database as the extrato tool names it: {"--sqlite", file} (only with
     // Storage::TemporaryFolder) or {"--pg", "key=value ..."}.
-    QStringList extratoDatabaseArguments() const;
+    QStringList extratoDatabaseArguments(Login login = Login::Clerk) const;
+
+    // The connection of the database's owner, for what a clerk may not do (users' rights,
+    // the installation's settings); on SQLite the test connection itself.
+    QSqlDatabase ownerDatabase() const;
+    // Runs `statement` with `values` bound on the owner's connection; a failure fails the
+    // running test.
+    void executeAsOwner(const QString& statement, const QVariantList& values = {});
+    // The user the test connection works as (KORVA.SESSION_USER).
+    QString sessionUser() const;
 
     // The company of the test connection's session (KORVA.PKG_KORVA.SET_EMPRESA).
     void setSessionCompany(int company);
@@ -67,15 +84,20 @@ public:
 
 private:
     void createPostgres(Content content);
+    void createPostgresLogins();
+    QString postgresKeyValues(Login login) const;
+    ConnectionSettings postgresSettings(Login login) const;
+    static void registerLikeSessionUser(QSqlDatabase& owner, const QString& user);
     void createSqlite(Content content, Storage storage);
 
     QString backend_;
     QString connectionName_;
     QByteArray connectionNameUtf8_;
     ExtratoSessionHandle handle_{nullptr};
-    QString postgresAdmin_;    // key=value string of the server
-    QString postgresDatabase_; // name of the database created for the test
-    QString sqliteFolder_;     // temporary folder of the SQLite files, if any
+    QString postgresAdmin_;       // key=value string of the server
+    QString postgresDatabase_;    // name of the database created for the test
+    QString ownerConnectionName_; // PostgreSQL: the owner's connection
+    QString sqliteFolder_;        // temporary folder of the SQLite files, if any
     QStringList extraConnections_;
     std::unique_ptr<Database> ownConnection_;
 };

@@ -95,9 +95,10 @@ public:
     // none; a reconciled one adds the day to DataConciliada.
     void LocalizaExtrato(const QDate& dia);
     void InsereExtrato();
-    // One item for the view's current row, into Id_Extrato_Bancario; the items are sent
-    // in batches, the last when the posting has gone through every row.
-    void InsereItemExtrato();
+    // One item for the current row of the staged-line view `view`, into
+    // Id_Extrato_Bancario; the items are sent in batches, the last when the posting has
+    // gone through every row.
+    void InsereItemExtrato(const Query& view);
 
 private:
     double ProximoSequencial(const QString& sequencia);

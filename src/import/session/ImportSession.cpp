@@ -55,12 +55,10 @@ ImportSession::ImportSession(Database& database)
                                            {"HISTORICO"},
                                            {"NUMERO_DOCUMENTO"},
                                            {"DATA_MOVIMENTO", FieldType::Date}})),
-      statementState_(std::make_unique<Query>(database)),
       addConciliatedDate_(std::make_unique<Query>(database)) {
     StagedLineQueries::DefineTempExtratoBancario(*tempExtratoBancario_);
     StagedLineQueries::DefineInconsistencias(*inconsistencias_);
     StagedLineQueries::DefineExtratoBancario(*extratoBancario_);
-    StagedLineQueries::DefineExtratoBancario(*statementState_);
     addConciliatedDate_->SQL().SetText(QStringLiteral(
         "INSERT INTO KORVA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (:CHAVE, :CARACTER)"));
 }
@@ -72,6 +70,11 @@ ImportSession::~ImportSession() = default;
 QString ImportSession::OutraImportacaoEmAndamento() {
     return QStringLiteral("Outra importação de extrato está em andamento neste banco de dados. "
                           "Aguarde o término dela e importe o arquivo novamente.");
+}
+
+void ImportSession::SetStreamedView(bool streamed) {
+    tempExtratoBancario_->Close();
+    tempExtratoBancario_->SetUniDirectional(streamed);
 }
 
 void ImportSession::DesfazTransacao() {
@@ -203,7 +206,8 @@ void ImportSession::StageLines(const std::vector<StagingLine>& lines, bool commi
                         {"SALDO_INICIAL", FieldType::Currency},
                         {"TOTAL_DEBITO", FieldType::Currency},
                         {"TOTAL_CREDITO", FieldType::Currency}});
-    ImportProgress::Counter staged(progress_, ImportProgress::Step::Staging, qint64(lines.size()));
+    stagedLines_ = qint64(lines.size());
+    ImportProgress::Counter staged(progress_, ImportProgress::Step::Staging, stagedLines_);
     for (const StagingLine& line : lines) {
         insert.add({double(line.banco), orNull(line.agencia),
                     line.digito_agencia.value_or(QString()), double(line.conta),
@@ -264,10 +268,10 @@ void ImportSession::GravaInconsistenciasPendentes() {
 void ImportSession::ValidaLinhasImportadas(const StagingLayout& layout, qint64 screenAccount) {
     Query& view = *tempExtratoBancario_;
     const auto column = [&](const char* name) { return text(view.FieldByName(name)); };
-    // A day's statement is looked up once, whatever number of lines the day has.
-    QSet<QDate> checkedDays;
+    VerificaExtratosConciliados(importedAccount_);
+    // A streamed view knows its rows only once read: the staged lines are the most it has.
     ImportProgress::Counter validated(progress_, ImportProgress::Step::Validating,
-                                      view.RecordCount());
+                                      view.UniDirectional() ? stagedLines_ : view.RecordCount());
     for (view.First(); !view.Eof(); view.Next()) {
         const QString documento = column("NUMERO_DOCUMENTO");
         const QDate data = view.FieldByName("DATA_LANCAMENTO").AsDate();
@@ -325,31 +329,34 @@ void ImportSession::ValidaLinhasImportadas(const StagingLayout& layout, qint64 s
                        column("CONTADEBITOCREDITO") + QStringLiteral(", para o histórico ") +
                        historico + layout.secondBankEnding,
                    historico);
-        if (!checkedDays.contains(data)) {
-            checkedDays.insert(data);
-            VerificaExtratoConciliado(data, importedAccount_);
-        }
+        if (lineListener_)
+            lineListener_(view);
         validated.advance();
     }
     GravaInconsistenciasPendentes();
     validated.finish();
 }
 
-void ImportSession::VerificaExtratoConciliado(const QDate& date, qint64 account) {
-    Query& statement = *statementState_;
-    statement.Close();
-    statement.ParamByName("DATA_MOVIMENTO").SetAsDate(date);
-    statement.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(double(account));
-    statement.Open();
-    const bool reconciled =
-        !statement.IsEmpty() && statement.FieldByName("SITUACAO").AsString() == u"C";
-    statement.Close();
-    if (!reconciled)
-        return;
+void ImportSession::VerificaExtratosConciliados(qint64 account) {
+    Query reconciled(database_);
+    reconciled.SQL().SetLines(
+        {"SELECT E.DATA_MOVIMENTO FROM KORVA_FIN.EXTRATO_BANCARIO E",
+         " WHERE E.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE AND E.SITUACAO = 'C'",
+         "   AND E.DATA_MOVIMENTO IN (SELECT T.DATA_LANCAMENTO",
+         "                              FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO T)",
+         " ORDER BY E.DATA_MOVIMENTO"});
+    reconciled.AddField("DATA_MOVIMENTO", FieldType::Date);
+    reconciled.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(double(account));
+    reconciled.Open();
     Query& add = *addConciliatedDate_;
-    add.ParamByName("CHAVE").SetAsInteger(kConciliatedDates);
-    add.ParamByName("CARACTER").SetAsString(date.toString(QStringLiteral("dd/MM/yyyy")));
-    add.ExecSQL();
+    for (reconciled.First(); !reconciled.Eof(); reconciled.Next()) {
+        add.ParamByName("CHAVE").SetAsInteger(kConciliatedDates);
+        add.ParamByName("CARACTER")
+            .SetAsString(reconciled.FieldByName("DATA_MOVIMENTO")
+                             .AsDate()
+                             .toString(QStringLiteral("dd/MM/yyyy")));
+        add.ExecSQL();
+    }
 }
 
 QString ImportSession::ListaDatasConciliadas() {
