@@ -14,7 +14,6 @@
 
 #include <QLocale>
 #include <QSqlDatabase>
-#include <map>
 
 namespace {
 
@@ -272,9 +271,11 @@ void ImportSession::ValidaLinhasImportadas(const StagingLayout& layout, qint64 s
     // A streamed view knows its rows only once read: the staged lines are the most it has.
     ImportProgress::Counter validated(progress_, ImportProgress::Step::Validating,
                                       view.UniDirectional() ? stagedLines_ : view.RecordCount());
+    lastLineOfDay_.clear();
     for (view.First(); !view.Eof(); view.Next()) {
         const QString documento = column("NUMERO_DOCUMENTO");
         const QDate data = view.FieldByName("DATA_LANCAMENTO").AsDate();
+        lastLineOfDay_[data] = {column("CONTA"), documento};
         const auto record = [&](const QString& tipo, const QString& erro, const QString& solucao,
                                 const QString& historico = QString()) {
             GravaInconsistencia(erro, solucao, tipo, historico, documento, data);
@@ -398,32 +399,26 @@ void ImportSession::VerificaExtratosExistentes(qint64 account) {
     // reach "Grava", which names only the first such day, one import after another. A
     // reconciled day is left to the conciliated-dates list, which says what to do with it
     // (its statement cannot be deleted). Each day's record takes the document and account
-    // text of that day's last row in the view.
-    Query& view = *tempExtratoBancario_;
-    struct DayRow {
-        QString conta;
-        QString documento;
-    };
-    std::map<QDate, DayRow> days;
-    const Field& data = view.FieldByName("DATA_LANCAMENTO");
-    const Field& conta = view.FieldByName("CONTA");
-    const Field& documento = view.FieldByName("NUMERO_DOCUMENTO");
-    for (view.First(); !view.Eof(); view.Next())
-        days[data.AsDate()] = {text(conta), text(documento)};
-    view.Last(); // where the validation leaves it
-    Query& existing = *extratoBancario_;
-    for (const auto& [day, row] : days) {
-        existing.Close();
-        existing.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(double(account));
-        existing.ParamByName("DATA_MOVIMENTO").SetAsDate(day);
-        existing.Open();
-        if (existing.IsEmpty() || existing.FieldByName("SITUACAO").AsString() == u"C")
-            continue;
+    // text of that day's last line as the validation passed it.
+    Query existing(database_);
+    existing.SQL().SetLines(
+        {"SELECT DISTINCT E.DATA_MOVIMENTO FROM KORVA_FIN.EXTRATO_BANCARIO E",
+         " WHERE E.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE",
+         "   AND COALESCE(E.SITUACAO, 'A') <> 'C'",
+         "   AND E.DATA_MOVIMENTO IN (SELECT T.DATA_LANCAMENTO",
+         "                              FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO T)",
+         " ORDER BY E.DATA_MOVIMENTO"});
+    existing.AddField("DATA_MOVIMENTO", FieldType::Date);
+    existing.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(double(account));
+    existing.Open();
+    for (existing.First(); !existing.Eof(); existing.Next()) {
+        const QDate day = existing.FieldByName("DATA_MOVIMENTO").AsDate();
+        const DayLine line = lastLineOfDay_.count(day) ? lastLineOfDay_.at(day) : DayLine();
         GravaInconsistencia(ExtratoExistenteNaData(),
                             QStringLiteral("Excluir o Extrato existente para a data ") +
                                 day.toString(QStringLiteral("dd/MM/yyyy")) +
-                                QStringLiteral(" e Conta ") + row.conta + QStringLiteral("."),
-                            QStringLiteral("C"), QString(), row.documento, day);
+                                QStringLiteral(" e Conta ") + line.conta + QStringLiteral("."),
+                            QStringLiteral("C"), QString(), line.documento, day);
     }
     GravaInconsistenciasPendentes();
 }

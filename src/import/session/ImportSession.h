@@ -23,6 +23,7 @@
 #include <QDate>
 #include <QSet>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -141,9 +142,9 @@ public:
     void VerificaExtratosConciliados(qint64 account);
     // UltimaDataImportada: the last staged day (invalid when nothing is staged).
     QDate UltimaDataImportada();
-    // The existing-statement check: one record for every staged day that already has a
-    // statement of `account` that is not reconciled, with the document and account text
-    // of that day's last row in the view; the view is left on its last row.
+    // The existing-statement check, after the validation: one record for every staged day
+    // that already has a statement of `account` that is not reconciled, with the document
+    // and account text of that day's last line in the view.
     void VerificaExtratosExistentes(qint64 account);
     // The error text of that record.
     static QString ExtratoExistenteNaData();
@@ -170,6 +171,13 @@ private:
     std::unique_ptr<Query> addConciliatedDate_;
     std::function<void(const Query&)> lineListener_;
     qint64 stagedLines_ = 0; // lines the last StageLines sent
+    // The account text and document of each staged day's last line, as the last
+    // validation passed them: the texts of the day's existing-statement record.
+    struct DayLine {
+        QString conta;
+        QString documento;
+    };
+    std::map<QDate, DayLine> lastLineOfDay_;
     qint64 importedAccount_ = 0;
     ImportProgress* progress_ = nullptr;
 };
