@@ -336,8 +336,9 @@ void TestImportPosting::revalidationReadsTheCorrectedHistory() {
            line(kDay1.addDays(-20), "OUTRO SEM CADASTRO", "D", 10, "2"),
            line(lastDay, "PAGTO FORNECEDOR", "D", 10, "3")});
     QVERIFY(count("KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO WHERE NUMERO_DOCUMENTO = '1'") > 0);
-    serverExec("UPDATE KORVA_FIN.TEMP_EXTRATO_BANCARIO SET HISTORICO = 'Pagto Fornecedor'"
-               " WHERE NUMERO_DOCUMENTO = '1'");
+    // On the import's own session: the staging is the session's own on a company database.
+    server_->execute("UPDATE KORVA_FIN.TEMP_EXTRATO_BANCARIO SET HISTORICO = 'Pagto Fornecedor'"
+                     " WHERE NUMERO_DOCUMENTO = '1'");
 
     posting_ = std::make_unique<ImportPosting>(*session_, kAccount, QStringLiteral("0237"), file_);
     QVERIFY(!posting_->RevalidaLinhasImportadas());
