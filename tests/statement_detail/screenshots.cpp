@@ -28,6 +28,8 @@ void retrata(Query& lista, bool consulta, const QString& arquivo, int linha = 1,
         if (historico) {
             detalhe.Q_Item.Edit();
             detalhe.Q_Item.FieldByName("CODIGO_HISTORICO_BANCARIO").SetAsInteger(historico);
+            detalhe.Q_Item.FieldByName("DESCRICAO")
+                .SetValue(detalhe.Consultas.LeHistorico(historico).descricao);
             detalhe.AplicaPadroesHistorico();
         }
     });
