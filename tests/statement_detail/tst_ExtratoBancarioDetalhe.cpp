@@ -862,8 +862,10 @@ private slots:
     // or delete of a line it changed or deleted since it was read is refused with a message
     // and the screen shows what the database now holds; a change to another line stays.
     void anotherWorkstationsChangeIsNeverOverwritten_data() {
-        QTest::addColumn<QString>("outra");   // what the other workstation does first
-        QTest::addColumn<QString>("acao");    // "grava": 380,00 typed on line 10; "exclui"
+        QTest::addColumn<QString>("outra"); // what the other workstation does first
+        // 380,00 typed on line 10, then "grava" or a click on the next line ("desce"); or
+        // "exclui" clicked on line 10
+        QTest::addColumn<QString>("acao");
         QTest::addColumn<int>("linhas");      // lines on the screen afterwards
         QTest::addColumn<QString>("valor10"); // line 10 in the database afterwards
         QTest::addColumn<QString>("valor11");
@@ -875,6 +877,9 @@ private slots:
         QTest::newRow("line deleted, then saved here")
             << "DELETE FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM WHERE ID_EXTRATO_BANCARIO_ITEM = 10"
             << "grava" << 1 << ""
+            << "18.27" << true;
+        QTest::newRow("line changed, then left for the next line here")
+            << altera10 << "desce" << 2 << "370.00"
             << "18.27" << true;
         QTest::newRow("line changed, then deleted here") << altera10 << "exclui" << 2 << "370.00"
                                                          << "18.27" << true;
@@ -907,9 +912,18 @@ private slots:
         abre(lista.em(6), Modo::Altera, [&] {
             QSqlQuery q(estacao);
             QVERIFY2(q.exec(outra), qPrintable(q.lastError().text()));
-            if (acao == "grava") {
+            if (acao == "grava" || acao == "desce") {
                 digita(ColunaItem::Valor, QStringLiteral("380,00"));
-                QTest::mouseClick(tela->B_Grava, Qt::LeftButton);
+                if (acao == "grava") {
+                    QTest::mouseClick(tela->B_Grava, Qt::LeftButton);
+                } else {
+                    GradeLancamentos* grade = tela->grd_Item;
+                    const QModelIndex outra = tela->DS_Item->index(1, int(ColunaItem::Documento));
+                    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                                      grade->visualRect(outra).center());
+                    QCoreApplication::processEvents();
+                    QCOMPARE(grade->currentIndex().row(), 0); // back on the line refused
+                }
             } else {
                 QTest::mouseClick(tela->b_Exclui, Qt::LeftButton);
             }
