@@ -145,6 +145,16 @@ void DefineGravacaoExtrato(UpdateSql& update) {
                         " WHERE ID_EXTRATO_BANCARIO = :OLD_ID_EXTRATO_BANCARIO"};
     update.DeleteSQL = {"DELETE FROM KORVA_FIN.EXTRATO_BANCARIO",
                         " WHERE ID_EXTRATO_BANCARIO = :OLD_ID_EXTRATO_BANCARIO"};
+    // The columns the screens carry unchanged are written back only as they were read: a
+    // statement reconciled, or removed, on another workstation meanwhile is not undone.
+    const QStringList comoLido = {
+        "   AND SEQUENCIAL_CONTA_CORRENTE = :OLD_SEQUENCIAL_CONTA_CORRENTE",
+        "   AND SITUACAO IS NOT DISTINCT FROM :OLD_SITUACAO",
+        "   AND ORIGEM IS NOT DISTINCT FROM :OLD_ORIGEM",
+        "   AND USUARIO_CONCILIACAO IS NOT DISTINCT FROM :OLD_USUARIO_CONCILIACAO"};
+    update.ModifySQL += comoLido;
+    update.DeleteSQL += comoLido;
+    update.RefuseStaleRecords = true;
 }
 
 void DefineEmpresas(Query& query, const Dialect& dialect) {

@@ -625,11 +625,15 @@ void TF_ExtratoBancarioDetalhe::GravaLinhas(const QVariant& linha) {
 
 void TF_ExtratoBancarioDetalhe::RecarregaLinhas(const QVariant& linha) {
     grd_Item->DescartaEditor();
+    const int coluna = std::max(0, grd_Item->currentIndex().column());
     Q_Item.CancelUpdates();
     Q_Item.Close();
     Q_Item.Open();
     if (!linha.isNull())
         Q_Item.Locate(QStringLiteral("ID_EXTRATO_BANCARIO_ITEM"), linha);
+    // the grid, reset with its lines, comes back on the current line and column
+    if (!Q_Item.IsEmpty())
+        grd_Item->setCurrentIndex(DS_Item->index(std::max(0, Q_Item.currentRow()), coluna));
 }
 
 // ----------------------------------------------------------------------------- tool bar

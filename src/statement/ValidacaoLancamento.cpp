@@ -116,9 +116,8 @@ void ValidacaoLancamento::saiDoHistorico() {
 // A kind is one of the register's: whatever else lands in the cell (a value typed one
 // column too early, a typing slip) is refused before it can reach the line.
 void ValidacaoLancamento::saiDaEspecie() {
-    const QVariant especie = consultas_.Q_Item.FieldByName("CODIGO_ESPECIE_MOVIMENTO").Value();
-    if (!vazio(especie) && !consultas_.EspecieExiste(especie.toString()))
-        recusa(MensagemLancamento::EspecieInexistente, Dialog::Kind::Error, ColunaItem::Especie);
+    if (!vazio(consultas_.Q_Item.FieldByName("CODIGO_ESPECIE_MOVIMENTO").Value()))
+        validaEspecie(); // an empty cell waits for the history or the posting
 }
 
 void ValidacaoLancamento::validaEspecie() {

@@ -2,7 +2,10 @@
 // documentation:
 //   xvfb-run build/tests/statement_detail/statement_detail_screenshots docs/screenshots
 // detail.png: an imported (divergent) statement, its lines "Automático";
-// detail-readonly.png: a reconciled statement, consulted ("Novo" and "Grava" disabled).
+// detail-readonly.png: a reconciled statement, consulted ("Novo" and "Grava" disabled);
+// detail-history-kind.png: an imported open statement whose third line is moved to a
+// history of another kind: Espécie shows the new history's kind (which "Grava" refuses on
+// an imported line, keeping the screen open).
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
@@ -14,11 +17,21 @@
 
 namespace {
 
-void retrata(Query& lista, bool consulta, const QString& arquivo) {
+// `historico`: the new history code of the line shown, or 0.
+void retrata(Query& lista, bool consulta, const QString& arquivo, int linha = 1,
+             int historico = 0) {
     TF_ExtratoBancarioDetalhe detalhe;
     QTimer::singleShot(400, [&] {
-        detalhe.grd_Item->setCurrentIndex(detalhe.DS_Item->index(1, int(ColunaItem::Historico)));
+        detalhe.grd_Item->setCurrentIndex(
+            detalhe.DS_Item->index(linha, int(ColunaItem::Historico)));
         detalhe.grd_Item->setFocus();
+        if (historico) {
+            detalhe.Q_Item.Edit();
+            detalhe.Q_Item.FieldByName("CODIGO_HISTORICO_BANCARIO").SetAsInteger(historico);
+            detalhe.Q_Item.FieldByName("DESCRICAO")
+                .SetValue(detalhe.Consultas.LeHistorico(historico).descricao);
+            detalhe.AplicaPadroesHistorico();
+        }
     });
     QTimer::singleShot(800, [&] {
         detalhe.grab().save(arquivo);
@@ -40,6 +53,7 @@ int main(int argc, char** argv) {
         ListaExtratos lista(1);
         retrata(lista.em(2), false, folder.filePath("detail.png"));
         retrata(lista.em(1), true, folder.filePath("detail-readonly.png"));
+        retrata(lista.em(3), false, folder.filePath("detail-history-kind.png"), 2, 107);
     }
     return 0;
 }

@@ -105,6 +105,16 @@ class TestExtratoBancarioDetalhe : public QObject {
         QTest::keyClick(editor, Qt::Key_Tab);
     }
 
+    // The demo database in a file, with a second connection to it: another workstation.
+    QSqlDatabase outraEstacao() {
+        tela.reset();
+        server.reset();
+        server = std::make_unique<ScreenFixture>(ScreenFixture::DataModule,
+                                                 TestDatabase::Storage::TemporaryFolder);
+        tela = std::make_unique<TF_ExtratoBancarioDetalhe>();
+        return server->openAnotherConnection(QStringLiteral("estacao"));
+    }
+
     QString campo(const char* nome) const {
         return tela->Q_Item.FieldByName(QString::fromLatin1(nome)).AsString();
     }
@@ -852,8 +862,10 @@ private slots:
     // or delete of a line it changed or deleted since it was read is refused with a message
     // and the screen shows what the database now holds; a change to another line stays.
     void anotherWorkstationsChangeIsNeverOverwritten_data() {
-        QTest::addColumn<QString>("outra");   // what the other workstation does first
-        QTest::addColumn<QString>("acao");    // "grava": 380,00 typed on line 10; "exclui"
+        QTest::addColumn<QString>("outra"); // what the other workstation does first
+        // 380,00 typed on line 10, then "grava" or a click on the next line ("desce"); or
+        // "exclui" clicked on line 10
+        QTest::addColumn<QString>("acao");
         QTest::addColumn<int>("linhas");      // lines on the screen afterwards
         QTest::addColumn<QString>("valor10"); // line 10 in the database afterwards
         QTest::addColumn<QString>("valor11");
@@ -865,6 +877,9 @@ private slots:
         QTest::newRow("line deleted, then saved here")
             << "DELETE FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM WHERE ID_EXTRATO_BANCARIO_ITEM = 10"
             << "grava" << 1 << ""
+            << "18.27" << true;
+        QTest::newRow("line changed, then left for the next line here")
+            << altera10 << "desce" << 2 << "370.00"
             << "18.27" << true;
         QTest::newRow("line changed, then deleted here") << altera10 << "exclui" << 2 << "370.00"
                                                          << "18.27" << true;
@@ -881,12 +896,7 @@ private slots:
         QFETCH(QString, valor10);
         QFETCH(QString, valor11);
         QFETCH(bool, recusado);
-        tela.reset();
-        server.reset();
-        server = std::make_unique<ScreenFixture>(ScreenFixture::DataModule,
-                                                 TestDatabase::Storage::TemporaryFolder);
-        tela = std::make_unique<TF_ExtratoBancarioDetalhe>();
-        QSqlDatabase estacao = server->openAnotherConnection(QStringLiteral("estacao"));
+        QSqlDatabase estacao = outraEstacao();
         const auto valor = [&](int item) {
             QSqlQuery q(estacao);
             q.exec(QStringLiteral("SELECT VALOR FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM WHERE "
@@ -902,9 +912,18 @@ private slots:
         abre(lista.em(6), Modo::Altera, [&] {
             QSqlQuery q(estacao);
             QVERIFY2(q.exec(outra), qPrintable(q.lastError().text()));
-            if (acao == "grava") {
+            if (acao == "grava" || acao == "desce") {
                 digita(ColunaItem::Valor, QStringLiteral("380,00"));
-                QTest::mouseClick(tela->B_Grava, Qt::LeftButton);
+                if (acao == "grava") {
+                    QTest::mouseClick(tela->B_Grava, Qt::LeftButton);
+                } else {
+                    GradeLancamentos* grade = tela->grd_Item;
+                    const QModelIndex outra = tela->DS_Item->index(1, int(ColunaItem::Documento));
+                    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                                      grade->visualRect(outra).center());
+                    QCoreApplication::processEvents();
+                    QCOMPARE(grade->currentIndex().row(), 0); // back on the line refused
+                }
             } else {
                 QTest::mouseClick(tela->b_Exclui, Qt::LeftButton);
             }
@@ -923,6 +942,37 @@ private slots:
         if (recusado)
             QVERIFY(dialogs.messageTexts().first().startsWith(
                 QStringLiteral("Este lançamento foi alterado ou excluído em outra estação")));
+    }
+
+    // A statement reconciled on another workstation while it is open here is not put back
+    // to open: the header saved before a line action is refused and no line is added.
+    void reconciledElsewhereIsNotUndone() {
+        QSqlDatabase estacao = outraEstacao();
+        ScriptedDialogs dialogs;
+        // the refused header stays changed: closing asks, and No discards it
+        dialogs.expect(Dialog::Kind::Error).expect(Dialog::Kind::Confirmation, Dialog::No);
+        ListaExtratos lista(1);
+        abre(lista.em(6), Modo::Altera, [&] {
+            QSqlQuery q(estacao);
+            QVERIFY2(q.exec(QStringLiteral("UPDATE KORVA_FIN.EXTRATO_BANCARIO SET SITUACAO = 'C', "
+                                           "USUARIO_CONCILIACAO = 'OUTRO' WHERE "
+                                           "ID_EXTRATO_BANCARIO = 6")),
+                     qPrintable(q.lastError().text()));
+            QTest::mouseClick(tela->b_Adiciona, Qt::LeftButton);
+            QCOMPARE(tela->Q_Item.State(), DataSetState::Browse);
+        });
+        QSqlQuery q(estacao);
+        QVERIFY(q.exec(QStringLiteral("SELECT SITUACAO, USUARIO_CONCILIACAO FROM "
+                                      "KORVA_FIN.EXTRATO_BANCARIO WHERE ID_EXTRATO_BANCARIO = 6")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("C"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("OUTRO"));
+        QCOMPARE(dialogs.messageTexts(),
+                 (QStringList{
+                     QStringLiteral(
+                         "O registro foi alterado ou excluído por outra sessão depois de lido."),
+                     QStringLiteral("Dados alterados. Deseja gravar o registro?")}));
+        QCOMPARE(itensDoExtrato(6), 2);
     }
 };
 
