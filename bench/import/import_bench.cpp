@@ -13,7 +13,8 @@
 // over --days days. Timed in the same run:
 //   - `extrato check` of the clean and of the dirty file (exit 0 and 1);
 //   - `extrato import` of the clean file (exit 0), whose statements are deleted again
-//     afterwards, with the process's peak memory;
+//     afterwards, with the process's peak memory (and the clean check's), against the
+//     cap of 1.5 times the file's size and 128 MiB;
 //   - the floor: in this process, one transaction that inserts the same number of
 //     staging rows and item rows with multi-row INSERTs prepared once, and one statement
 //     per day with its copy of the file; rolled back.
@@ -201,6 +202,8 @@ double floorSeconds(const Backend& backend, const BankFileGenerator::FileShape& 
 struct Result {
     double checkClean = 0, checkDirty = 0, import = 0, floor = 0;
     long importPeakKiB = 0;
+    long checkPeakKiB = 0; // of the clean file's check
+    qint64 fileBytes = 0;
 };
 
 QStringList listOption(const QStringList& arguments, const QString& name, const QString& fallback) {
@@ -287,11 +290,12 @@ int main(int argc, char* argv[]) {
                     backend.databaseOption +
                     QStringList{"--account", QString::number(account), "--layout", layout};
                 Result& result = results[backendName][layout][lines];
-                result.checkClean =
+                const Timing check =
                     timeProcess(extratoProgram(),
-                                QStringList{"check"} + common + QStringList{cleanFile}, runs, 0)
-                        .wallMs /
-                    1e3;
+                                QStringList{"check"} + common + QStringList{cleanFile}, runs, 0);
+                result.checkClean = check.wallMs / 1e3;
+                result.checkPeakKiB = check.peakKiB;
+                result.fileBytes = clean.size();
                 result.checkDirty =
                     timeProcess(extratoProgram(),
                                 QStringList{"check"} + common + QStringList{dirtyFile}, runs, 1)
@@ -328,8 +332,9 @@ int main(int argc, char* argv[]) {
 
     std::printf("| backend | layout | lines | check clean s | µs/line | ×10 lines | check dirty s "
                 "| dirty/clean | import s | µs/line | ×10 lines | floor s | import/floor | "
-                "import peak MiB "
-                "|\n|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+                "import peak MiB | check peak MiB | file MiB | peak cap MiB "
+                "|\n|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+                "---:|\n");
     for (const auto& [backendName, byLayout] : results)
         for (const auto& [layoutName, bySize] : byLayout) {
             const Result* previous = nullptr;
@@ -341,12 +346,13 @@ int main(int argc, char* argv[]) {
                 const QString importGrowth =
                     tenTimes ? QString::number(r.import / previous->import, 'f', 1) : "";
                 std::printf("| %s | %s | %d | %.2f | %.1f | %s | %.2f | %.2f | %.2f | %.1f | %s | "
-                            "%.2f | %.2f | %ld |\n",
+                            "%.2f | %.2f | %ld | %ld | %.1f | %.0f |\n",
                             qPrintable(backendName), qPrintable(layoutName), lines, r.checkClean,
                             r.checkClean * 1e6 / lines, qPrintable(checkGrowth), r.checkDirty,
                             r.checkDirty / r.checkClean, r.import, r.import * 1e6 / lines,
                             qPrintable(importGrowth), r.floor, r.import / r.floor,
-                            r.importPeakKiB / 1024);
+                            r.importPeakKiB / 1024, r.checkPeakKiB / 1024, r.fileBytes / 1048576.0,
+                            1.5 * r.fileBytes / 1048576.0 + 128);
                 previous = &r;
                 previousLines = lines;
             }

@@ -56,6 +56,7 @@ private slots:
     void existingAndReconciledStatements();
     void nothingInThePeriodLeavesTheTransactionOpen();
     void badFileKeepsThePreviousImport();
+    void longFileIsStagedAsItIsRead();
     void oneCorrespondencePerLine_data();
     void oneCorrespondencePerLine();
     void everyRunStartsWithoutReconciledDays();
@@ -368,6 +369,45 @@ void TestImportSession::badFileKeepsThePreviousImport() {
     QVERIFY(!db_->InTransaction());
     QCOMPARE(stagedRows(), 1);
     QVERIFY(!inconsistencies().empty());
+}
+
+// A long file goes to the staging a batch at a time while it is read, and the streamed
+// view passes every line to the validation once; a file that fails once lines of it
+// were staged leaves the previous import as it was.
+void TestImportSession::longFileIsStagedAsItIsRead() {
+    const auto batch = [](int first, int count) {
+        std::vector<StagingLine> lines;
+        for (int i = first; i < first + count; ++i)
+            lines.push_back(line({2026, 12, 10}, "JUROS", "D", 1, QString::number(i)));
+        return lines;
+    };
+    session_->Stage([&] { return fileOf(batch(0, 1)); }, StagingLayout::bradesco(), kAccount);
+    db_->Commit();
+    const auto failing = [&](const StagingLineSink& sink) -> StatementFile {
+        std::vector<StagingLine> lines = batch(1, 1000);
+        sink(lines);
+        throw ConversionError(QStringLiteral("Valor inválido na linha 1002"));
+    };
+    QVERIFY_THROWS_EXCEPTION(ConversionError,
+                             session_->Stage(failing, StagingLayout::bradesco(), kAccount));
+    QVERIFY(!db_->InTransaction());
+    QCOMPARE(stagedRows(), 1);
+
+    session_->SetStreamedView(true);
+    int passed = 0;
+    session_->SetLineListener([&](const Query&) { ++passed; });
+    const auto streamed = [&](const StagingLineSink& sink) {
+        for (int first = 0; first < 2000; first += 1000) {
+            std::vector<StagingLine> lines = batch(first, 1000);
+            sink(lines);
+        }
+        return fileOf(batch(2000, 3));
+    };
+    QCOMPARE(session_->Stage(streamed, StagingLayout::bradesco(), kAccount),
+             ImportSession::Outcome::Staged);
+    QCOMPARE(stagedRows(), 2003);
+    QCOMPARE(passed, 2003);
+    QCOMPARE(session_->StagedLineCount(), qint64(2003));
 }
 
 void TestImportSession::oneCorrespondencePerLine_data() {

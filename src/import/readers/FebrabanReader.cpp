@@ -44,8 +44,9 @@ FebrabanMember febrabanMemberForBank(QStringView code) {
     return FebrabanMember::Generic;
 }
 
-StatementFile FebrabanReader::read(const BankFile& file, const PeriodWindow& window) const {
-    return file.withLineCursor([&](auto lines) { return readLines(lines, window); });
+StatementFile FebrabanReader::read(const BankFile& file, const PeriodWindow& window,
+                                   const StagingLineSink& sink) const {
+    return file.withLineCursor([&](auto lines) { return readLines(lines, window, sink); });
 }
 
 namespace {
@@ -160,7 +161,8 @@ private:
 } // namespace
 
 template <typename Cursor>
-StatementFile FebrabanReader::readLines(Cursor lines, const PeriodWindow& window) const {
+StatementFile FebrabanReader::readLines(Cursor lines, const PeriodWindow& window,
+                                        const StagingLineSink& sink) const {
     using View = typename Cursor::View;
     using FixedColumns::at;
     using FixedColumns::cents;
@@ -200,7 +202,7 @@ StatementFile FebrabanReader::readLines(Cursor lines, const PeriodWindow& window
     lots.end(lastType);
 
     StatementFile result =
-        StatementFile::fromCents(openingCents, debitCents, creditCents, size_t(details));
+        StatementFile::fromCents(openingCents, debitCents, creditCents, size_t(details), sink);
 
     // Second pass: the details inside the window become staging lines.
     lines = fromStart;
@@ -231,7 +233,7 @@ StatementFile FebrabanReader::readLines(Cursor lines, const PeriodWindow& window
         staged.saldo_inicial = result.saldo_inicial;
         staged.total_debito = result.total_debito;
         staged.total_credito = result.total_credito;
-        result.lines.push_back(std::move(staged));
+        result.add(std::move(staged));
     }
     return result;
 }

@@ -24,11 +24,13 @@ public:
     // read then); ConversionError
     // for a number or date that does not convert or an amount beyond what the staging
     // columns hold.
-    StatementFile read(const BankFile& file, const PeriodWindow& window) const;
+    StatementFile read(const BankFile& file, const PeriodWindow& window,
+                       const StagingLineSink& sink = {}) const;
 
 private:
     template <typename Cursor>
-    StatementFile readLines(Cursor lines, const PeriodWindow& window) const;
+    StatementFile readLines(Cursor lines, const PeriodWindow& window,
+                            const StagingLineSink& sink) const;
 
     FebrabanMember member_;
 };

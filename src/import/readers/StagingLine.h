@@ -3,6 +3,8 @@
 // expressions: texts trimmed, leading zeros taken off, empty texts null.
 #include <QDate>
 #include <QString>
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,18 +33,34 @@ struct StagingLine {
 // What a text-layout reader returns: the header values of the whole file and the
 // staging lines of the movements inside the period window, in file order. Every line
 // carries the header values too, as the staging table does.
+// Where a reader hands its staging lines while it reads, a batch at a time (the import
+// stages them as they come, so the lines of a long file are never all held).
+using StagingLineSink = std::function<void(std::vector<StagingLine>& batch)>;
+
 struct StatementFile {
     double saldo_inicial = 0;
     double total_debito = 0;
     double total_credito = 0;
-    std::vector<StagingLine> lines;
+    std::vector<StagingLine> lines; // with a sink: the lines not handed to it yet
+    StagingLineSink sink;
+
+    // A line read: kept, or with a sink handed to it when a batch is full.
+    void add(StagingLine&& line) {
+        lines.push_back(std::move(line));
+        if (sink && lines.size() >= kSinkBatch) {
+            sink(lines);
+            lines.clear();
+        }
+    }
+    static constexpr size_t kSinkBatch = 1000;
 
     // The header of a file whose amounts are written in hundredths (cents), with room
     // for `lineCount` staging lines.
     static StatementFile fromCents(qint64 openingCents, qint64 debitCents, qint64 creditCents,
-                                   size_t lineCount) {
+                                   size_t lineCount, StagingLineSink sink = {}) {
         StatementFile file;
-        file.lines.reserve(lineCount);
+        file.sink = std::move(sink);
+        file.lines.reserve(file.sink ? std::min(lineCount, kSinkBatch) : lineCount);
         file.saldo_inicial = fromHundredths(openingCents);
         file.total_debito = fromHundredths(debitCents);
         file.total_credito = fromHundredths(creditCents);

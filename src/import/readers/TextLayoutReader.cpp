@@ -14,12 +14,14 @@ constexpr qint64 kFirstCreditCode = 200;
 
 } // namespace
 
-StatementFile TextLayoutReader::read(const BankFile& file, const PeriodWindow& window) const {
-    return file.withLineCursor([&](auto lines) { return readLines(lines, window); });
+StatementFile TextLayoutReader::read(const BankFile& file, const PeriodWindow& window,
+                                     const StagingLineSink& sink) const {
+    return file.withLineCursor([&](auto lines) { return readLines(lines, window, sink); });
 }
 
 template <typename Cursor>
-StatementFile TextLayoutReader::readLines(Cursor lines, const PeriodWindow& window) const {
+StatementFile TextLayoutReader::readLines(Cursor lines, const PeriodWindow& window,
+                                          const StagingLineSink& sink) const {
     using View = typename Cursor::View;
     using FixedColumns::at;
     using FixedColumns::cents;
@@ -49,7 +51,7 @@ StatementFile TextLayoutReader::readLines(Cursor lines, const PeriodWindow& wind
     }
 
     StatementFile result =
-        StatementFile::fromCents(openingCents, debitCents, creditCents, size_t(movements));
+        StatementFile::fromCents(openingCents, debitCents, creditCents, size_t(movements), sink);
 
     lines = fromStart;
     lineNumber = 0;
@@ -77,7 +79,7 @@ StatementFile TextLayoutReader::readLines(Cursor lines, const PeriodWindow& wind
         staged.saldo_inicial = result.saldo_inicial;
         staged.total_debito = result.total_debito;
         staged.total_credito = result.total_credito;
-        result.lines.push_back(std::move(staged));
+        result.add(std::move(staged));
     }
     return result;
 }

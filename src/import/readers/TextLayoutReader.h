@@ -14,9 +14,11 @@ public:
     // ConversionError for a number or date that does not convert and for an amount,
     // balance or total beyond what the staging columns hold. The layout has no closing
     // record: a file cut at a line boundary cannot be told from a whole one.
-    StatementFile read(const BankFile& file, const PeriodWindow& window) const;
+    StatementFile read(const BankFile& file, const PeriodWindow& window,
+                       const StagingLineSink& sink = {}) const;
 
 private:
     template <typename Cursor>
-    StatementFile readLines(Cursor lines, const PeriodWindow& window) const;
+    StatementFile readLines(Cursor lines, const PeriodWindow& window,
+                            const StagingLineSink& sink) const;
 };

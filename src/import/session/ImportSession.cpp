@@ -14,6 +14,7 @@
 
 #include <QLocale>
 #include <QSqlDatabase>
+#include <optional>
 
 namespace {
 
@@ -83,21 +84,61 @@ void ImportSession::DesfazTransacao() {
 
 ImportSession::Outcome ImportSession::Stage(const std::function<StatementFile()>& read,
                                             const StagingLayout& layout, qint64 screenAccount) {
+    return Stage([&read](const StagingLineSink&) { return read(); }, layout, screenAccount);
+}
+
+ImportSession::Outcome
+ImportSession::Stage(const std::function<StatementFile(const StagingLineSink&)>& read,
+                     const StagingLayout& layout, qint64 screenAccount) {
     DesfazTransacao();
     database_.StartTransaction();
+    const bool ownedBefore = DonaDaImportacao();
     try {
+        ImportProgress::Counter reading(progress_, ImportProgress::Step::Reading, 1);
+        std::unique_ptr<BatchInsert> insert;
+        std::optional<ImportProgress::Counter> staged;
+        qint64 count = 0;
+        // The staging tables are cleared when the first lines come, after the reader
+        // has found the file's structure sound.
+        const auto stage = [&](const std::vector<StagingLine>& batch) {
+            if (!insert) {
+                reading.finish();
+                ClearStagingTables();
+                insert = stagingInsert();
+                staged.emplace(progress_, ImportProgress::Step::Staging, 0);
+            }
+            for (const StagingLine& line : batch) {
+                addStagingLine(*insert, line);
+                staged->advance();
+            }
+            count += qint64(batch.size());
+        };
+        // A file that fails while its first lines are staged leaves nothing of this run.
+        const auto undo = [&] {
+            if (insert)
+                insert->discard();
+            DesfazTransacao();
+            if (!ownedBefore)
+                EncerraImportacao();
+        };
         StatementFile file;
         try {
-            ImportProgress::Counter reading(progress_, ImportProgress::Step::Reading, 1);
-            file = read();
-            reading.finish();
+            file = read(stage);
+        } catch (const Abort&) {
+            throw;
         } catch (const FileStructureError&) {
-            DesfazTransacao();
+            undo();
+            throw;
+        } catch (...) {
+            if (insert)
+                undo();
             throw;
         }
-        ClearStagingTables();
-        StageLines(file.lines, layout.commitEachLine);
+        stage(file.lines);
         file = StatementFile(); // the lines are on the server now
+        stagedLines_ = count;
+        finishStaging(*insert, layout.commitEachLine);
+        staged->finish();
         if (!OpenStagedLines())
             return Outcome::NoLinesInPeriod;
         ValidaLinhasImportadas(layout, screenAccount);
@@ -190,43 +231,55 @@ void ImportSession::ClearStagingTables() {
     }
 }
 
-void ImportSession::StageLines(const std::vector<StagingLine>& lines, bool commit) {
-    BatchInsert insert(database_, QStringLiteral("KORVA_FIN.TEMP_EXTRATO_BANCARIO"),
-                       {{"BANCO", FieldType::Float},
-                        {"AGENCIA", FieldType::Float},
-                        {"DIGITO_AGENCIA"},
-                        {"CONTA", FieldType::Float},
-                        {"DIGITO_CONTA"},
-                        {"DATA_LANCAMENTO", FieldType::Date},
-                        {"VALOR", FieldType::Currency},
-                        {"TIPO"},
-                        {"HISTORICO"},
-                        {"NUMERO_DOCUMENTO"},
-                        {"SALDO_INICIAL", FieldType::Currency},
-                        {"TOTAL_DEBITO", FieldType::Currency},
-                        {"TOTAL_CREDITO", FieldType::Currency}});
-    stagedLines_ = qint64(lines.size());
-    ImportProgress::Counter staged(progress_, ImportProgress::Step::Staging, stagedLines_);
-    for (const StagingLine& line : lines) {
-        insert.add({double(line.banco), orNull(line.agencia),
-                    line.digito_agencia.value_or(QString()), double(line.conta),
-                    line.digito_conta.value_or(QString()), line.data_lancamento, line.valor,
-                    line.tipo, line.historico.value_or(QString()),
-                    line.numero_documento.value_or(QString()), line.saldo_inicial,
-                    line.total_debito, line.total_credito});
-        staged.advance();
-    }
+std::unique_ptr<BatchInsert> ImportSession::stagingInsert() {
+    return std::make_unique<BatchInsert>(
+        database_, QStringLiteral("KORVA_FIN.TEMP_EXTRATO_BANCARIO"),
+        std::vector<BatchInsert::Column>{{"BANCO", FieldType::Float},
+                                         {"AGENCIA", FieldType::Float},
+                                         {"DIGITO_AGENCIA"},
+                                         {"CONTA", FieldType::Float},
+                                         {"DIGITO_CONTA"},
+                                         {"DATA_LANCAMENTO", FieldType::Date},
+                                         {"VALOR", FieldType::Currency},
+                                         {"TIPO"},
+                                         {"HISTORICO"},
+                                         {"NUMERO_DOCUMENTO"},
+                                         {"SALDO_INICIAL", FieldType::Currency},
+                                         {"TOTAL_DEBITO", FieldType::Currency},
+                                         {"TOTAL_CREDITO", FieldType::Currency}});
+}
+
+void ImportSession::addStagingLine(BatchInsert& insert, const StagingLine& line) {
+    insert.add({double(line.banco), orNull(line.agencia), line.digito_agencia.value_or(QString()),
+                double(line.conta), line.digito_conta.value_or(QString()), line.data_lancamento,
+                line.valor, line.tipo, line.historico.value_or(QString()),
+                line.numero_documento.value_or(QString()), line.saldo_inicial, line.total_debito,
+                line.total_credito});
+}
+
+void ImportSession::finishStaging(BatchInsert& insert, bool commit) {
     insert.flush();
     // The staged-line view is planned for the rows that are there now.
     Query analyse(database_);
     analyse.SQL().SetText(database_.dialect().callProcedure(
         QStringLiteral("KORVA.ATUALIZA_ESTATISTICAS_IMPORTACAO")));
     analyse.ExecSQL();
-    staged.finish();
     // The layouts whose insert block commits: what each block would have made durable is
-    // durable once the last line is in (the file was read whole before the first).
+    // durable once the last line is in.
     if (commit)
         database_.CommitRetaining();
+}
+
+void ImportSession::StageLines(const std::vector<StagingLine>& lines, bool commit) {
+    const std::unique_ptr<BatchInsert> insert = stagingInsert();
+    stagedLines_ = qint64(lines.size());
+    ImportProgress::Counter staged(progress_, ImportProgress::Step::Staging, stagedLines_);
+    for (const StagingLine& line : lines) {
+        addStagingLine(*insert, line);
+        staged.advance();
+    }
+    finishStaging(*insert, commit);
+    staged.finish();
 }
 
 void ImportSession::ExcluiInconsistencias() {

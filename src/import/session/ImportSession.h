@@ -18,6 +18,7 @@
 // database, in this program or another, is refused with OutraImportacaoEmAndamento. The
 // ownership is a lock on a file beside the database that the operating system drops with
 // the program, so an import that crashed never blocks the next.
+#include "import/readers/StagingLine.h"
 #include "import/session/StagingLayout.h"
 
 #include <QDate>
@@ -32,8 +33,6 @@ class FileLock;
 class ImportProgress;
 class Database;
 class Query;
-struct StagingLine;
-struct StatementFile;
 
 class ImportSession {
 public:
@@ -48,12 +47,17 @@ public:
     };
 
     // Runs the frame: rolls back what a previous run left open and starts a transaction;
-    // reads the file with `read` (a reader's FileStructureError rolls back and goes on to
-    // the caller, before anything is cleared; a ConversionError goes on as it is);
-    // clears both staging tables; stages every line of the file (the reader has applied
-    // the window); opens the view; validates its rows against `screenAccount`, the
-    // account chosen on the statement screen; checks the last day for an existing
-    // statement; opens the inconsistencies.
+    // reads the file with `read`, which hands the lines to the sink it is given in
+    // batches as it reads them (or returns them all); when the first lines come, clears
+    // both staging tables and stages them, and so every line of the file (the reader has
+    // applied the window); opens the view; validates its rows against `screenAccount`,
+    // the account chosen on the statement screen; checks the last day for an existing
+    // statement; opens the inconsistencies. A reader's FileStructureError, and any error
+    // once lines were staged, rolls back and goes on to the caller; a ConversionError
+    // before the first line goes on as it is.
+    Outcome Stage(const std::function<StatementFile(const StagingLineSink&)>& read,
+                  const StagingLayout& layout, qint64 screenAccount);
+    // The same with a reader that returns every line at once.
     Outcome Stage(const std::function<StatementFile()>& read, const StagingLayout& layout,
                   qint64 screenAccount);
 
@@ -152,6 +156,10 @@ public:
     void OpenInconsistencias();
 
 private:
+    // The batched insert of staging lines, a line into it, and its end (see StageLines).
+    std::unique_ptr<BatchInsert> stagingInsert();
+    void addStagingLine(BatchInsert& insert, const StagingLine& line);
+    void finishStaging(BatchInsert& insert, bool commit);
     // Takes the staging tables for this import, unless it owns them already.
     void AssumeStaging();
     // The file whose lock owns the shared staging; empty where the staging is per session.

@@ -19,16 +19,18 @@ StagingLayout TextLayoutParser::staging() const {
     return StagingLayout::genericReturn(bankCode);
 }
 
-StatementFile TextLayoutParser::read(const QString& path, const PeriodWindow& window) const {
+StatementFile TextLayoutParser::read(const QString& path, const PeriodWindow& window,
+                                     const StagingLineSink& sink) const {
     const BankFile file = BankFile::load(path);
     if (layout == TextLayout::Txt)
-        return TextLayoutReader().read(file, window);
-    return FebrabanReader(febrabanMemberForBank(bankCode)).read(file, window);
+        return TextLayoutReader().read(file, window, sink);
+    return FebrabanReader(febrabanMemberForBank(bankCode)).read(file, window, sink);
 }
 
 ImportSession::Outcome importTextLayoutFile(ImportSession& session, const TextLayoutParser& parser,
                                             const QString& path, const PeriodWindow& window,
                                             qint64 screenAccount) {
-    return session.Stage([&] { return parser.read(path, window); }, parser.staging(),
-                         screenAccount);
+    return session.Stage(
+        [&](const StagingLineSink& sink) { return parser.read(path, window, sink); },
+        parser.staging(), screenAccount);
 }

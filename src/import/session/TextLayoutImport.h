@@ -20,7 +20,8 @@ struct TextLayoutParser {
 
     StagingLayout staging() const;
     // Reads the whole file; throws FileStructureError, ConversionError, FileReadError.
-    StatementFile read(const QString& path, const PeriodWindow& window) const;
+    StatementFile read(const QString& path, const PeriodWindow& window,
+                       const StagingLineSink& sink = {}) const;
 };
 
 // ImportaArquivoBradesco, ImportaArquivoSofisa, ImportaArquivoRetorno and
