@@ -101,7 +101,8 @@ void doubleClick(QWidget* button, bool secondHalfDuringTheWork) {
         secondHalf();
 }
 
-// Presses Esc on `window` once the progress window over it has counted its first lines.
+// Presses Esc on `window` (where the keyboard stays) once the progress window over it has counted
+// its first lines.
 void escapeOnceUnderWay(QWidget* window) {
     auto* escape = new QTimer(window);
     QObject::connect(escape, &QTimer::timeout, window, [window, escape] {
@@ -109,7 +110,7 @@ void escapeOnceUnderWay(QWidget* window) {
         if (!progress || progress->value() <= 0)
             return;
         escape->stop();
-        QTest::keyClick(window, Qt::Key_Escape);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape); // as the window system does
     });
     escape->start(0);
 }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
@@ -94,6 +95,7 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::newRow("Esc") << "esc";
         QTest::newRow("Esc to the window") << "esc to the window";
+        QTest::newRow("Esc on the progress window") << "esc on progress";
         QTest::newRow("close button") << "close";
         QTest::newRow("leave control") << "leave";
         QTest::newRow("another control") << "action";
@@ -108,6 +110,11 @@ private slots:
             QTest::keyClick(screen.get(), Qt::Key_Escape);
         } else if (how == u"esc to the window") {
             QTest::keyClick(screen->windowHandle(), Qt::Key_Escape);
+        } else if (how == u"esc on progress") {
+            QDialog progress; // a dialog's own Esc would only hide it
+            progress.show();
+            QTest::keyClick(&progress, Qt::Key_Escape);
+            QVERIFY(progress.isVisible());
         } else if (how == u"close") {
             QCloseEvent close; // as the window's close button sends it
             QSpontaneKeyEvent::setSpontaneous(&close);

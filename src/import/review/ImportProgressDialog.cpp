@@ -18,7 +18,10 @@ ImportProgressDialog::ImportProgressDialog(ImportSession& session, QWidget* pare
     dialog_->setObjectName(QStringLiteral("ProgressoImportacao"));
     dialog_->setWindowTitle(QStringLiteral("Importação de Extrato Bancário"));
     dialog_->setCancelButtonText(QStringLiteral("Cancelar"));
-    dialog_->setWindowModality(Qt::WindowModal);
+    // Not modal: the work holds the input of the windows under it (LongWork), and a modal
+    // window would make the application drop a key or click meant for them before the
+    // work heard it (Esc pressed on the screen, which keeps the keyboard when no window
+    // manager hands it to the new window).
     // The window shows when this import has run long enough (report), not by the dialog's
     // own estimate, which starts over with each step and so missed the steps that are
     // short one by one, and the waits between them.

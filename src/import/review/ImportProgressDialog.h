@@ -1,6 +1,6 @@
 #pragma once
 // The progress window of a long import: while it lives, the session's reports (reading
-// the file, staging, validating, posting) show in a modal progress dialog over `parent`,
+// the file, staging, validating, posting) show in a progress dialog over `parent`,
 // the windows repaint between batches of lines, and "Cancelar" cancels the import (the
 // session rolls back: nothing staged, or nothing posted). Files that take less than a
 // moment never show it: the window appears at the first report once the import has run

@@ -62,17 +62,20 @@ public:
         if (!isUserInput(event) || works().empty())
             return false;
         LongWork& work = *works().back();
+        // Esc or a close button in any window, the progress window's included (whose own
+        // Esc would only hide it), asks the work to stop; the window stays.
+        if (isEscape(event) || event->type() == QEvent::Close) {
+            work.requestCancel();
+            event->ignore();
+            return true;
+        }
         if (!std::any_of(works().begin(), works().end(),
                          [&](const LongWork* w) { return w->blocks(receiver); }) &&
             !(event->type() == QEvent::Shortcut && !receiver->isWidgetType()))
             return false;
-        const bool leaves =
-            isEscape(event) || event->type() == QEvent::Close ||
-            ((event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::Shortcut) &&
-             work.cancels(receiver));
-        if (leaves)
+        if ((event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::Shortcut) &&
+            work.cancels(receiver))
             work.requestCancel();
-        event->ignore(); // a close stays refused
         return true;
     }
 };
