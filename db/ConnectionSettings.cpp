@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -27,8 +28,11 @@ QList<QPair<QString, QString>> parseKeyValues(const QString& text) {
             ++i;
         const QString key = text.mid(keyStart, i - keyStart);
         skipBlanks();
+        // Nothing of the string is echoed: a malformed part may be a piece of a password.
         if (i >= n || text[i] != QLatin1Char('=') || key.isEmpty())
-            throw Error(QStringLiteral("Invalid connection string near \"%1\"").arg(key));
+            throw Error(QStringLiteral("Invalid connection string: a part without \"=\" at "
+                                       "character %1; give key=value pairs separated by blanks")
+                            .arg(keyStart + 1));
         ++i;
         skipBlanks();
         QString value;
@@ -72,6 +76,12 @@ ConnectionSettings ConnectionSettings::sqlite(const QString& path, const QString
 }
 
 ConnectionSettings ConnectionSettings::postgres(const QString& keyValues) {
+    // A URI would be read as one strange key, and libpq would echo it, password and all.
+    static const QRegularExpression uri(QStringLiteral("^\\s*[A-Za-z][A-Za-z0-9+.-]*://"));
+    if (uri.match(keyValues).hasMatch())
+        throw Error(QStringLiteral("A connection URI is not taken here: give key=value pairs "
+                                   "(host=... dbname=... user=...), and the password in "
+                                   "PGPASSWORD or the password file"));
     ConnectionSettings s;
     s.backend_ = Backend::Postgres;
     s.rolePassword_ = qEnvironmentVariable("EXTRATO_ROLE_PASSWORD");
@@ -83,7 +93,7 @@ ConnectionSettings ConnectionSettings::postgres(const QString& keyValues) {
             bool ok = false;
             s.port_ = value.toInt(&ok);
             if (!ok)
-                throw Error(QStringLiteral("Invalid port in connection string: %1").arg(value));
+                throw Error(QStringLiteral("Invalid port in connection string"));
         } else if (key == QLatin1String("dbname")) {
             s.databaseName_ = value;
         } else if (key == QLatin1String("user")) {
@@ -113,4 +123,22 @@ bool ConnectionSettings::inMemory() const {
 
 QString ConnectionSettings::sessionUser() const {
     return user_.trimmed().isEmpty() ? QStringLiteral("KORVA") : user_.trimmed().toUpper();
+}
+
+QString ConnectionSettings::withoutSecrets(const QString& text) {
+    // A key that names a password (password, role_password, passwd, pwd, any case) with
+    // '=' or ':' and its value: quoted up to its closing quote or the end, else up to a
+    // blank, '&' or a quote (a URI's query, a message's quoting).
+    static const QRegularExpression keyValue(
+        QStringLiteral(
+            "((?:pass(?:word|wd)?|pwd)\\s*[=:]\\s*)(?:'(?:[^'\\\\]|\\\\.)*'?|[^\\s&\"']*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    // A URI's user information: everything between "//user:" and the last '@' of the
+    // word (a password may hold '@' or blanks when it was not encoded).
+    static const QRegularExpression uriPassword(
+        QStringLiteral("([A-Za-z][A-Za-z0-9+.-]*://[^\\s/:@]*):[^/]*@"));
+    QString redacted = text;
+    redacted.replace(uriPassword, QStringLiteral("\\1:***@"));
+    redacted.replace(keyValue, QStringLiteral("\\1***"));
+    return redacted;
 }

@@ -11,7 +11,7 @@ public:
     static ConnectionSettings sqlite(const QString& path, const QString& user = QString());
     // A PostgreSQL server from a libpq key=value string ("host=/tmp/x user=postgres
     // dbname=foo"); what the string leaves out comes from the usual PG* variables.
-    // Throws Error on a malformed string.
+    // Throws Error on a malformed string or a URI, without quoting the string.
     static ConnectionSettings postgres(const QString& keyValues = QString());
 
     Backend backend() const { return backend_; }
@@ -33,6 +33,12 @@ public:
     // from the key "role_password" of the key=value string or from the environment
     // variable EXTRATO_ROLE_PASSWORD; never stored in the database or in the code.
     QString rolePassword() const { return rolePassword_; }
+
+    // `text` with what may be a password of a connection string blanked out ("***"): the
+    // value of a password key (key=value or key:value, quoted or not) and the password of
+    // a URI (scheme://user:secret@host). The server's answer to a connection, which may
+    // quote parts of the string, is made a message through this.
+    static QString withoutSecrets(const QString& text);
 
     // Session user for SQLite connections, upper case ("KORVA" when none was given).
     QString sessionUser() const;

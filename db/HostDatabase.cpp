@@ -178,8 +178,9 @@ void connect(QSqlDatabase& db, const ConnectionSettings& settings) {
         db.setPassword(settings.password());
         db.setConnectOptions(settings.connectOptions());
     }
+    // The server's answer may quote the connection string it was given.
     if (!db.open())
-        throw DatabaseError(db.lastError().text());
+        throw DatabaseError(ConnectionSettings::withoutSecrets(db.lastError().text()));
     HostDatabase::prepare(db, settings);
     if (!isSqlite(db))
         refuseTransactionPooling(db);

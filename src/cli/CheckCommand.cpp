@@ -8,6 +8,7 @@
 #include "platform/data/Query.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -44,22 +45,34 @@ const char* const kDescription =
     "\"codigo_especie_movimento\"}], \"inconsistencias\": [{\"tipo\", \"erro\",\n"
     "\"solucao\"}]}; --format table prints the same for people.\n"
     "\n"
-    "Exit status: 0 staged without inconsistencies; 1 staged with inconsistencies, or\n"
-    "an OFX file without \"<OFX>\" (nothing staged; as `extrato inspect`); 2 a bad or\n"
-    "missing file, bad arguments or a database error (the reason on standard error;\n"
-    "for OFX also an unregistered movement kind); 3 no movement in the period (\"Não\n"
-    "existe dados para o período selecionado.!\"); 4 an OFX file that touches a\n"
-    "reconciled day (\"Processo Cancelado!\", nothing staged for review).";
+    "Exit status: 0 staged without inconsistencies; 1 staged with inconsistencies; 2 a\n"
+    "bad, missing or wrong-kind file (an OFX file without \"<OFX>\", nothing staged),\n"
+    "bad arguments or a database error (the reason on standard error; for OFX also an\n"
+    "unregistered movement kind); 3 no movement in the period (\"Não existe dados para\n"
+    "o período selecionado.!\"); 4 an OFX file that touches a reconciled day\n"
+    "(\"Processo Cancelado!\", nothing staged for review); 6 an account of a company the\n"
+    "user may not work for (\"Conta não encontrada ou não pertence a esta empresa! Por\n"
+    "favor, verifique!\", nothing staged).";
 
 int check(const ImportOptions& options, ImportSession& session, TerminalProgress& progress) {
     int status = ImportStatus::Failed;
+    // The JSON's lines are written as the validation reads them.
+    std::optional<StagingJson> json;
+    if (!options.table) {
+        json.emplace(session, stdout, options.layout == FileLayout::Ofx);
+        session.SetLineListener([&json](const Query& view) { json->line(view); });
+    }
     const StagingOutcome staging = stageFile(session, options);
+    session.SetLineListener({});
     progress.clear();
     if (!staging.staged) {
         std::fprintf(stderr, "%s\n", staging.message.toUtf8().constData());
         status = staging.status;
     } else {
-        writeStaging(session, options.table, stdout);
+        if (json)
+            json->finish();
+        else
+            writeStagingTable(session, stdout);
         status = session.Q_Inconsistencias().IsEmpty() ? ImportStatus::Clean
                                                        : ImportStatus::Inconsistent;
     }

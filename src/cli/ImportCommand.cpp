@@ -6,16 +6,15 @@
 #include "StagingReport.h"
 #include "TerminalProgress.h"
 #include "TextTable.h"
+#include "framework/UserRights.h"
 #include "import/session/ImportPosting.h"
 #include "import/session/ImportSession.h"
+#include "platform/data/Field.h"
 #include "platform/data/Query.h"
 
 #include <cstdio>
 
 namespace {
-
-// Refusals of "Grava" beyond those staging shares with `check`.
-constexpr int kExistingStatement = 5;
 
 const char* const kUsage = "extrato import [options] file";
 
@@ -38,12 +37,24 @@ const char* const kDescription =
     "prints them. On a terminal, a progress line on standard error follows the reading,\n"
     "staging, validation and posting of long files.\n"
     "\n"
-    "Exit status: 0 posted; 1 inconsistencies, nothing posted; 2 a bad file, bad\n"
-    "arguments, a database error or a posting that failed (rolled back, the reason on\n"
-    "standard error); 3 no movement in the period; 4 a day of the file whose statement is\n"
-    "reconciled (\"Processo Cancelado!\"), nothing posted; 5 a statement already exists\n"
-    "for a day of the file (\"Já existe um Extrato Importado para a data ...\"), nothing\n"
-    "posted.";
+    "The session's user needs what the screens ask of a person who imports: the insert\n"
+    "right, and the permission for the account's company.\n"
+    "\n"
+    "Exit status: 0 posted; 1 inconsistencies, nothing posted; 2 a bad, unreadable or\n"
+    "wrong-kind file (an OFX file without \"<OFX>\"), bad arguments, a database error or\n"
+    "a posting that failed (rolled back, the reason on standard error); 3 no movement in\n"
+    "the period; 4 a day of the file whose statement is reconciled (\"Processo\n"
+    "Cancelado!\"), nothing posted; 5 statements already exist for days of the file,\n"
+    "nothing posted: every such day is named, as the inconsistency \"Já Existe Extrato\n"
+    "Bancário para essa Data e Conta!\" of the printed check when the staging finds them,\n"
+    "or on standard error (\"Já existe um Extrato Importado para a data ...\", one per\n"
+    "day) when another session wrote them after the check; 6 the user may not import\n"
+    "here, without the insert right or without the permission for the account's company\n"
+    "(the reason on standard error), nothing staged or posted.";
+
+// What a user without the insert right is told.
+const QString kSemDireitoDeInclusao =
+    QStringLiteral("Usuário sem permissão para incluir extratos bancários! Por favor, verifique!");
 
 QString money(qint64 cents) {
     return QString::number(double(cents) / 100.0, 'f', 2);
@@ -88,6 +99,15 @@ void writeTable(const QString& message, const std::vector<ImportPosting::PostedS
     table.print(out);
 }
 
+// Whether the staging found statements already there for days of the file.
+bool existingStatementFound(Query& inconsistencies) {
+    const Field& erro = inconsistencies.FieldByName("ERRO");
+    for (inconsistencies.First(); !inconsistencies.Eof(); inconsistencies.Next())
+        if (erro.AsString() == ImportSession::ExtratoExistenteNaData())
+            return true;
+    return false;
+}
+
 int import(const ImportOptions& options, ImportSession& session, TerminalProgress& progress) {
     const auto fail = [&](const QString& message, int status) {
         progress.clear();
@@ -96,14 +116,19 @@ int import(const ImportOptions& options, ImportSession& session, TerminalProgres
         return status;
     };
 
+    // The screens never let a user without the insert right create a statement.
+    if (UserRights::Le(session.DataBase()).NO_Insert)
+        return fail(kSemDireitoDeInclusao, ImportStatus::Refused);
     const StagingOutcome staging = stageFile(session, options);
     if (!staging.staged)
         return fail(staging.message, staging.status);
-    if (!session.Q_Inconsistencias().IsEmpty()) {
+    Query& inconsistencies = session.Q_Inconsistencias();
+    if (!inconsistencies.IsEmpty()) {
         progress.clear();
+        const bool existing = existingStatementFound(inconsistencies);
         writeStaging(session, options.table, stdout);
         session.DesfazTransacao();
-        return ImportStatus::Inconsistent;
+        return existing ? ImportStatus::ExistingStatement : ImportStatus::Inconsistent;
     }
 
     ImportPosting posting(session, options.account, bankLabelOf(session.DataBase(), options),
@@ -114,8 +139,13 @@ int import(const ImportOptions& options, ImportSession& session, TerminalProgres
         break;
     case ImportPosting::Outcome::ConciliatedDays:
         return fail(outcome.text, ImportStatus::ReconciledDays);
-    case ImportPosting::Outcome::ExistingStatement:
-        return fail(outcome.text, kExistingStatement);
+    case ImportPosting::Outcome::ExistingStatement: {
+        // Another session wrote them after the check: every day is named.
+        QStringList texts;
+        for (const QDate& day : posting.ExistingDays())
+            texts << ImportPostingTexts::ExtratoExistente(day);
+        return fail(texts.join(u'\n'), ImportStatus::ExistingStatement);
+    }
     case ImportPosting::Outcome::Inconsistent:
         return fail(QStringLiteral("Extrato Importado com Inconsistências! Por favor verifique!"),
                     ImportStatus::Inconsistent);

@@ -8,6 +8,7 @@
 #include "import/session/TextLayoutImport.h"
 #include "platform/Errors.h"
 #include "platform/data/Database.h"
+#include "platform/data/Dialect.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 
@@ -18,7 +19,8 @@
 ImportOptions readImportOptions(QCommandLineParser& parser, const QStringList& arguments,
                                 const char* description) {
     const DatabaseOptions database("SQLite database file.",
-                                   "PostgreSQL connection (libpq key=value).");
+                                   "PostgreSQL connection (libpq key=value; the password is best "
+                                   "left to PGPASSWORD or the password file).");
     const QCommandLineOption account(QStringLiteral("account"),
                                      QStringLiteral("Account key (SEQUENCIAL_CONTA_CORRENTE)."),
                                      QStringLiteral("key"));
@@ -73,30 +75,40 @@ ImportConnection::~ImportConnection() {
 
 namespace {
 
-// The bank code of the account's agency, as the statement screen shows it, and that
-// agency.
+// The bank code of the account's agency, as the statement screen shows it, that agency,
+// and whether the session's user may work for the account's company (the statement
+// screen lists only those companies, and their accounts only).
 struct AccountAgency {
     QString bankCode;
     qint64 agency = 0;
+    bool companyPermitted = false;
 };
 
 AccountAgency agencyOfAccount(Database& database, qint64 account) {
     Query q(database);
-    q.SQL().SetLines({"SELECT A.CODIGO_BANCO, A.SEQUENCIAL_AGENCIA",
+    q.SQL().SetLines({"SELECT A.CODIGO_BANCO, A.SEQUENCIAL_AGENCIA, " +
+                          database.dialect().routine(QStringLiteral("KORVA.PERMISSAO_EMPRESA"),
+                                                     {QStringLiteral("C.CODIGO_EMPRESA")}) +
+                          " AS PERMITIDA",
                       "  FROM KORVA_FIN.CONTA_CORRENTE C",
                       "  JOIN KORVA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
                       " WHERE C.SEQUENCIAL_CONTA_CORRENTE = :CONTA"});
     q.AddField("CODIGO_BANCO", FieldType::Integer);
     q.AddField("SEQUENCIAL_AGENCIA", FieldType::Integer);
+    q.AddField("PERMITIDA", FieldType::Integer);
     q.ParamByName("CONTA").SetAsFloat(double(account));
     q.Open();
     if (q.IsEmpty())
         throw Error(QStringLiteral("A conta corrente %1 não existe.").arg(account));
     return {QString::number(q.FieldByName("CODIGO_BANCO").AsInteger()),
-            q.FieldByName("SEQUENCIAL_AGENCIA").AsInteger()};
+            q.FieldByName("SEQUENCIAL_AGENCIA").AsInteger(),
+            q.FieldByName("PERMITIDA").AsInteger() == 1};
 }
 
 } // namespace
+
+const QString kContaDeOutraEmpresa =
+    QStringLiteral("Conta não encontrada ou não pertence a esta empresa! Por favor, verifique!");
 
 QString bankLabelOf(Database& database, const ImportOptions& options) {
     return options.bank.isEmpty() ? agencyOfAccount(database, options.account).bankCode
@@ -109,6 +121,8 @@ StagingOutcome stageFile(ImportSession& session, const ImportOptions& options) {
     if (options.layout == FileLayout::Ofx)
         requireBankFile(options.file);
     const AccountAgency account = agencyOfAccount(session.DataBase(), options.account);
+    if (!account.companyPermitted)
+        return {false, kContaDeOutraEmpresa, ImportStatus::Refused};
     const QString bank = options.bank.isEmpty() ? account.bankCode : options.bank;
     if (options.layout != FileLayout::Ofx) {
         const TextLayout layout =
@@ -128,7 +142,7 @@ StagingOutcome stageFile(ImportSession& session, const ImportOptions& options) {
         return {true, QString(), ImportStatus::Clean};
     case OfxImportResult::Outcome::NoLinesInPeriod:
         if (!result.ofxContent)
-            return {false, QString::fromUtf8(kNoOfxContent), ImportStatus::Inconsistent};
+            return {false, QString::fromUtf8(kNoOfxContent), ImportStatus::Failed};
         return {false, result.message, ImportStatus::NothingInPeriod};
     case OfxImportResult::Outcome::ReconciledDays:
         return {false, result.message, ImportStatus::ReconciledDays};
@@ -147,6 +161,8 @@ int runImportSubcommand(const char* name, const char* usage, const char* descrip
     return runSubcommand(name, usage, arguments, parse, [&run](const ImportOptions& options) {
         ImportConnection connection(options);
         ImportSession session(connection.database());
+        // Whatever the size of the file, the tool holds a batch of staged lines at a time.
+        session.SetStreamedView(true);
         TerminalProgress progress(stderr);
         session.SetProgress(&progress);
         return run(options, session, progress);

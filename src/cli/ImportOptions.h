@@ -63,7 +63,13 @@ constexpr int Inconsistent = 1;
 constexpr int Failed = 2;
 constexpr int NothingInPeriod = 3;
 constexpr int ReconciledDays = 4;
+constexpr int ExistingStatement = 5;
+constexpr int Refused = 6;
 } // namespace ImportStatus
+
+// What the statement screen says of an account outside the companies the user may work
+// for: `check` and `import` refuse such an account with it (ImportStatus::Refused).
+extern const QString kContaDeOutraEmpresa;
 
 // Stages the options' file for their account as the import dialog does; the session is
 // left as the review screen would find it.

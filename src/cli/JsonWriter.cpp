@@ -6,6 +6,29 @@
 #include <cmath>
 #include <cstring>
 
+namespace {
+
+// The two-character escape JSON has for a control character (tab, line feed...); 0 for
+// those it writes as \u00XX.
+char shortEscape(char32_t c) {
+    switch (c) {
+    case u'\b':
+        return 'b';
+    case u'\f':
+        return 'f';
+    case u'\n':
+        return 'n';
+    case u'\r':
+        return 'r';
+    case u'\t':
+        return 't';
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 char* JsonWriter::makeRoom(size_t bytes) {
     flush();
     if (bytes > capacity_) {
@@ -67,6 +90,9 @@ void JsonWriter::value(const QString& text) {
         if (c == u'"' || c == u'\\') {
             *out++ = '\\';
             *out++ = char(c);
+        } else if (c < 0x20 && shortEscape(c) != 0) {
+            *out++ = '\\';
+            *out++ = shortEscape(c);
         } else if (c < 0x20) {
             static constexpr char kHex[] = "0123456789abcdef";
             *out++ = '\\';

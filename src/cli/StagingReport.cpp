@@ -16,14 +16,27 @@ QString money(double value) {
 
 } // namespace
 
-void writeStagingJson(ImportSession& session, FILE* out) {
-    JsonWriter json(out);
-    json.beginObject();
-    json.field("conta_importada", session.ImportedAccount());
-    json.field("datas_conciliadas", session.ListaDatasConciliadas());
-    json.key("linhas");
-    json.beginArray();
-    Query& view = session.Q_TempExtratoBancario();
+StagingJson::StagingJson(ImportSession& session, FILE* out, bool refusesReconciledDays)
+    : session_(session), out_(out), json_(out), refusesReconciledDays_(refusesReconciledDays) {}
+
+void StagingJson::head() {
+    headWritten_ = true;
+    const QString reconciled = session_.ListaDatasConciliadas();
+    refused_ = refusesReconciledDays_ && !reconciled.isEmpty();
+    if (refused_)
+        return;
+    json_.beginObject();
+    json_.field("conta_importada", session_.ImportedAccount());
+    json_.field("datas_conciliadas", reconciled);
+    json_.key("linhas");
+    json_.beginArray();
+}
+
+void StagingJson::line(const Query& view) {
+    if (!headWritten_)
+        head();
+    if (refused_)
+        return;
     const auto number = [&](const char* name) -> std::optional<qint64> {
         const Field& field = view.FieldByName(name);
         return field.IsNull() ? std::nullopt : std::optional<qint64>(qint64(field.AsFloat()));
@@ -32,42 +45,63 @@ void writeStagingJson(ImportSession& session, FILE* out) {
         const Field& field = view.FieldByName(name);
         return field.IsNull() ? std::nullopt : std::optional<QString>(field.AsString());
     };
-    for (view.First(); !view.Eof(); view.Next()) {
-        json.beginObject();
-        json.field("sequencial_conta_corrente", number("SEQUENCIAL_CONTA_CORRENTE"));
-        json.field("data_lancamento", view.FieldByName("DATA_LANCAMENTO").AsDate());
-        json.field("agencia", text("AGENCIA"));
-        json.field("conta", text("CONTA"));
-        json.field("tipo", text("TIPO"));
-        json.field("valor", std::round(view.FieldByName("VALOR").AsFloat() * 100) / 100);
-        json.field("historico", text("HISTORICO"));
-        json.field("numero_documento", text("NUMERO_DOCUMENTO"));
-        json.field("codigo_historico_bancario", number("CODIGO_HISTORICO_BANCARIO"));
-        json.field("codigo_especie_movimento", text("CODIGO_ESPECIE_MOVIMENTO"));
-        json.endObject();
-    }
-    json.endArray();
-    json.key("inconsistencias");
-    json.beginArray();
-    Query& found = session.Q_Inconsistencias();
+    json_.beginObject();
+    json_.field("sequencial_conta_corrente", number("SEQUENCIAL_CONTA_CORRENTE"));
+    json_.field("data_lancamento", view.FieldByName("DATA_LANCAMENTO").AsDate());
+    json_.field("agencia", text("AGENCIA"));
+    json_.field("conta", text("CONTA"));
+    json_.field("tipo", text("TIPO"));
+    json_.field("valor", std::round(view.FieldByName("VALOR").AsFloat() * 100) / 100);
+    json_.field("historico", text("HISTORICO"));
+    json_.field("numero_documento", text("NUMERO_DOCUMENTO"));
+    json_.field("codigo_historico_bancario", number("CODIGO_HISTORICO_BANCARIO"));
+    json_.field("codigo_especie_movimento", text("CODIGO_ESPECIE_MOVIMENTO"));
+    json_.endObject();
+}
+
+void StagingJson::finish() {
+    if (!headWritten_)
+        head();
+    json_.endArray();
+    json_.key("inconsistencias");
+    json_.beginArray();
+    Query& found = session_.Q_Inconsistencias();
     for (found.First(); !found.Eof(); found.Next()) {
-        json.beginObject();
+        json_.beginObject();
         for (const char* name : {"TIPO", "ERRO", "SOLUCAO"}) {
-            json.field(QByteArray(name).toLower().constData(), found.FieldByName(name).AsString());
+            json_.field(QByteArray(name).toLower().constData(), found.FieldByName(name).AsString());
         }
-        json.endObject();
+        json_.endObject();
     }
-    json.endArray();
-    json.endObject();
-    json.flush();
-    std::fputc('\n', out);
+    json_.endArray();
+    json_.endObject();
+    json_.flush();
+    std::fputc('\n', out_);
+}
+
+namespace {
+
+// The staged-line view from its first row, read again where it was read already.
+Query& stagedLinesAgain(ImportSession& session) {
+    Query& view = session.Q_TempExtratoBancario();
+    view.Close();
+    view.Open();
+    return view;
+}
+
+} // namespace
+
+void writeStagingJson(ImportSession& session, FILE* out) {
+    StagingJson json(session, out);
+    Query& view = stagedLinesAgain(session);
+    for (view.First(); !view.Eof(); view.Next())
+        json.line(view);
+    json.finish();
 }
 
 void writeStagingTable(ImportSession& session, FILE* out) {
-    Query& view = session.Q_TempExtratoBancario();
-    std::fprintf(out, "Conta importada: %lld   Linhas: %d   Datas conciliadas: %s\n\n",
-                 static_cast<long long>(session.ImportedAccount()), view.RecordCount(),
-                 session.ListaDatasConciliadas().toUtf8().constData());
+    Query& view = stagedLinesAgain(session);
+    int lines = 0;
     TextTable table(
         {"Data", "Conta", "Agência", "Número", "Tipo", "Valor", "Documento", "Hist.", "Histórico"},
         {false, false, false, false, false, true, false, false, false});
@@ -78,7 +112,11 @@ void writeStagingTable(ImportSession& session, FILE* out) {
              field("SEQUENCIAL_CONTA_CORRENTE"), field("AGENCIA"), field("CONTA"), field("TIPO"),
              money(view.FieldByName("VALOR").AsFloat()), field("NUMERO_DOCUMENTO"),
              field("CODIGO_HISTORICO_BANCARIO"), field("HISTORICO")});
+        ++lines;
     }
+    std::fprintf(out, "Conta importada: %lld   Linhas: %d   Datas conciliadas: %s\n\n",
+                 static_cast<long long>(session.ImportedAccount()), lines,
+                 session.ListaDatasConciliadas().toUtf8().constData());
     table.print(out);
     Query& found = session.Q_Inconsistencias();
     std::fprintf(out, "\nInconsistências: %d\n", found.RecordCount());

@@ -15,8 +15,9 @@ const char* const kDescription =
     "Without --pg it uses the SQLite database of --sqlite, which is created with the\n"
     "schema and the demo data on first run. With --pg it connects to a PostgreSQL server;\n"
     "what the connection string leaves out (the password among it) comes from the usual\n"
-    "PG* variables or the password file. The password of the role an own login enables\n"
-    "comes from EXTRATO_ROLE_PASSWORD.";
+    "PG* variables or the password file, which is where the password is best kept: a\n"
+    "command line is seen by other local users. The password of the role an own login\n"
+    "enables comes from EXTRATO_ROLE_PASSWORD.";
 
 int intValue(const QCommandLineParser& parser, const QString& name, int low, int high) {
     bool ok = false;
@@ -68,10 +69,10 @@ std::optional<HostOptions> HostOptions::parse(const QStringList& arguments) {
                    stdout);
         return std::nullopt;
     }
+    // Not echoed: a stray word is most often a piece of an unquoted --pg string.
     if (!parser.positionalArguments().isEmpty())
-        throw std::runtime_error(QStringLiteral("Unexpected argument: %1")
-                                     .arg(parser.positionalArguments().constFirst())
-                                     .toStdString());
+        throw std::runtime_error("Unexpected argument (quote a --pg string that holds blanks "
+                                 "as one argument)");
     options.sqliteFile = parser.value(QStringLiteral("sqlite"));
     options.postgres = parser.isSet(QStringLiteral("pg"));
     options.postgresKeyValues = parser.value(QStringLiteral("pg"));

@@ -33,3 +33,10 @@ class DatabaseBusyError : public DatabaseError {
 public:
     using DatabaseError::DatabaseError;
 };
+
+// A change or deletion written through statements that compare what was read found no such
+// row: another session changed or deleted the record since it was read.
+class StaleRecordError : public Error {
+public:
+    using Error::Error;
+};

@@ -18,9 +18,9 @@ const QStringList kItemSql = {
     "       CASE COALESCE(I.ORIGEM, 'M') WHEN 'M' THEN 'Manual' WHEN 'A' THEN 'Automático' END",
     "         AS DESC_ORIGEM",
     "  FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM I",
-    "  JOIN KORVA_FIN.HISTORICO_BANCARIO H",
+    "  LEFT JOIN KORVA_FIN.HISTORICO_BANCARIO H",
     "    ON H.CODIGO_HISTORICO_BANCARIO = I.CODIGO_HISTORICO_BANCARIO",
-    "  JOIN KORVA_FIN.ESPECIE_MOVIMENTO EM",
+    "  LEFT JOIN KORVA_FIN.ESPECIE_MOVIMENTO EM",
     "    ON EM.CODIGO_ESPECIE_MOVIMENTO = I.CODIGO_ESPECIE_MOVIMENTO",
     " WHERE I.ID_EXTRATO_BANCARIO = :ID_EXTRATO_BANCARIO",
     "/*FILTRO*/",
@@ -51,6 +51,20 @@ const QStringList kItemModify = {
     "       CODIGO_CLIENTE = :CODIGO_CLIENTE",
     " WHERE ID_EXTRATO_BANCARIO_ITEM = :OLD_ID_EXTRATO_BANCARIO_ITEM",
     "   AND ID_EXTRATO_BANCARIO = :OLD_ID_EXTRATO_BANCARIO",
+};
+
+// A line is changed or deleted only as it was read: when another workstation changed or
+// deleted it since, the statement reaches no row and the screen refuses the save.
+const QStringList kItemComoLido = {
+    "   AND CODIGO_HISTORICO_BANCARIO IS NOT DISTINCT FROM :OLD_CODIGO_HISTORICO_BANCARIO",
+    "   AND DOCUMENTO IS NOT DISTINCT FROM :OLD_DOCUMENTO",
+    "   AND VALOR IS NOT DISTINCT FROM ROUND(CAST(:OLD_VALOR AS NUMERIC), 2)",
+    "   AND CODIGO_ESPECIE_MOVIMENTO IS NOT DISTINCT FROM :OLD_CODIGO_ESPECIE_MOVIMENTO",
+    "   AND CODIGO_EMPENHO IS NOT DISTINCT FROM :OLD_CODIGO_EMPENHO",
+    "   AND CODIGO_OBJETO_CUSTO IS NOT DISTINCT FROM :OLD_CODIGO_OBJETO_CUSTO",
+    "   AND CODIGO_CLIENTE IS NOT DISTINCT FROM :OLD_CODIGO_CLIENTE",
+    "   AND ID_MOVIMENTO_GERADO IS NOT DISTINCT FROM :OLD_ID_MOVIMENTO_GERADO",
+    "   AND COALESCE(ORIGEM, 'M') = :OLD_ORIGEM",
 };
 
 const QStringList kItemDelete = {
@@ -127,8 +141,9 @@ int flag(const Query& q, const char* name) {
 ConsultasLancamento::ConsultasLancamento(Database& database)
     : Q_Item(database), Q_Verifica(database), Q_ContaContabil(database), Q_ObjetoCusto(database) {
     Upd_Item.InsertSQL = kItemInsert;
-    Upd_Item.ModifySQL = kItemModify;
-    Upd_Item.DeleteSQL = kItemDelete;
+    Upd_Item.ModifySQL = kItemModify + kItemComoLido;
+    Upd_Item.DeleteSQL = kItemDelete + kItemComoLido;
+    Upd_Item.RefuseStaleRecords = true;
 
     Q_Item.SQL().SetLines(kItemSql);
     Q_Item.AddField("ID_EXTRATO_BANCARIO_ITEM", FieldType::Float);
@@ -191,6 +206,15 @@ HistoricoBancario ConsultasLancamento::LeHistorico(const QVariant& codigo) {
     }
     Q_Verifica.Close();
     return h;
+}
+
+bool ConsultasLancamento::EspecieExiste(const QString& codigo) const {
+    Query q(Q_Item.DataBase());
+    q.SQL().SetLines({"SELECT CODIGO_ESPECIE_MOVIMENTO FROM KORVA_FIN.ESPECIE_MOVIMENTO",
+                      " WHERE CODIGO_ESPECIE_MOVIMENTO = :CODIGO_ESPECIE_MOVIMENTO"});
+    q.ParamByName("CODIGO_ESPECIE_MOVIMENTO").SetAsString(codigo);
+    q.Open();
+    return !q.IsEmpty();
 }
 
 void ConsultasLancamento::AbreContaContabil(qint64 codigoEmpenho, double codigoEmpresa) {

@@ -28,8 +28,9 @@ class ConsultasLancamento {
 public:
     explicit ConsultasLancamento(Database& database);
 
-    // Lines of the statement given by :ID_EXTRATO_BANCARIO, only those with a history and
-    // a movement kind that exist; cached updates through Upd_Item.
+    // Lines of the statement given by :ID_EXTRATO_BANCARIO, every one the database holds
+    // (a history or kind missing from its register leaves its description empty); cached
+    // updates through Upd_Item, which change or delete a line only as it was read.
     UpdateSql Upd_Item;
     Query Q_Item;
     // One bank history by :codigo_historico_bancario.
@@ -43,6 +44,9 @@ public:
 
     // Reopens Q_Verifica for a history code and reads its flags; closes it again.
     HistoricoBancario LeHistorico(const QVariant& codigo);
+
+    // The movement kind is one of KORVA_FIN.ESPECIE_MOVIMENTO.
+    bool EspecieExiste(const QString& codigo) const;
 
     // Reopens Q_ContaContabil for a commitment and company. The query stays open: later
     // checks read the account last looked up.

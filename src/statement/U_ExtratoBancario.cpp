@@ -437,18 +437,24 @@ void TF_ExtratoBancario::Localiza() {
     if (Sequencial_Conta_Corrente.isNull())
         return;
     WaitCursor ocupado; // a long period of a busy account takes a while
+    // the statement the clerk was on stays the current one when the list is read again
+    const QVariant atual = MainTable.Active() && !MainTable.IsEmpty()
+                               ? MainTable.FieldByName("ID_EXTRATO_BANCARIO").Value()
+                               : QVariant();
     MainTable.Close();
     MainTable.ParamByName("SEQUENCIAL_CONTA_CORRENTE")
         .SetAsFloat(Sequencial_Conta_Corrente.toDouble());
     MainTable.ParamByName("DATA_INICIAL").SetAsDate(AdrockDateTimeEdit1->date());
     MainTable.ParamByName("DATA_FINAL").SetAsDate(AdrockDateTimeEdit2->date());
     MainTable.Open();
-    if (MainTable.IsEmpty() && bancoInformado()) {
-        B_Importar->setText(kImportar);
-        Ativa_Desativa_Importar(true);
-    } else if (!B_Importar->isHidden() &&
-               ((!MainTable.IsEmpty() && bancoInformado()) || MainTable.IsEmpty())) {
-        Ativa_Desativa_Importar(false);
+    if (!atual.isNull())
+        MainTable.Locate(QStringLiteral("ID_EXTRATO_BANCARIO"), atual);
+    // A list with statements keeps what the current statement's rules gave the import
+    // button; an empty one offers the import when a bank is shown.
+    if (MainTable.IsEmpty()) {
+        if (bancoInformado())
+            B_Importar->setText(kImportar);
+        Ativa_Desativa_Importar(bancoInformado());
     }
 }
 
@@ -461,12 +467,13 @@ void TF_ExtratoBancario::MainTableAfterOpen() {
 void TF_ExtratoBancario::MainTableAfterScroll() {
     const QString situacao = MainTable.FieldByName("SITUACAO").AsString();
     const bool conciliado = situacao == u"C";
-    // A user without the delete right never gets "&Exclui".
-    B_Exclui->setEnabled(!conciliado && !NO_Delete);
+    // A user without the delete right never gets "&Exclui", nor does an empty list.
+    B_Exclui->setEnabled(!conciliado && !NO_Delete && !MainTable.IsEmpty());
     B_Altera->setText(conciliado ? kDetalhes : kAltera);
     Exclui1->setEnabled(B_Exclui->isEnabled());
     B_DesfazerConciliacao->setEnabled(conciliado || situacao == u"D");
-    // The import follows the statement's state, not the user's delete right.
+    // Importing follows the statement's state; undoing an import deletes a statement, so
+    // it also needs the delete right.
     if (conciliado) {
         Ativa_Desativa_Importar(false);
         return;
@@ -480,7 +487,7 @@ void TF_ExtratoBancario::MainTableAfterScroll() {
     }
     if (bancoInformado()) {
         B_Importar->setText(kDesfazerImportar);
-        Ativa_Desativa_Importar(true);
+        Ativa_Desativa_Importar(!NO_Delete);
     } else {
         Ativa_Desativa_Importar(false);
     }
@@ -572,8 +579,9 @@ void TF_ExtratoBancario::DBGrid1DblClick() {
 
 void TF_ExtratoBancario::B_ExcluiClick() {
     TF_EntryGrid5::B_ExcluiClick();
-    // The user may not delete, and a reconciled statement is never deleted.
-    if (NO_Delete || MainTable.FieldByName("SITUACAO").AsString() == u"C")
+    // The user may not delete, there is nothing to delete, or the statement is reconciled.
+    if (NO_Delete || !MainTable.Active() || MainTable.IsEmpty() ||
+        MainTable.FieldByName("SITUACAO").AsString() == u"C")
         throw Abort();
     F_ExtratoBancarioDetalhe->ExcluiRegistro(MainTable, true, 0);
 }
@@ -586,6 +594,9 @@ void TF_ExtratoBancario::B_ImportarClick() {
             Tela_ImportacaoExtrato(*this);
         return;
     }
+    // undoing an import deletes the statement: the delete right is needed, as for "&Exclui"
+    if (NO_Delete || !MainTable.Active() || MainTable.IsEmpty())
+        throw Abort();
     const QString dia = MainTable.FieldByName("DATA_MOVIMENTO").AsString();
     if (Dialog::messageDlg(
             QStringLiteral(

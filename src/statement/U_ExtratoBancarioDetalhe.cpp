@@ -38,6 +38,9 @@ const QColor kCorMenu(0xF0, 0xF0, 0xF0);
 
 const QString kSemRegistro = QStringLiteral("Não existe nenhum registro para ser excluído!");
 const QString kTituloAdvertencia = QStringLiteral(".:: Advertência ::.");
+const QString kLinhaAlteradaPorOutro = QStringLiteral(
+    "Este lançamento foi alterado ou excluído em outra estação depois de lido, e a sua alteração "
+    "não foi gravada. A tela mostra agora o que está gravado; verifique e refaça a alteração.");
 
 bool emEdicao(const Query& q) {
     return q.State() == DataSetState::Edit || q.State() == DataSetState::Insert;
@@ -295,8 +298,7 @@ void TF_ExtratoBancarioDetalhe::bindQueries() {
     };
     Q_Item.AfterPost = [this](Query& q) {
         // written at once, in the connection's own commit
-        q.ApplyUpdates();
-        q.CommitUpdates();
+        GravaLinhas(q.FieldByName("ID_EXTRATO_BANCARIO_ITEM").Value());
         if (!q.IsEmpty())
             DataEditavel(false); // a statement with lines keeps its day
     };
@@ -517,18 +519,26 @@ void TF_ExtratoBancarioDetalhe::AplicaPadroesHistorico() {
     const bool inserindo = Q_Item.State() == DataSetState::Insert;
     const bool trocou = Q_Item.State() == DataSetState::Edit &&
                         Value::toFloat(historico.Value()) != Value::toFloat(historico.OldValue());
-    if (!inserindo && !trocou)
+    Field& especie = Q_Item.FieldByName("CODIGO_ESPECIE_MOVIMENTO");
+    if (!inserindo && !trocou) {
+        // back on the history it was imported with, an imported line shows its own kind
+        if (Q_Item.State() == DataSetState::Edit && Q_Item.FieldByName("ORIGEM").AsString() == u"A")
+            especie.SetValue(especie.OldValue());
         return;
+    }
     const HistoricoBancario h = Consultas.LeHistorico(historico.Value());
     if (!h.existe) {
         Q_Item.FieldByName("CODIGO_EMPENHO").Clear();
         Q_Item.FieldByName("CODIGO_OBJETO_CUSTO").Clear();
         return;
     }
-    if (Q_Item.FieldByName("CODIGO_ESPECIE_MOVIMENTO").IsNull()) {
-        Q_Item.FieldByName("CODIGO_ESPECIE_MOVIMENTO")
-            .SetAsString(h.codigo_especie_movimento.toString());
+    // A new line takes the history's kind when it has none; a line whose history changed
+    // takes the new history's kind, so that Espécie always shows what the history gives.
+    if (especie.IsNull()) {
+        especie.SetAsString(h.codigo_especie_movimento.toString());
         Q_Item.FieldByName("DOCUMENTO").SetAsString(QStringLiteral("."));
+    } else if (trocou && !h.codigo_especie_movimento.isNull()) {
+        especie.SetAsString(h.codigo_especie_movimento.toString());
     }
     Q_Item.FieldByName("CODIGO_EMPENHO").SetValue(h.codigo_empenho);
     Q_Item.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(h.codigo_objeto_custo);
@@ -542,7 +552,10 @@ bool TF_ExtratoBancarioDetalhe::EspecieHistoricoDiferente(const QVariant& codigo
     q.ParamByName("CODIGO_HISTORICO_BANCARIO").SetAsFloat(Value::toFloat(codigoHistorico));
     q.Open();
     const QString especieHistorico = q.IsEmpty() ? QString() : q.Fields(0).AsString();
-    return especieHistorico != Q_Item.FieldByName("CODIGO_ESPECIE_MOVIMENTO").AsString();
+    // the kind the line was read with: Espécie follows a history being changed
+    return especieHistorico !=
+           Value::toText(Q_Item.FieldByName("CODIGO_ESPECIE_MOVIMENTO").OldValue(),
+                         FieldType::String);
 }
 
 // ----------------------------------------------------------------------------- line actions
@@ -589,10 +602,34 @@ void TF_ExtratoBancarioDetalhe::b_ExcluiClick() {
     Q_Item.Tag = 1;
     grd_Item->DescartaEditor();
     GravaCabecalhoParaLancamento();
+    const QVariant linha = Q_Item.FieldByName("ID_EXTRATO_BANCARIO_ITEM").Value();
     Q_Item.Delete();
-    Q_Item.ApplyUpdates();
-    Q_Item.CommitUpdates();
+    GravaLinhas(linha);
     Q_Item.Tag = 1;
+}
+
+// The posted or deleted line goes to the database at once. It is written only as it was
+// read: when another workstation changed or deleted it meanwhile, nothing is written, the
+// clerk is told, and the lines are read again as the database now holds them, on the line
+// written when it is still there.
+void TF_ExtratoBancarioDetalhe::GravaLinhas(const QVariant& linha) {
+    try {
+        Q_Item.ApplyUpdates();
+    } catch (const StaleRecordError&) {
+        RecarregaLinhas(linha);
+        Dialog::messageDlg(kLinhaAlteradaPorOutro, Dialog::Kind::Warning);
+        throw Abort();
+    }
+    Q_Item.CommitUpdates();
+}
+
+void TF_ExtratoBancarioDetalhe::RecarregaLinhas(const QVariant& linha) {
+    grd_Item->DescartaEditor();
+    Q_Item.CancelUpdates();
+    Q_Item.Close();
+    Q_Item.Open();
+    if (!linha.isNull())
+        Q_Item.Locate(QStringLiteral("ID_EXTRATO_BANCARIO_ITEM"), linha);
 }
 
 // ----------------------------------------------------------------------------- tool bar
@@ -603,22 +640,17 @@ void TF_ExtratoBancarioDetalhe::B_NovoClick() {
     ResetFechamento();
 }
 
+// The line being typed is posted before the screen closes: a refused line keeps the screen
+// open with everything typed and the focus where the check put it.
 void TF_ExtratoBancarioDetalhe::B_GravaClick() {
     grd_Item->FinalizaEditor();
-    TF_DetailGrid5::B_GravaClick();
-    if (!Q_Item.Active() || Q_Item.IsEmpty())
-        return;
-    if (Q_Item.FieldByName("CODIGO_HISTORICO_BANCARIO").IsNull()) {
-        Q_Item.Cancel(); // an unfinished new line is dropped, never written
-        return;
-    }
-    if (emEdicao(Q_Item)) {
-        try {
+    if (LinhaEmEdicao() && !Q_Item.IsEmpty()) {
+        if (Q_Item.FieldByName("CODIGO_HISTORICO_BANCARIO").IsNull())
+            Q_Item.Cancel(); // an unfinished new line is dropped, never written
+        else
             Q_Item.Post();
-        } catch (const Abort&) {
-            // refused: the screen closes all the same and the line's changes are lost
-        }
     }
+    TF_DetailGrid5::B_GravaClick();
 }
 
 void TF_ExtratoBancarioDetalhe::B_SairClick() {

@@ -125,6 +125,9 @@ private:
     void DataEditavel(bool editavel);
     void ResetFechamento();
     void GravaCabecalhoParaLancamento();
+    // Writes the cached line change; `linha` is the line to stay on if it is refused.
+    void GravaLinhas(const QVariant& linha);
+    void RecarregaLinhas(const QVariant& linha);
     bool LinhaEmEdicao() const;
     bool PodePesquisar(ColunaItem coluna) const;
     bool BloqueioImportados() const;

@@ -55,6 +55,9 @@ void ValidacaoLancamento::SaiDaColuna(ColunaItem anterior, ColunaItem nova, bool
             saiDoHistorico();
             break;
         }
+        case ColunaItem::Especie:
+            saiDaEspecie();
+            break;
         case ColunaItem::Empenho:
             if (celulaEditada)
                 saiDoEmpenho();
@@ -108,6 +111,22 @@ void ValidacaoLancamento::saiDoHistorico() {
     if (flagNovo == 0)
         recusa(MensagemLancamento::DeixaDeGerarCreditoIndefinido, Dialog::Kind::Error,
                ColunaItem::Historico);
+}
+
+// A kind is one of the register's: whatever else lands in the cell (a value typed one
+// column too early, a typing slip) is refused before it can reach the line.
+void ValidacaoLancamento::saiDaEspecie() {
+    const QVariant especie = consultas_.Q_Item.FieldByName("CODIGO_ESPECIE_MOVIMENTO").Value();
+    if (!vazio(especie) && !consultas_.EspecieExiste(especie.toString()))
+        recusa(MensagemLancamento::EspecieInexistente, Dialog::Kind::Error, ColunaItem::Especie);
+}
+
+void ValidacaoLancamento::validaEspecie() {
+    const QVariant especie = consultas_.Q_Item.FieldByName("CODIGO_ESPECIE_MOVIMENTO").Value();
+    if (vazio(especie))
+        recusa(MensagemLancamento::EspecieNaoInformada, Dialog::Kind::Error, ColunaItem::Especie);
+    if (!consultas_.EspecieExiste(especie.toString()))
+        recusa(MensagemLancamento::EspecieInexistente, Dialog::Kind::Error, ColunaItem::Especie);
 }
 
 void ValidacaoLancamento::saiDoEmpenho() {
@@ -176,7 +195,8 @@ void ValidacaoLancamento::ValidaLancamento() {
     const QVariant historico = item.FieldByName("CODIGO_HISTORICO_BANCARIO").Value();
     if (item.FieldByName("ORIGEM").AsString() == u"A" && tela_.EspecieHistoricoDiferente(historico))
         recusa(MensagemLancamento::EspecieAutomaticoDiferente, Dialog::Kind::Error,
-               ColunaItem::Nenhuma);
+               ColunaItem::Historico);
+    validaEspecie();
 
     validaEmpenhoComMovimento();
     consultas_.AbreContaContabil(
@@ -199,7 +219,7 @@ void ValidacaoLancamento::validaEmpenhoComMovimento() {
                                         QStringLiteral("permite_movimento_bancario"),
                                         QStringLiteral("codigo_empenho"), empenho.AsString());
     if (!permite.isNull() && Value::toInteger(permite) == 0)
-        recusa(MensagemLancamento::EmpenhoNaoPermitido, Dialog::Kind::Error, ColunaItem::Nenhuma);
+        recusa(MensagemLancamento::EmpenhoNaoPermitido, Dialog::Kind::Error, ColunaItem::Empenho);
 }
 
 void ValidacaoLancamento::validaObjetoCustoDoEmpenho() {
@@ -242,7 +262,7 @@ void ValidacaoLancamento::validaPlanoUnificado() {
                            {"codigo_conta_contabil", consultas_.CodigoContaContabil()}});
         if (rateado.isNull())
             recusa(MensagemLancamento::ObjetoCustoForaDoRateio, Dialog::Kind::Error,
-                   ColunaItem::Nenhuma);
+                   ColunaItem::ObjetoCusto);
     }
     // an account without cost centre takes no cost object
     if (consultas_.PossuiCentroCusto() == 0 && !objeto.IsNull())
@@ -259,5 +279,5 @@ void ValidacaoLancamento::validaPlanoUnificado() {
         {{"codigo_empenho", empenho.Value()},
          {"codigo_empresa", tela_.CodigoEmpresaSelecionada()}});
     if (visivel.isNull())
-        recusa(MensagemLancamento::ContaContabilInvalida, Dialog::Kind::Error, ColunaItem::Nenhuma);
+        recusa(MensagemLancamento::ContaContabilInvalida, Dialog::Kind::Error, ColunaItem::Empenho);
 }

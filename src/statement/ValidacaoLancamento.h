@@ -1,7 +1,7 @@
 #pragma once
-// The checks a statement line passes: when the user leaves the history, commitment, cost
-// object or customer column of a line being edited, and when the line is posted. A refused
-// check shows its message, puts the focus where the user has to mend the line and ends the
+// The checks a statement line passes: when the user leaves the history, movement kind,
+// commitment, cost object or customer column of a line being edited, and when the line is posted. A
+// refused check shows its message, puts the focus where the user has to mend the line and ends the
 // action with Abort; the line stays in edit with what the user typed.
 #include <QString>
 #include <QVariant>
@@ -58,6 +58,8 @@ inline const QString ObjetoCustoInativo = QStringLiteral("Objeto de Custo não e
 inline const QString ObjetoCustoForaDaConta =
     QStringLiteral("Objeto de Custo não cadastrado ou não pertence a Conta Contábil informada !");
 inline const QString ClienteNaoEncontrado = QStringLiteral("Cliente não encontrado!");
+inline const QString EspecieInexistente = QStringLiteral("Espécie de Movimento inexistente !");
+inline const QString EspecieNaoInformada = QStringLiteral("Espécie de Movimento não informada !");
 inline const QString ValorInvalido = QStringLiteral("Valor inválido. !");
 inline const QString EspecieAutomaticoDiferente = QStringLiteral(
     "Quando a Origem foi Automático, Só é pemitido alterar o Histórico para o mesmo tipo de "
@@ -88,6 +90,8 @@ public:
 
 private:
     void saiDoHistorico();
+    void saiDaEspecie();
+    void validaEspecie();
     void saiDoEmpenho();
     void saiDoObjetoCusto();
     void saiDoCliente();

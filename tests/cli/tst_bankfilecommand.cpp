@@ -151,6 +151,11 @@ void TestBankFileCommand::jsonIsValidUtf8ForAnyStatement_data() {
     };
     // Its fixed notation took more than the 64 bytes reserved for a number.
     QTest::newRow("an amount of -1e-70") << statement("-1e-70", "X") << 0 << "X" << -1e-70;
+    // Neither rounded to cents nor a control character written raw (invalid JSON).
+    QTest::newRow("three decimals, a memo with a tab and U+0001")
+        << statement("-1.005", "A\tB\x01"
+                               "C")
+        << 0 << QStringLiteral("A\tB\u0001C") << -1.005;
     // The staging columns hold up to 9999999999999,99: refused as a field that does not
     // convert, never written as 1e64.
     QTest::newRow("an amount of 1e64") << statement("1e64", "X") << 2 << QString() << 0.0;

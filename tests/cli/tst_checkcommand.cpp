@@ -29,6 +29,8 @@ private slots:
     void demoLeavesAnExistingDatabaseAlone();
     void databaseOptionsRefused_data();
     void databaseOptionsRefused();
+    void connectionSecretsAreNeverShown_data();
+    void connectionSecretsAreNeverShown();
 
 private:
     QTemporaryDir folder_;
@@ -125,10 +127,17 @@ void TestCheckCommand::problemsAndRefusals_data() {
         << QStringLiteral("Arquivo \"%1\": Linha 8: \"1e64\" não é um valor de até "
                           "9999999999999,99.")
                .arg(huge.fileName());
+    // A file of another kind is no inconsistency of a file: a scheduler tells them apart.
     QTest::newRow("OFX file without <OFX>")
         << QStringList{"--account", "4", "--layout", "ofx",
                        QStringLiteral(OFX_FIXTURES "/no_ofx_content.ofx")}
-        << 1 << "O arquivo não contém <OFX>.";
+        << 2 << "O arquivo não contém <OFX>.";
+    QTest::newRow("an OFX file read as 240 columns")
+        << QStringList{"--account", "4", "--layout", "febraban", kItauOfx} << 2
+        << "Estrutura do arquivo inválida!";
+    QTest::newRow("an account of a company the user may not work for")
+        << QStringList{"--user", "ESTAGIARIO", "--account", "8", "--layout", "febraban", kBradesco}
+        << 6 << "Conta não encontrada ou não pertence a esta empresa! Por favor, verifique!";
     QTest::newRow("no database") << QStringList{"--layout", "febraban", kBradesco} << 2
                                  << "extrato check: give either --sqlite or --pg";
 }
@@ -222,6 +231,30 @@ void TestCheckCommand::databaseOptionsRefused() {
     QCOMPARE(run.err.section(u'\n', 0, 0), expected);
     QVERIFY(run.out.isEmpty());
     QVERIFY(!QFile::exists(folder_.filePath(QStringLiteral("fresh.db"))));
+}
+
+// Whatever is wrong with a --pg string, no message quotes its password.
+void TestCheckCommand::connectionSecretsAreNeverShown_data() {
+    QTest::addColumn<QString>("conninfo");
+    QTest::newRow("a URI") << "postgresql://u:Secret@/db?host=/nonexistent";
+    QTest::newRow("a URI whose password holds '@' and a blank")
+        << "postgres://u:Se@cret Secret@localhost/db";
+    QTest::newRow("a colon for the equals sign") << "host=/nonexistent password:Secret";
+    QTest::newRow("a password with a blank, unquoted") << "password=my Secret host=/nonexistent";
+    QTest::newRow("an unterminated quote") << "host=/nonexistent password='Secret";
+    QTest::newRow("a port that is no number") << "host=/nonexistent port=Secret";
+    // The server's answer quotes the key it does not know.
+    QTest::newRow("a key the server quotes") << "host=/nonexistent password:Secret=1";
+}
+
+void TestCheckCommand::connectionSecretsAreNeverShown() {
+    QFETCH(QString, conninfo);
+    const Run run =
+        extrato({"check", "--pg", conninfo, "--account", "1", "--layout", "febraban", kBradesco});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(!run.err.isEmpty());
+    QVERIFY2(!run.err.contains(u"secret", Qt::CaseInsensitive), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(TestCheckCommand)

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -23,6 +24,44 @@ namespace {
 
 using Run = ExtratoRun;
 
+// A clean 240-column file of the demo's account 1: `lines` movements over `days` days.
+QString writeDemoFile(const QTemporaryDir& folder, int lines, int days) {
+    const QString path = folder.filePath(QStringLiteral("conta-1.ret"));
+    const BankFileGenerator::FileShape shape =
+        BankFileGenerator::demoAccountShape(QStringLiteral("febraban"), lines, days, nullptr);
+    BankFileGenerator::write(path, BankFileGenerator::febraban(shape));
+    return path;
+}
+
+int statementsOf2025(QSqlDatabase db) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO WHERE "
+                          "SEQUENCIAL_CONTA_CORRENTE = 1 AND DATA_MOVIMENTO >= '2025-01-01' AND "
+                          "DATA_MOVIMENTO < '2026-01-01'"));
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+// The days of the inconsistencies "Já Existe Extrato Bancário para essa Data e Conta!" in
+// the run's output, in date order; any other inconsistency is listed by its text.
+QStringList existingDaysNamed(const ExtratoRun& run) {
+    static const QRegularExpression day(
+        QStringLiteral("^Excluir o Extrato existente para a data (\\d\\d/\\d\\d/\\d{4}) e Conta "));
+    QList<QDate> dates;
+    QStringList others;
+    for (const QJsonValue& found : run.json()["inconsistencias"].toArray()) {
+        const QRegularExpressionMatch match = day.match(found["solucao"].toString());
+        if (found["erro"].toString() == u"Já Existe Extrato Bancário para essa Data e Conta!" &&
+            match.hasMatch())
+            dates << QDate::fromString(match.captured(1), u"dd/MM/yyyy");
+        else
+            others << found["erro"].toString();
+    }
+    std::sort(dates.begin(), dates.end());
+    for (const QDate& date : dates)
+        others << date.toString(u"dd/MM/yyyy");
+    return others;
+}
+
 } // namespace
 
 class TestImportCommand : public QObject {
@@ -33,7 +72,11 @@ private slots:
     void cleanFilePostsOnce_data();
     void cleanFilePostsOnce();
     void inconsistentFilePostsNothing();
+    void refusedAsTheScreensRefuse_data();
+    void refusedAsTheScreensRefuse();
+    void clashFoundWhilePostingNamesEveryDay();
     void failedPostingLeavesNothingOfItsRun();
+    void killedWhilePostingLeavesAllOrNothing_data();
     void killedWhilePostingLeavesAllOrNothing();
     void twoImportsOfOneAccountAtOnce();
 
@@ -118,33 +161,27 @@ void TestImportCommand::cleanFilePostsOnce() {
     QCOMPARE(statements(account), before + posted.size());
     QCOMPARE(items(account), lines);
 
-    // The staging finds the last day's statement: an inconsistency, nothing posted.
+    // The staging finds every day's statement: status 5, each day named, nothing posted.
+    QStringList days;
+    for (const QJsonValue& statement : posted)
+        days << QDate::fromString(statement["data_movimento"].toString(), Qt::ISODate)
+                    .toString(u"dd/MM/yyyy");
     const Run again = import(arguments);
-    QCOMPARE(again.exitCode, 1);
-    QStringList errors;
-    for (const QJsonValue& found : again.json()["inconsistencias"].toArray())
-        errors << found["erro"].toString();
-    QCOMPARE(errors, QStringList{"Já Existe Extrato Bancário para essa Data e Conta!"});
+    QCOMPARE(again.exitCode, 5);
+    QCOMPARE(existingDaysNamed(again), days);
     QCOMPARE(statements(account), before + posted.size());
     QCOMPARE(items(account), lines);
 
-    // Without the last day's statement, "Grava" finds an earlier day's and refuses.
+    // Without the last day's statement, the earlier days are named.
     if (posted.size() < 2)
         return;
-    const qint64 last = posted.last()["id_extrato_bancario"].toInteger();
-    scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO")); // connection up
-    QSqlQuery drop(server_->database());
-    QVERIFY(drop.exec(
+    server_->execute(
         QStringLiteral("DELETE FROM KORVA_FIN.EXTRATO_BANCARIO WHERE ID_EXTRATO_BANCARIO = %1")
-            .arg(last)));
+            .arg(posted.last()["id_extrato_bancario"].toInteger()));
     const Run refused = import(arguments);
     QCOMPARE(refused.exitCode, 5);
-    QVERIFY2(refused.err.startsWith(
-                 QStringLiteral("Já existe um Extrato Importado para a data ") +
-                 QDate::fromString(posted.first()["data_movimento"].toString(), Qt::ISODate)
-                     .toString(u"dd/MM/yyyy")),
-             qPrintable(refused.err));
-    QCOMPARE(refused.out, QByteArray());
+    days.removeLast();
+    QCOMPARE(existingDaysNamed(refused), days);
     QCOMPARE(statements(account), before + posted.size() - 1);
 }
 
@@ -155,6 +192,97 @@ void TestImportCommand::inconsistentFilePostsNothing() {
     QVERIFY(!run.json()["inconsistencias"].toArray().isEmpty());
     QCOMPARE(statements(1), 0);
     QCOMPARE(statements(7), 0);
+}
+
+void TestImportCommand::refusedAsTheScreensRefuse_data() {
+    QTest::addColumn<QString>("user");   // --user; empty: the session's user, restricted
+    QTest::addColumn<bool>("mayInsert"); // the restricted user's insert right
+    QTest::addColumn<int>("account");
+    QTest::addColumn<QString>("message");
+    const QString noInsert =
+        QStringLiteral("Usuário sem permissão para incluir extratos bancários! Por favor, "
+                       "verifique!");
+    const QString otherCompany = QStringLiteral(
+        "Conta não encontrada ou não pertence a esta empresa! Por favor, verifique!");
+    QTest::newRow("the demo's trainee (embedded database)")
+        << "ESTAGIARIO" << false << 1 << noInsert;
+    QTest::newRow("without the insert right") << QString() << false << 1 << noInsert;
+    QTest::newRow("an account of a company the user may not work for")
+        << QString() << true << 8 << otherCompany;
+}
+
+// A user the screens would not let import is refused with their texts and status 6, and
+// nothing is staged or posted.
+void TestImportCommand::refusedAsTheScreensRefuse() {
+    QFETCH(QString, user);
+    QFETCH(bool, mayInsert);
+    QFETCH(int, account);
+    QFETCH(QString, message);
+    QStringList arguments{"--account", QString::number(account), "--layout", "febraban", kBradesco};
+    if (!user.isEmpty()) {
+        if (server_->isPostgres())
+            QSKIP("a PostgreSQL --user is a login of the server");
+        arguments << "--user" << user;
+    } else {
+        server_->takeRightsOf(QStringLiteral("ESTAGIARIO"));
+        server_->restrictSessionUser(!mayInsert, false, true);
+    }
+    const int before = statements(account);
+    const Run run = import(arguments);
+    QCOMPARE(run.exitCode, 6);
+    QCOMPARE(run.err.trimmed(), message);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(statements(account), before);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO")).toInt(),
+             0);
+}
+
+// Statements that another session writes after the staging checked the days are found
+// by the posting: every such day is named, with status 5, and nothing is posted. The
+// other session holds the account while it writes them, so the import checks first and
+// posts after.
+void TestImportCommand::clashFoundWhilePostingNamesEveryDay() {
+    if (!server_->isPostgres())
+        QSKIP("on the embedded database the other session's writing holds the staging too");
+    QTemporaryDir folder;
+    const QString file = writeDemoFile(folder, 400, 4);
+    const QStringList arguments = importOfAccountOne(file);
+    QSqlDatabase holder = server_->openAnotherConnection(QStringLiteral("holder"));
+    QVERIFY(holder.transaction());
+    QSqlQuery hold(holder);
+    QVERIFY(hold.exec(QStringLiteral("SELECT 1 FROM KORVA_FIN.CONTA_CORRENTE WHERE "
+                                     "SEQUENCIAL_CONTA_CORRENTE = 1 FOR UPDATE")));
+    for (const char* day : {"2025-01-02", "2025-01-03"})
+        QVERIFY2(
+            hold.exec(QStringLiteral(
+                          "INSERT INTO KORVA_FIN.EXTRATO_BANCARIO (ID_EXTRATO_BANCARIO, "
+                          "SEQUENCIAL_CONTA_CORRENTE, DATA_MOVIMENTO, SITUACAO, ORIGEM) VALUES "
+                          "(nextval('korva_fin.sq_extrato_bancario'), 1, DATE '%1', 'A', 'M')")
+                          .arg(QLatin1StringView(day))),
+            qPrintable(hold.lastError().text()));
+    QProcess process;
+    process.start(QStringLiteral(EXTRATO_EXECUTABLE), arguments);
+    QElapsedTimer waited;
+    waited.start();
+    bool waiting = false;
+    while (!waiting && process.state() != QProcess::NotRunning && waited.elapsed() < 60000) {
+        QSqlQuery q(server_->database());
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
+                              "wait_event_type = 'Lock' AND datname = current_database()"));
+        waiting = q.next() && q.value(0).toInt() > 0;
+        if (!waiting)
+            QTest::qWait(50);
+    }
+    QVERIFY(holder.commit());
+    QVERIFY(process.waitForFinished(120000));
+    QVERIFY(waiting);
+    QCOMPARE(process.exitCode(), 5);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(err.count(u"Já existe um Extrato Importado para a data"), 2);
+    QVERIFY2(err.contains(u"data 02/01/2025 ") && err.contains(u"data 03/01/2025 "),
+             qPrintable(err));
+    QCOMPARE(statementsOf2025(server_->database()), 2);
 }
 
 // A failure while posting the third day's statement undoes the whole run.
@@ -196,52 +324,30 @@ void TestImportCommand::failedPostingLeavesNothingOfItsRun() {
     QCOMPARE(items(1), 0);
 }
 
-namespace {
-
-// A clean 240-column file of the demo's account 1: `lines` movements over `days` days.
-QString writeDemoFile(const QTemporaryDir& folder, int lines, int days) {
-    const QString path = folder.filePath(QStringLiteral("conta-1.ret"));
-    const BankFileGenerator::FileShape shape =
-        BankFileGenerator::demoAccountShape(QStringLiteral("febraban"), lines, days, nullptr);
-    BankFileGenerator::write(path, BankFileGenerator::febraban(shape));
-    return path;
+void TestImportCommand::killedWhilePostingLeavesAllOrNothing_data() {
+    QTest::addColumn<int>("delay"); // ms after the start; -1: inside the posting
+    for (int delay : {150, 400, 800, 1500})
+        QTest::addRow("killed after %d ms", delay) << delay;
+    QTest::newRow("killed inside the posting (PostgreSQL)") << -1;
 }
-
-int statementsOf2025(QSqlDatabase db) {
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO WHERE "
-                          "SEQUENCIAL_CONTA_CORRENTE = 1 AND DATA_MOVIMENTO >= '2025-01-01' AND "
-                          "DATA_MOVIMENTO < '2026-01-01'"));
-    return q.next() ? q.value(0).toInt() : -1;
-}
-
-} // namespace
 
 // A posting killed half-way leaves every statement of its run or none, and the next run
-// works. On PostgreSQL the run is held inside its posting (another session holds the
-// third day's statement, not committed) and killed there; on SQLite it is killed at
-// moments spread over its run.
+// works. The run is killed at moments spread over it; on PostgreSQL also held inside its
+// posting (another session holds the third day's statement, not committed) and killed
+// there. Only the import is killed, by its own process id while it runs: a run that
+// ended before its moment fails its row.
 void TestImportCommand::killedWhilePostingLeavesAllOrNothing() {
+    QFETCH(int, delay);
+    if (delay < 0 && !server_->isPostgres())
+        QSKIP("the embedded database has no row lock to hold a posting with");
     QTemporaryDir folder;
     constexpr int kDays = 10;
     const QString file = writeDemoFile(folder, 20000, kDays);
     const QStringList arguments = importOfAccountOne(file);
-    const auto killAfter = [&](const std::function<void(QProcess&)>& waitForTheMoment) {
-        QProcess process;
-        process.start(QStringLiteral(EXTRATO_EXECUTABLE), arguments);
-        QVERIFY(process.waitForStarted());
-        waitForTheMoment(process);
-        ::kill(pid_t(process.processId()), SIGKILL);
-        process.waitForFinished();
-        const int left = statementsOf2025(server_->database());
-        QVERIFY2(left == 0 || left == kDays, qPrintable(QString::number(left)));
-        QSqlQuery(server_->database())
-            .exec(QStringLiteral("DELETE FROM KORVA_FIN.EXTRATO_BANCARIO WHERE "
-                                 "SEQUENCIAL_CONTA_CORRENTE = 1 AND DATA_MOVIMENTO >= "
-                                 "'2025-01-01' AND DATA_MOVIMENTO < '2026-01-01'"));
-    };
-    if (server_->isPostgres()) {
-        QSqlDatabase holder = server_->openAnotherConnection(QStringLiteral("holder"));
+
+    QSqlDatabase holder;
+    if (delay < 0) {
+        holder = server_->openAnotherConnection(QStringLiteral("holder"));
         QVERIFY(holder.transaction());
         QSqlQuery hold(holder);
         QVERIFY2(hold.exec(QStringLiteral(
@@ -249,26 +355,43 @@ void TestImportCommand::killedWhilePostingLeavesAllOrNothing() {
                      "SEQUENCIAL_CONTA_CORRENTE, DATA_MOVIMENTO, SITUACAO, ORIGEM) VALUES "
                      "(990001, 1, DATE '2025-01-04', 'A', 'M')")),
                  qPrintable(hold.lastError().text()));
-        killAfter([&](QProcess&) {
-            // The import waits for the held statement inside its posting.
-            QElapsedTimer waited;
-            waited.start();
-            bool waiting = false;
-            while (!waiting && waited.elapsed() < 60000) {
-                QSqlQuery q(server_->database());
-                q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
-                                      "wait_event_type = 'Lock' AND datname = current_database()"));
-                waiting = q.next() && q.value(0).toInt() > 0;
-                if (!waiting)
-                    QTest::qWait(50);
-            }
-            QVERIFY(waiting);
-        });
-        holder.rollback();
-    } else {
-        for (int delay : {150, 400, 800, 1500})
-            killAfter([&](QProcess&) { QTest::qWait(delay); });
     }
+    QProcess process;
+    process.start(QStringLiteral(EXTRATO_EXECUTABLE), arguments);
+    QVERIFY(process.waitForStarted());
+    if (delay >= 0) {
+        QTest::qWait(delay);
+    } else {
+        // The import waits for the held statement inside its posting.
+        QElapsedTimer waited;
+        waited.start();
+        bool waiting = false;
+        while (!waiting && process.state() == QProcess::Running && waited.elapsed() < 60000) {
+            QSqlQuery q(server_->database());
+            q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
+                                  "wait_event_type = 'Lock' AND datname = current_database()"));
+            waiting = q.next() && q.value(0).toInt() > 0;
+            if (!waiting)
+                QTest::qWait(50);
+        }
+    }
+    const qint64 pid = process.processId();
+    const bool running = process.state() == QProcess::Running && pid > 0;
+    if (running)
+        ::kill(pid_t(pid), SIGKILL);
+    process.waitForFinished();
+    if (holder.isValid())
+        holder.rollback();
+    QVERIFY2(running, qPrintable(QStringLiteral("the import ended (status %1) before its moment")
+                                     .arg(process.exitCode())));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    const int left = statementsOf2025(server_->database());
+    QVERIFY2(left == 0 || left == kDays, qPrintable(QString::number(left)));
+
+    QSqlQuery(server_->database())
+        .exec(QStringLiteral("DELETE FROM KORVA_FIN.EXTRATO_BANCARIO WHERE "
+                             "SEQUENCIAL_CONTA_CORRENTE = 1 AND DATA_MOVIMENTO >= "
+                             "'2025-01-01' AND DATA_MOVIMENTO < '2026-01-01'"));
     const Run next = extrato(arguments);
     QCOMPARE(next.err, QString());
     QCOMPARE(next.exitCode, 0);
@@ -289,10 +412,10 @@ void TestImportCommand::twoImportsOfOneAccountAtOnce() {
     QVERIFY(second.waitForFinished(120000));
     QList<int> statuses{first.exitCode(), second.exitCode()};
     std::sort(statuses.begin(), statuses.end());
-    // The loser finds the winner's statements while staging (1) or posting (5), or, on the
+    // The loser finds the winner's statements while staging or posting (5), or, on the
     // embedded database, finds it busy (2: "Outra importação…").
     QCOMPARE(statuses[0], 0);
-    QVERIFY2(statuses[1] == 1 || statuses[1] == 5 || (!server_->isPostgres() && statuses[1] == 2),
+    QVERIFY2(statuses[1] == 5 || (!server_->isPostgres() && statuses[1] == 2),
              qPrintable(QString::number(statuses[1]) +
                         QString::fromUtf8(second.readAllStandardError()) +
                         QString::fromUtf8(first.readAllStandardError())));

@@ -468,27 +468,37 @@ private slots:
     }
 
     void refusedPostingKeepsTheScreen_data() {
-        QTest::addColumn<QDate>("dia");
+        QTest::addColumn<bool>("extratoDepois"); // kDay2's statement made after the staging
         QTest::addColumn<bool>("removeArquivo");
         QTest::addColumn<int>("tipo");
         QTest::addColumn<QString>("inicio");
         QTest::newRow("existing statement")
-            << QDate(2026, 11, 25) << false << int(Dialog::Kind::Warning)
-            << "Já existe um Extrato Importado para a data 25/11/2026";
+            << true << false << int(Dialog::Kind::Warning)
+            << "Já existe um Extrato Importado para a data 11/12/2026";
         QTest::newRow("file gone")
-            << kDay1 << true << int(Dialog::Kind::Plain) << "Processo Cancelado!\n";
+            << false << true << int(Dialog::Kind::Plain) << "Processo Cancelado!\n";
     }
 
     // A refused or failed posting shows why and leaves the screen and the dialog open.
     void refusedPostingKeepsTheScreen() {
-        QFETCH(QDate, dia);
+        QFETCH(bool, extratoDepois);
         QFETCH(bool, removeArquivo);
         QFETCH(int, tipo);
         QFETCH(QString, inicio);
         ScriptedDialogs dialogs;
-        // The last day has no statement: only the posting's own check finds the other.
-        stage({line(dia, "PAGTO FORNECEDOR", "D", 10, "1"),
+        stage({line(kDay1, "PAGTO FORNECEDOR", "D", 10, "1"),
                line(kDay2, "PAGTO FORNECEDOR", "D", 20, "2")});
+        if (extratoDepois) {
+            // Another workstation posts a day after the staging checked it: only the
+            // posting's own check finds it.
+            Query outro(Data_Base());
+            outro.SQL().SetText(
+                QStringLiteral("INSERT INTO KORVA_FIN.EXTRATO_BANCARIO (ID_EXTRATO_BANCARIO, "
+                               "SEQUENCIAL_CONTA_CORRENTE, DATA_MOVIMENTO, SITUACAO, ORIGEM) "
+                               "VALUES (990002, 1, :DIA, 'A', 'M')"));
+            outro.ParamByName("DIA").SetAsDate(kDay2);
+            outro.ExecSQL();
+        }
         if (removeArquivo)
             QVERIFY(QFile::remove(context->arquivo));
         dialogs.expect(Dialog::Kind(tipo));

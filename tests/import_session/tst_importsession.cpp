@@ -318,22 +318,30 @@ void TestImportSession::bankCodeOfTheLayout() {
 }
 
 // The demo's account 1 has a reconciled statement on 23/11/2026 and an open one on
-// 01/12/2026.
+// 01/12/2026; the test opens one on 28/11/2026. Every day with an open statement is
+// reported, not only the last (the document of the day's last line); the reconciled day
+// goes to the conciliated-dates list only.
 void TestImportSession::existingAndReconciledStatements() {
+    server_->execute(QStringLiteral(
+        "INSERT INTO KORVA_FIN.EXTRATO_BANCARIO (ID_EXTRATO_BANCARIO, SEQUENCIAL_CONTA_CORRENTE, "
+        "DATA_MOVIMENTO, SITUACAO, ORIGEM) VALUES (990003, 1, '2026-11-28', 'A', 'M')"));
     session_->Stage(
         [&] {
             return fileOf({line({2026, 11, 23}, "PAGTO FORNECEDOR", "D", 5, "11"),
+                           line({2026, 11, 28}, "PAGTO FORNECEDOR", "D", 6, "14"),
+                           line({2026, 11, 28}, "PAGTO FORNECEDOR", "D", 6, "15"),
                            line({2026, 11, 30}, "PAGTO FORNECEDOR", "D", 6, "12"),
                            line({2026, 12, 1}, "PAGTO FORNECEDOR", "D", 7, "13")});
         },
         StagingLayout::bradesco(), kAccount);
-    const std::vector<Inconsistency> found = inconsistencies();
-    QCOMPARE(found.size(), size_t(1));
-    QCOMPARE(found[0].tipo, QStringLiteral("C"));
-    QCOMPARE(found[0].erro, QStringLiteral("Já Existe Extrato Bancário para essa Data e Conta!"));
-    QCOMPARE(found[0].solucao,
-             QStringLiteral("Excluir o Extrato existente para a data 01/12/2026 e Conta 12345-6."));
-    QCOMPARE(found[0].documento, QStringLiteral("13"));
+    QStringList found;
+    for (const Inconsistency& one : inconsistencies())
+        found << one.tipo + " | " + one.erro + " | " + one.solucao + " | " + one.documento;
+    found.sort();
+    const QString erro = QStringLiteral("C | Já Existe Extrato Bancário para essa Data e Conta! | "
+                                        "Excluir o Extrato existente para a data ");
+    QCOMPARE(found, (QStringList{erro + "01/12/2026 e Conta 12345-6. | 13",
+                                 erro + "28/11/2026 e Conta 12345-6. | 15"}));
     QCOMPARE(session_->ListaDatasConciliadas(), QStringLiteral("23/11/2026"));
 }
 

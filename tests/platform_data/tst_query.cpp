@@ -446,6 +446,108 @@ private slots:
         QCOMPARE(q.FieldByName("DOBRO").AsFloat(), 4.0);
         QVERIFY_THROWS_EXCEPTION(Error, q.FieldByName("DOBRO").SetAsFloat(1)); // not in edit
     }
+
+    // A unidirectional query reads its rows in batches as the cursor moves, while other
+    // statements of the same transaction write between its rows (the validation of an
+    // import records inconsistencies as it reads the staged lines). Sizes around the
+    // batch show a batch's last row, an empty last fetch and a short last batch.
+    void uniDirectionalReadsEveryRowInOrder_data() {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("none") << 0;
+        QTest::newRow("one") << 1;
+        QTest::newRow("one batch") << 500;
+        QTest::newRow("one batch and one") << 501;
+        QTest::newRow("several") << 1201;
+    }
+    void uniDirectionalReadsEveryRowInOrder() {
+        QFETCH(int, rows);
+        const int kWritten = kChave + 1;
+        fill({});
+        if (db->InTransaction())
+            db->Rollback(); // what a failed row left
+        db->StartTransaction();
+        Query series(*db);
+        series.SQL().SetText(
+            QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO, CARACTER)"
+                           " WITH RECURSIVE S(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM S"
+                           " WHERE I < %1) SELECT %2, I, 'linha' FROM S WHERE I <= %3")
+                .arg(std::max(rows, 1))
+                .arg(kChave)
+                .arg(rows));
+        series.ExecSQL();
+
+        Query q(*db);
+        q.SetUniDirectional(true);
+        q.SQL().SetText(QStringLiteral("SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = %1"
+                                       " ORDER BY NUMERO")
+                            .arg(kChave));
+        q.AddField("NUMERO", FieldType::Integer);
+        Query write(*db);
+        write.SQL().SetText("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:C, :N)");
+        write.ParamByName("C").SetAsInteger(kWritten);
+        q.Open();
+        QCOMPARE(q.IsEmpty(), rows == 0);
+        int expected = 1;
+        for (q.First(); !q.Eof(); q.Next()) {
+            QCOMPARE(q.FieldByName("NUMERO").AsInteger(), expected);
+            if (expected % 100 == 0) {
+                write.ParamByName("N").SetAsInteger(expected);
+                write.ExecSQL();
+            }
+            ++expected;
+        }
+        QCOMPARE(expected - 1, rows);
+        QCOMPARE(q.RecordCount(), rows);
+        if (rows > 0) {
+            // at the end the cursor stays on the last row, and Last finds it there
+            q.Last();
+            QCOMPARE(q.FieldByName("NUMERO").AsInteger(), rows);
+            if (rows > 1)
+                QVERIFY_THROWS_EXCEPTION(Error, q.First());
+            QVERIFY_THROWS_EXCEPTION(Error, q.Prior());
+            QVERIFY_THROWS_EXCEPTION(Error, q.Edit());
+        }
+        // opened again, it reads from the start
+        q.Close();
+        q.Open();
+        q.Last();
+        QCOMPARE(q.RecordCount(), rows);
+        q.Close();
+        QCOMPARE(countRows(), rows);
+        Query written(*db);
+        written.SQL().SetText("SELECT COUNT(*) AS N FROM KORVA.CLAUSULA_IN WHERE CHAVE = :C");
+        written.ParamByName("C").SetAsInteger(kWritten);
+        written.Open();
+        QCOMPARE(int(written.FieldByName("N").AsInteger()), rows / 100);
+        db->Rollback();
+    }
+
+    // Left half read, a unidirectional query closes and opens again in its transaction
+    // (on PostgreSQL its cursor is closed, and a new one declared).
+    void uniDirectionalClosedHalfReadOpensAgain() {
+        fill({});
+        db->StartTransaction();
+        Query series(*db);
+        series.SQL().SetText(
+            QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) WITH RECURSIVE"
+                           " S(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM S WHERE I < 800)"
+                           " SELECT %1, I FROM S")
+                .arg(kChave));
+        series.ExecSQL();
+        Query q(*db);
+        q.SetUniDirectional(true);
+        q.SQL().SetText(QStringLiteral("SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = %1"
+                                       " ORDER BY NUMERO")
+                            .arg(kChave));
+        for (int round = 0; round < 2; ++round) {
+            q.Open();
+            for (int i = 0; i < 600; ++i)
+                q.Next();
+            QCOMPARE(q.FieldByName("NUMERO").AsInteger(), 601);
+            q.Close();
+        }
+        db->Rollback();
+    }
 };
 
 QTEST_GUILESS_MAIN(TestQuery)

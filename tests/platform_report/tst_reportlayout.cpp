@@ -74,6 +74,8 @@ private slots:
     void noRecordsStillPrintsTitleAndSummary();
     void oneLineTextsStayInsideTheirItem_data();
     void oneLineTextsStayInsideTheirItem();
+    void textsTakeTheRoomBesideThem_data();
+    void textsTakeTheRoomBesideThem();
 };
 
 void TestReportLayout::bandsFollowTheirOrderOnThePage() {
@@ -302,6 +304,8 @@ void TestReportLayout::oneLineTextsStayInsideTheirItem() {
         const PlacedItem& item = *found.front();
         QVERIFY2(TextMeasure::widthMm(item.font, item.text) <= item.rectMm.width() + kTolerance,
                  qPrintable(name + ": " + item.text));
+        if (name == "Erro") // a field keeps to its column, whatever room lies beside it
+            QCOMPARE(item.rectMm.width(), 100.0);
         if (!cut && name == "Erro") {
             QCOMPARE(item.text, text);
         } else if (cut) {
@@ -310,6 +314,63 @@ void TestReportLayout::oneLineTextsStayInsideTheirItem() {
             QVERIFY(item.text.size() > 2);
         }
     }
+}
+
+// A text wider than its item prints whole where its band leaves room beside it (a footer
+// caption in a longer language), up to the next item or the box around it, and is cut
+// only there; the room is taken on the side its alignment grows to.
+void TestReportLayout::textsTakeTheRoomBesideThem_data() {
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<QRectF>("neighbour"); // empty: nothing beside it
+    QTest::addColumn<bool>("boxed");
+    QTest::addColumn<double>("expectedLeft");
+    QTest::addColumn<double>("expectedRight"); // < 0: the text's own width from the left
+    QTest::addColumn<bool>("whole");
+    const QRectF none;
+    QTest::newRow("left-aligned, free room")
+        << int(Qt::AlignLeft) << none << false << 100.0 << -1.0 << true;
+    QTest::newRow("left-aligned, next item")
+        << int(Qt::AlignLeft) << QRectF(106, 1, 20, 3) << false << 100.0 << 106.0 << false;
+    QTest::newRow("item below is no obstacle")
+        << int(Qt::AlignLeft) << QRectF(106, 6, 20, 3) << false << 100.0 << -1.0 << true;
+    QTest::newRow("left-aligned, inside a box")
+        << int(Qt::AlignLeft) << none << true << 100.0 << 108.0 << false;
+    QTest::newRow("right-aligned, free room")
+        << int(Qt::AlignRight) << none << false << -1.0 << 105.0 << true;
+    QTest::newRow("right-aligned, item before")
+        << int(Qt::AlignRight) << QRectF(80, 0, 18, 5) << false << 98.0 << 105.0 << false;
+    QTest::newRow("centred keeps its item")
+        << int(Qt::AlignHCenter) << none << false << 100.0 << 105.0 << false;
+}
+
+void TestReportLayout::textsTakeTheRoomBesideThem() {
+    QFETCH(int, alignment);
+    QFETCH(QRectF, neighbour);
+    QFETCH(bool, boxed);
+    QFETCH(double, expectedLeft);
+    QFETCH(double, expectedRight);
+    QFETCH(bool, whole);
+    const QString caption = QStringLiteral("Fecha de emisión:");
+    auto report = listing({});
+    Band& footer = report->pageFooter;
+    auto& label = footer.add<ReportLabel>("Caption", QRectF(100, 0.5, 5, 4.2), caption);
+    label.alignment = Qt::Alignment(alignment);
+    if (!neighbour.isEmpty())
+        footer.add<ReportLabel>("Neighbour", neighbour, "X");
+    if (boxed)
+        footer.add<ReportBox>("Frame", QRectF(99, 0, 9, 5));
+    const auto pages = ReportLayout::run(*report);
+    const PlacedItem& item = *pages.front().named("Caption").front();
+    const double margin = report->page.printableMm().left();
+    const double width = TextMeasure::widthMm(item.font, caption);
+    const double left = expectedLeft < 0 ? 105 - width : expectedLeft;
+    const double right = expectedRight < 0 ? 100 + width : expectedRight;
+    QVERIFY2(qAbs(item.rectMm.left() - margin - left) < 1e-3,
+             qPrintable(QString::number(item.rectMm.left() - margin)));
+    QVERIFY2(qAbs(item.rectMm.right() - margin - right) < 1e-3,
+             qPrintable(QString::number(item.rectMm.right() - margin)));
+    QCOMPARE(item.text == caption, whole);
+    QVERIFY(TextMeasure::widthMm(item.font, item.text) <= item.rectMm.width() + kTolerance);
 }
 
 // A group that goes on over a page break shows its header again under the page header

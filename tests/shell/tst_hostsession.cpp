@@ -2,10 +2,13 @@
 // language and the company, read back by the module; a password never reaches the table.
 #include <QSqlQuery>
 #include <QTest>
+#include <stdexcept>
 
 #include "ConnectionSettings.h"
+#include "HostOptions.h"
 #include "HostSession.h"
 #include "TestDatabase.h"
+#include "platform/Errors.h"
 #include "shell/U_Datamodule_Library.h"
 
 class TestHostSession : public QObject {
@@ -21,6 +24,25 @@ private slots:
                                      "DEFAULT COMPANY=2"}));
         QVERIFY(!lines.join(' ').contains("segredo"));
         QVERIFY(!lines.join(' ').contains("outro"));
+    }
+
+    // Neither a stray word of an unquoted --pg string nor the server's answer to a
+    // malformed one reaches the host's message with a password.
+    void messagesCarryNoPassword() {
+        try {
+            HostOptions::parse({"extrato-host", "--pg", "host=/tmp", "password=Secret"});
+            QFAIL("a stray word was taken");
+        } catch (const std::runtime_error& error) {
+            QVERIFY2(!QString::fromUtf8(error.what()).contains(u"Secret"), error.what());
+        }
+        try {
+            HostSession host(ConnectionSettings::postgres("host=/nonexistent password:Secret=1"),
+                             1);
+            QFAIL("connected");
+        } catch (const Error& error) {
+            QVERIFY2(!error.message().contains(u"secret", Qt::CaseInsensitive),
+                     qPrintable(error.message()));
+        }
     }
 
     void moduleReadsWhatTheHostDeposits() {

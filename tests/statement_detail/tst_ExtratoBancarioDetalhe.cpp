@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -731,6 +733,196 @@ private slots:
                 .arg(Data_Base().dialect().dateLiteral(kDiaLivre)));
         QVERIFY(!id.isNull());
         QCOMPARE(itensDoExtrato(Value::toFloat(id)), 0);
+    }
+
+    // ------------------------------------------------------------------ movement kind
+
+    // A kind the register lacks is refused when the cell is left and again by "&Grava",
+    // which then keeps the screen open on the line; nothing reaches the database.
+    void unknownKindIsRefused_data() {
+        QTest::addColumn<QString>("especie");
+        QTest::newRow("value typed one column early") << "25,90";
+        QTest::newRow("unknown code") << "XYZ";
+    }
+    void unknownKindIsRefused() {
+        QFETCH(QString, especie);
+        ScriptedDialogs dialogs;
+        dialogs.expect(Dialog::Kind::Error).expect(Dialog::Kind::Error);
+        ListaExtratos lista(1);
+        abre(lista.em(5), Modo::Altera, [&] {
+            QTest::mouseClick(tela->b_Adiciona, Qt::LeftButton);
+            digita(ColunaItem::Historico, QStringLiteral("111"));
+            digita(ColunaItem::Valor, QStringLiteral("25,90"));
+            digita(ColunaItem::Especie, especie);
+            QCOMPARE(tela->ColunaFocada(), ColunaItem::Especie);
+            QCOMPARE(campo("CODIGO_ESPECIE_MOVIMENTO"), especie);
+            QTest::mouseClick(tela->B_Grava, Qt::LeftButton);
+            QVERIFY(tela->isVisible());
+            QCOMPARE(tela->Q_Item.State(), DataSetState::Insert);
+            QCOMPARE(tela->ColunaFocada(), ColunaItem::Especie);
+            tela->Q_Item.Cancel();
+        });
+        QCOMPARE(dialogs.messageTexts(),
+                 QStringList(2, QStringLiteral("Espécie de Movimento inexistente !")));
+        QCOMPARE(itensDoExtrato(5), 0);
+    }
+
+    // The database refuses such a kind too, and a line it holds without a history or kind
+    // is still listed on its statement.
+    void everyLineTheDatabaseHoldsIsListed() {
+        QSqlQuery desconhecida(server->database());
+        QVERIFY(!desconhecida.exec(QStringLiteral(
+            "INSERT INTO KORVA_FIN.EXTRATO_BANCARIO_ITEM (ID_EXTRATO_BANCARIO_ITEM, "
+            "ID_EXTRATO_BANCARIO, CODIGO_HISTORICO_BANCARIO, VALOR, CODIGO_ESPECIE_MOVIMENTO) "
+            "VALUES (900, 5, 111, 25.90, 'XYZ')")));
+        server->execute(QStringLiteral(
+            "INSERT INTO KORVA_FIN.EXTRATO_BANCARIO_ITEM (ID_EXTRATO_BANCARIO_ITEM, "
+            "ID_EXTRATO_BANCARIO, CODIGO_HISTORICO_BANCARIO, VALOR, CODIGO_ESPECIE_MOVIMENTO) "
+            "VALUES (901, 5, NULL, 25.90, NULL)"));
+        ScriptedDialogs dialogs;
+        ListaExtratos lista(1);
+        abre(lista.em(5), Modo::Altera, [&] {
+            QCOMPARE(tela->DS_Item->rowCount(), 1);
+            QCOMPARE(tela->Q_Item.FieldByName("ID_EXTRATO_BANCARIO_ITEM").AsInteger(), 901);
+        });
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // A changed history brings its kind to Espécie. On an imported line whose new history
+    // has another kind, "&Grava" is refused and the screen stays open with the change and
+    // the focus on Histórico; a typed line is saved with the new kind.
+    void historyChangeBringsItsKind_data() {
+        QTest::addColumn<int>("extrato");
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("historico");
+        QTest::addColumn<QString>("especie");
+        QTest::addColumn<bool>("recusado");
+        QTest::newRow("imported line, other kind") << 3 << 2 << 8 << 107 << "TED" << true;
+        QTest::newRow("typed line") << 6 << 1 << 11 << 111 << "DEB" << false;
+    }
+    void historyChangeBringsItsKind() {
+        QFETCH(int, extrato);
+        QFETCH(int, linha);
+        QFETCH(int, item);
+        QFETCH(int, historico);
+        QFETCH(QString, especie);
+        QFETCH(bool, recusado);
+        ScriptedDialogs dialogs;
+        if (recusado)
+            dialogs.expect(Dialog::Kind::Error);
+        const QString gravado = QStringLiteral("SELECT CODIGO_HISTORICO_BANCARIO || '/' || "
+                                               "CODIGO_ESPECIE_MOVIMENTO FROM "
+                                               "KORVA_FIN.EXTRATO_BANCARIO_ITEM WHERE "
+                                               "ID_EXTRATO_BANCARIO_ITEM = %1")
+                                    .arg(item);
+        const QString antes = consulta(gravado).toString();
+        ListaExtratos lista(1);
+        abre(lista.em(extrato), Modo::Altera, [&] {
+            GradeLancamentos* grade = tela->grd_Item;
+            const QModelIndex celula = tela->DS_Item->index(linha, int(ColunaItem::Documento));
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                              grade->visualRect(celula).center());
+            QCOMPARE(tela->Q_Item.RecNo(), linha + 1);
+            digita(ColunaItem::Historico, QString::number(historico));
+            QCOMPARE(campo("CODIGO_ESPECIE_MOVIMENTO"), especie);
+            QTest::mouseClick(tela->B_Grava, Qt::LeftButton);
+            QCOMPARE(tela->isVisible(), recusado);
+            if (recusado) {
+                QCOMPARE(tela->Q_Item.State(), DataSetState::Edit);
+                QCOMPARE(tela->Q_Item.FieldByName("CODIGO_HISTORICO_BANCARIO").AsInteger(),
+                         historico);
+                QCOMPARE(campo("CODIGO_ESPECIE_MOVIMENTO"), especie);
+                QCOMPARE(tela->ColunaFocada(), ColunaItem::Historico);
+                QVERIFY(tela->grd_Item->hasFocus());
+                tela->Q_Item.Cancel();
+            }
+        });
+        const QString depois = consulta(gravado).toString();
+        if (recusado)
+            QCOMPARE(depois, antes);
+        else
+            QCOMPARE(depois.section(u'/', 1), especie);
+        QCOMPARE(dialogs.messages().size(), recusado ? 1 : 0);
+    }
+
+    // ------------------------------------------------------------------ two workstations
+
+    // Another workstation works on the same statement while this screen shows it: a save
+    // or delete of a line it changed or deleted since it was read is refused with a message
+    // and the screen shows what the database now holds; a change to another line stays.
+    void anotherWorkstationsChangeIsNeverOverwritten_data() {
+        QTest::addColumn<QString>("outra");   // what the other workstation does first
+        QTest::addColumn<QString>("acao");    // "grava": 380,00 typed on line 10; "exclui"
+        QTest::addColumn<int>("linhas");      // lines on the screen afterwards
+        QTest::addColumn<QString>("valor10"); // line 10 in the database afterwards
+        QTest::addColumn<QString>("valor11");
+        QTest::addColumn<bool>("recusado");
+        const QString altera10 = "UPDATE KORVA_FIN.EXTRATO_BANCARIO_ITEM SET VALOR = 370 WHERE "
+                                 "ID_EXTRATO_BANCARIO_ITEM = 10";
+        QTest::newRow("line changed, then saved here") << altera10 << "grava" << 2 << "370.00"
+                                                       << "18.27" << true;
+        QTest::newRow("line deleted, then saved here")
+            << "DELETE FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM WHERE ID_EXTRATO_BANCARIO_ITEM = 10"
+            << "grava" << 1 << ""
+            << "18.27" << true;
+        QTest::newRow("line changed, then deleted here") << altera10 << "exclui" << 2 << "370.00"
+                                                         << "18.27" << true;
+        QTest::newRow("another line changed")
+            << "UPDATE KORVA_FIN.EXTRATO_BANCARIO_ITEM SET VALOR = 20 WHERE "
+               "ID_EXTRATO_BANCARIO_ITEM = 11"
+            << "grava" << 2 << "380.00"
+            << "20.00" << false;
+    }
+    void anotherWorkstationsChangeIsNeverOverwritten() {
+        QFETCH(QString, outra);
+        QFETCH(QString, acao);
+        QFETCH(int, linhas);
+        QFETCH(QString, valor10);
+        QFETCH(QString, valor11);
+        QFETCH(bool, recusado);
+        tela.reset();
+        server.reset();
+        server = std::make_unique<ScreenFixture>(ScreenFixture::DataModule,
+                                                 TestDatabase::Storage::TemporaryFolder);
+        tela = std::make_unique<TF_ExtratoBancarioDetalhe>();
+        QSqlDatabase estacao = server->openAnotherConnection(QStringLiteral("estacao"));
+        const auto valor = [&](int item) {
+            QSqlQuery q(estacao);
+            q.exec(QStringLiteral("SELECT VALOR FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM WHERE "
+                                  "ID_EXTRATO_BANCARIO_ITEM = %1")
+                       .arg(item));
+            return q.next() ? QString::number(q.value(0).toDouble(), 'f', 2) : QString();
+        };
+
+        ScriptedDialogs dialogs;
+        if (recusado)
+            dialogs.expect(Dialog::Kind::Warning);
+        ListaExtratos lista(1);
+        abre(lista.em(6), Modo::Altera, [&] {
+            QSqlQuery q(estacao);
+            QVERIFY2(q.exec(outra), qPrintable(q.lastError().text()));
+            if (acao == "grava") {
+                digita(ColunaItem::Valor, QStringLiteral("380,00"));
+                QTest::mouseClick(tela->B_Grava, Qt::LeftButton);
+            } else {
+                QTest::mouseClick(tela->b_Exclui, Qt::LeftButton);
+            }
+            if (recusado) {
+                QVERIFY(tela->isVisible());
+                QCOMPARE(tela->Q_Item.State(), DataSetState::Browse);
+                QCOMPARE(tela->DS_Item->rowCount(), linhas);
+                if (!valor10.isEmpty())
+                    QCOMPARE(QString::number(tela->Q_Item.FieldByName("VALOR").AsFloat(), 'f', 2),
+                             valor10);
+            }
+        });
+        QCOMPARE(valor(10), valor10);
+        QCOMPARE(valor(11), valor11);
+        QCOMPARE(dialogs.messages().size(), recusado ? 1 : 0);
+        if (recusado)
+            QVERIFY(dialogs.messageTexts().first().startsWith(
+                QStringLiteral("Este lançamento foi alterado ou excluído em outra estação")));
     }
 };
 

@@ -165,6 +165,7 @@ private slots:
         QCOMPARE(textOf(page, "ppNomeUsuario"), "Usuário: " + UsuarioAtual());
         QCOMPARE(textOf(page, "ppEmpresa"), "VELDORIN SOFTWARE");
         QCOMPARE(textOf(page, "ppPagina"), "Página 1 de 1");
+        QCOMPARE(textOf(page, "ppEmissaoLabel"), "Emissão:"); // whole: its item was too narrow
         QVERIFY(QRegularExpression(R"(^\d\d/\d\d/\d{4} \d\d:\d\d$)")
                     .match(textOf(page, "ppEmissao"))
                     .hasMatch());

@@ -312,11 +312,56 @@ private slots:
         QCOMPARE(screen->B_Importar->text(), "I&mportar");
         QVERIFY(screen->B_Importar->isEnabled());
         QVERIFY(importFits(57));
-        QVERIFY(screen->B_Exclui->isEnabled());
         QVERIFY(!screen->B_Altera->isEnabled());
         QVERIFY(!screen->B_Print->isEnabled());
         QVERIFY(screen->B_Novo->isEnabled());
         QVERIFY(!screen->B_DesfazerConciliacao->isEnabled());
+        // nothing to delete: "&Exclui" is off and its key asks nothing
+        QVERIFY(!screen->B_Exclui->isEnabled());
+        QVERIFY(!screen->Exclui1->isEnabled());
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        screen->DBGrid1->setFocus();
+        QTest::keyClick(screen->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // Right after a search the import button follows the first statement listed, as moving
+    // to it would.
+    void searchGivesTheImportOfTheFirstStatement_data() {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("imported statement first") << QDate(2026, 11, 25) << "Desfazer I&mportar";
+        QTest::newRow("typed statement first") << QDate(2026, 11, 26) << "I&mportar";
+    }
+    void searchGivesTheImportOfTheFirstStatement() {
+        QFETCH(QDate, first);
+        QFETCH(QString, caption);
+        ScriptedDialogs dialogs;
+        chooseInSearch(1);
+        typeAccount("12345");
+        listPeriod(first, kLastDay);
+        QVERIFY(screen->MainTable.RecordCount() > 0);
+        QCOMPARE(screen->B_Importar->text(), caption);
+        QVERIFY(screen->B_Importar->isEnabled());
+    }
+
+    // Undoing an import deletes a statement: without the delete right the button is off
+    // and a click on it deletes nothing.
+    void undoImportNeedsTheDeleteRight() {
+        server->restrictSessionUser(false, false, true);
+        reopenScreen();
+        ScriptedDialogs dialogs;
+        listAccountOne();
+        QVERIFY(goToStatement(3)); // open, imported
+        QCOMPARE(screen->B_Importar->text(), QString("Desfazer I&mportar"));
+        QVERIFY(!screen->B_Importar->isEnabled());
+        QTest::mouseClick(screen->B_Importar, Qt::LeftButton);
+        QVERIFY(dialogs.messages().isEmpty());
+        QCOMPARE(scalar("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO_ITEM"
+                        " WHERE ID_EXTRATO_BANCARIO = 3")
+                     .toInt(),
+                 3);
     }
 
     // The list's search shows the hourglass while it runs and leaves no cursor behind.
@@ -368,7 +413,7 @@ private slots:
             << 4 << "Aberto"
             << "Manual" << 1 << "99,90"
             << "0,00" << QColor(Qt::blue) << "&Altera" << true << false << "I&mportar";
-        // a line of an unknown kind counts as a line and adds to neither total
+        // a line without a kind counts as a line and adds to neither total
         QTest::newRow("open, no known kind")
             << 5 << "Aberto"
             << "Manual" << 1 << "0,00"
@@ -388,7 +433,7 @@ private slots:
         QFETCH(QString, importar);
         sql("INSERT INTO KORVA_FIN.EXTRATO_BANCARIO_ITEM (ID_EXTRATO_BANCARIO_ITEM, "
             "ID_EXTRATO_BANCARIO, CODIGO_HISTORICO_BANCARIO, VALOR, CODIGO_ESPECIE_MOVIMENTO) "
-            "VALUES (900, 5, 111, 77.00, 'XYZ')");
+            "VALUES (900, 5, 111, 77.00, NULL)");
         ScriptedDialogs dialogs;
         listAccountOne();
         QCOMPARE(screen->MainTable.RecordCount(), 6);
@@ -531,17 +576,21 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::addColumn<bool>("doubleClick");
         QTest::addColumn<bool>("changes");
-        QTest::newRow("open statement") << 4 << false << true;
-        QTest::newRow("divergent, double click") << 2 << true << true;
-        QTest::newRow("reconciled") << 1 << false << false;
+        QTest::addColumn<bool>("importar"); // the import button afterwards
+        QTest::newRow("open statement") << 4 << false << true << true;
+        QTest::newRow("open imported statement") << 3 << false << true << true;
+        QTest::newRow("divergent, double click") << 2 << true << true << true;
+        QTest::newRow("reconciled") << 1 << false << false << false;
     }
     void changeOrViewThroughTheDetailScreen() {
         QFETCH(int, id);
         QFETCH(bool, doubleClick);
         QFETCH(bool, changes);
+        QFETCH(bool, importar);
         ScriptedDialogs dialogs;
         listAccountOne();
         QVERIFY(goToStatement(id));
+        const QString caption = screen->B_Importar->text();
 
         DataSetState state = DataSetState::Inactive;
         bool gravaEnabled = false;
@@ -559,6 +608,10 @@ private slots:
         QCOMPARE(gravaEnabled, changes);
         QCOMPARE(screen->MainTable.State(), DataSetState::Browse);
         QCOMPARE(screen->MainTable.RecordCount(), 6);
+        // the list read again stays on the statement the clerk was on
+        QCOMPARE(screen->MainTable.FieldByName("ID_EXTRATO_BANCARIO").AsInteger(), id);
+        QCOMPARE(screen->B_Importar->text(), caption);
+        QCOMPARE(screen->B_Importar->isEnabled(), importar);
         QVERIFY(dialogs.messages().isEmpty());
     }
 

@@ -7,7 +7,7 @@
 #include <QAbstractItemModel>
 #include <QTableView>
 
-ScreenFixture::ScreenFixture(Parts parts) {
+ScreenFixture::ScreenFixture(Parts parts, Storage storage) : TestDatabase(Content::Demo, storage) {
     dataModule_ = std::make_unique<TDataModule_Library>();
     DataModule_Library = dataModule_.get();
     Data_Base().SetHandle(sessionHandle());

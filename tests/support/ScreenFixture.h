@@ -32,7 +32,9 @@ public:
         AccountSearch, // and the module's account search (F_PesquisaGlobal5)
     };
 
-    explicit ScreenFixture(Parts parts = DataModule);
+    // SQLite keeps the demo in memory unless `storage` asks for a file (which a second
+    // connection, another workstation, can open).
+    explicit ScreenFixture(Parts parts = DataModule, Storage storage = Storage::Memory);
     ~ScreenFixture();
 
     // Puts a new `Screen` (built from `arguments`) in `screen`, after closing the one there,

@@ -5,9 +5,9 @@
 #include "framework/RadioGroup.h"
 #include "import/readers/ReaderErrors.h"
 #include "import/report/RB_Inconsistencias.h"
+#include "import/review/ImportProgressDialog.h"
 #include "import/review/ImportReviewContext.h"
 #include "import/review/U_ExtratoBancarioImportacaoExtrato.h"
-#include "import/review/ImportProgressDialog.h"
 #include "import/session/ImportSession.h"
 #include "import/session/OfxImport.h"
 #include "import/session/TextLayoutImport.h"
@@ -239,6 +239,10 @@ void TF_ExtratoBancarioImportar::B_LayoutTXTClick() {
 }
 
 void TF_ExtratoBancarioImportar::SpeedButton2Click() {
+    // The dialog has closed (the import was posted): a click that arrives now imports
+    // nothing.
+    if (closed_)
+        throw Abort();
     checkEntries();
     dispatch(edArquivo->text());
 }
@@ -283,9 +287,10 @@ void TF_ExtratoBancarioImportar::importTextLayout(const QString& path, bool txt,
     const TextLayoutParser parser{txt ? TextLayout::Txt : TextLayout::Febraban, bankCode};
     ImportSession::Outcome outcome;
     try {
-        ImportProgressDialog progresso(*session_, this);
-        outcome = importTextLayoutFile(*session_, parser, path, Periodo(),
-                                       qint64(Sequencial_Conta_Corrente));
+        ImportProgressDialog::run(*session_, this, SpeedButton1, [&] {
+            outcome = importTextLayoutFile(*session_, parser, path, Periodo(),
+                                           qint64(Sequencial_Conta_Corrente));
+        });
     } catch (const FileStructureError& error) {
         Dialog::refuse(error.message(), Dialog::Kind::Error);
     }
@@ -305,10 +310,9 @@ void TF_ExtratoBancarioImportar::importOfx(const QString& path, const QString& b
     request.Sequencial_Conta_Corrente = qint64(Sequencial_Conta_Corrente);
     if (sequencial_agencia != 0)
         request.sequencial_agencia = qint64(sequencial_agencia);
-    const OfxImportResult result = [&] {
-        ImportProgressDialog progresso(*session_, this);
-        return OfxImport(*session_).ImportaArquivoOFX(request);
-    }();
+    OfxImportResult result;
+    ImportProgressDialog::run(*session_, this, SpeedButton1,
+                              [&] { result = OfxImport(*session_).ImportaArquivoOFX(request); });
     if (result.outcome != OfxImportResult::Outcome::Staged) {
         Dialog::Kind kind = Dialog::Kind::Information;
         if (result.box() == OfxImportResult::Box::Error)

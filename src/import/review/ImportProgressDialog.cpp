@@ -2,6 +2,7 @@
 
 #include "import/session/ImportSession.h"
 #include "platform/Errors.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>
@@ -11,8 +12,8 @@
 
 ImportProgressDialog::ImportProgressDialog(ImportSession& session, QWidget* parent,
                                            int minimumDurationMs)
-    : session_(session), minimumDurationMs_(minimumDurationMs), previous_(session.Progress()),
-      dialog_(std::make_unique<QProgressDialog>(parent)) {
+    : work_(&session), session_(session), minimumDurationMs_(minimumDurationMs),
+      previous_(session.Progress()), dialog_(std::make_unique<QProgressDialog>(parent)) {
     started_.start();
     dialog_->setObjectName(QStringLiteral("ProgressoImportacao"));
     dialog_->setWindowTitle(QStringLiteral("Importação de Extrato Bancário"));
@@ -46,9 +47,43 @@ QString ImportProgressDialog::textOf(Step step) {
     return QString();
 }
 
-void ImportProgressDialog::report(Step step, qint64 done, qint64 total) {
-    if (dialog_->wasCanceled())
+QString ImportProgressDialog::cancelledText(Step step) {
+    if (step == Step::Posting)
+        return QStringLiteral("Gravação do extrato cancelada. Nenhum lançamento foi gravado.");
+    return QStringLiteral("Importação do arquivo cancelada. Nenhuma linha foi importada.");
+}
+
+void ImportProgressDialog::run(ImportSession& session, QWidget* parent, QWidget* leave,
+                               const std::function<void()>& work) {
+    std::optional<Step> cancelled;
+    {
+        ImportProgressDialog progress(session, parent);
+        if (leave)
+            progress.work().cancelledBy(leave);
+        try {
+            work();
+        } catch (const Abort&) {
+            cancelled = progress.cancelled();
+            if (!cancelled)
+                throw;
+        }
+    }
+    if (!cancelled)
+        return;
+    // Told once the progress window is gone and the work undone.
+    Dialog::messageDlg(cancelledText(*cancelled), Dialog::Kind::Information);
+    throw Abort();
+}
+
+void ImportProgressDialog::checkCancelled(Step step) {
+    if (dialog_->wasCanceled() || work_.cancelRequested()) {
+        cancelled_ = step;
         throw Abort();
+    }
+}
+
+void ImportProgressDialog::report(Step step, qint64 done, qint64 total) {
+    checkCancelled(step);
     // The dialog counts in int: a larger count is shown in proportion.
     const qint64 scale = total > std::numeric_limits<int>::max() / 2 ? total / 1000000 + 1 : 1;
     QString text = textOf(step);
@@ -65,8 +100,7 @@ void ImportProgressDialog::report(Step step, qint64 done, qint64 total) {
     }
     // The windows repaint, and "Cancelar" is heard, between batches of lines.
     QCoreApplication::processEvents();
-    if (dialog_->wasCanceled())
-        throw Abort();
+    checkCancelled(step);
 }
 
 // Shows the window and lets it reach the screen painted: the report may be followed by a

@@ -28,6 +28,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/Language.h"
+#include "platform/ui/LongWork.h"
 #include "platform/ui/WaitCursor.h"
 
 TF_ExtratoBancarioImportacaoExtrato* F_ExtratoBancarioImportacaoExtrato = nullptr;
@@ -477,6 +478,7 @@ void TF_ExtratoBancarioImportacaoExtrato::btnAlterarClick() {
 }
 
 void TF_ExtratoBancarioImportacaoExtrato::GravaHistorico(bool postaLinha) {
+    LongWork trabalho(&context_.session); // refused while the import posts or validates
     Query& linhas = Q_MovimentoExtrato;
     Database& database = linhas.DataBase();
     if (!database.InTransaction())
@@ -526,6 +528,7 @@ void TF_ExtratoBancarioImportacaoExtrato::Q_MovimentoExtratoAfterPost() {
 }
 
 void TF_ExtratoBancarioImportacaoExtrato::RevalidaEAtualiza() {
+    LongWork trabalho(&context_.session);
     WaitCursor ocupado;
     validacaoEmDia_ = false; // until the validation and the refresh have both run
     RevalidaLinhasImportadas();
@@ -566,11 +569,12 @@ void TF_ExtratoBancarioImportacaoExtrato::B_InconsistenciaClick() {
 // ----------------------------------------------------------------------------- posting
 
 void TF_ExtratoBancarioImportacaoExtrato::B_GravaClick() {
-    const ImportPosting::Outcome resultado = [this] {
+    ImportPosting::Outcome resultado{ImportPosting::Outcome::Failed, {}};
+    {
         WaitCursor ocupado; // until the posting is over, not over its messages
-        ImportProgressDialog progresso(context_.session, this);
-        return posting_->Grava();
-    }();
+        ImportProgressDialog::run(context_.session, this, B_Sair,
+                                  [&] { resultado = posting_->Grava(); });
+    }
     switch (resultado.kind) {
     case ImportPosting::Outcome::ConciliatedDays:
     case ImportPosting::Outcome::ExistingStatement:
@@ -583,6 +587,7 @@ void TF_ExtratoBancarioImportacaoExtrato::B_GravaClick() {
     case ImportPosting::Outcome::Posted:
         break;
     }
+    B_Grava->setEnabled(false); // posted once: a click that arrives now posts nothing
     Dialog::messageDlg(resultado.text, Dialog::Kind::Information);
     if (context_.fechaDialogo)
         context_.fechaDialogo();

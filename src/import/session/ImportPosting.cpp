@@ -12,7 +12,6 @@
 
 #include <QFile>
 #include <cmath>
-#include <set>
 
 namespace {
 
@@ -120,25 +119,25 @@ std::optional<QString> ImportPosting::RevalidaLinhasImportadas() {
     }
     Data_Movimento_Extrato = session_.UltimaDataImportada();
     if (anyLine)
-        session_.VerificaExtratoUltimaData(qint64(Sequencial_Conta_Corrente));
+        session_.VerificaExtratosExistentes(qint64(Sequencial_Conta_Corrente));
     return std::nullopt;
 }
 
 // ----------------------------------------------------------------------------- posting
 
 ImportPosting::Outcome ImportPosting::Grava() {
-    Query& view = session_.Q_TempExtratoBancario();
-    if (!view.Active())
-        view.Open();
-    view.First();
-    Sequencial_Conta_Corrente = view.IsEmpty() ? 0 : accountOf(view);
+    if (!session_.Q_TempExtratoBancario().Active())
+        session_.OpenStagedLines();
+    Sequencial_Conta_Corrente = double(session_.ImportedAccount());
 
     vDataConciliada = session_.ListaDatasConciliadas();
     if (!vDataConciliada.isEmpty())
         return {Outcome::ConciliatedDays,
                 ImportPostingTexts::ProcessoCanceladoConciliacao(vDataConciliada)};
-    if (const auto existing = VerificaExtratoExistente())
-        return {Outcome::ExistingStatement, ImportPostingTexts::ExtratoExistente(*existing)};
+    existingDays_ = ExtratosExistentes();
+    if (!existingDays_.empty())
+        return {Outcome::ExistingStatement,
+                ImportPostingTexts::ExtratoExistente(existingDays_.front())};
     Query& inconsistencias = session_.Q_Inconsistencias();
     if (inconsistencias.Active() && !inconsistencias.IsEmpty())
         return {Outcome::Inconsistent, QString()};
@@ -160,9 +159,11 @@ ImportPosting::Outcome ImportPosting::Grava() {
         // first has committed, and then finds its statements and is refused, instead
         // of adding its items to them.
         TravaConta();
-        if (const auto existing = VerificaExtratoExistente()) {
+        existingDays_ = ExtratosExistentes();
+        if (!existingDays_.empty()) {
             session_.DesfazTransacao();
-            return {Outcome::ExistingStatement, ImportPostingTexts::ExtratoExistente(*existing)};
+            return {Outcome::ExistingStatement,
+                    ImportPostingTexts::ExtratoExistente(existingDays_.front())};
         }
         PostaLinhas();
         database.Commit();
@@ -185,11 +186,16 @@ ImportPosting::Outcome ImportPosting::Grava() {
 }
 
 void ImportPosting::PostaLinhas() {
-    Query& view = session_.Q_TempExtratoBancario();
+    // The staged lines are read forward, a batch at a time, whatever the size of the file.
+    Query view(session_.DataBase());
+    StagedLineQueries::DefineTempExtratoBancario(view);
+    view.SetUniDirectional(true);
+    ImportProgress::waiting(session_.Progress(), ImportProgress::Step::Posting);
+    view.Open();
     Sequencial_Conta_Corrente = 0;
     Data_Movimento = QDate(1, 1, 1);
     ImportProgress::Counter posted(session_.Progress(), ImportProgress::Step::Posting,
-                                   view.RecordCount());
+                                   session_.StagedLineCount());
     for (view.First(); !view.Eof(); view.Next()) {
         const double account = accountOf(view);
         const QDate day = view.FieldByName("DATA_LANCAMENTO").AsDate();
@@ -206,33 +212,30 @@ void ImportPosting::PostaLinhas() {
             statement.creditCents += cents;
         else
             statement.debitCents += cents;
-        InsereItemExtrato();
+        InsereItemExtrato(view);
         posted.advance();
     }
     insertItem_->flush();
     posted.finish();
 }
 
-std::optional<QDate> ImportPosting::VerificaExtratoExistente() {
-    // The days are those of the lines the posting writes: the staged-line view as this
-    // import read it.
-    Query& view = session_.Q_TempExtratoBancario();
-    if (!view.Active())
-        view.Open();
-    std::set<QDate> days;
-    for (view.First(); !view.Eof(); view.Next())
-        days.insert(view.FieldByName("DATA_LANCAMENTO").AsDate());
-    view.First();
-    Query& existing = session_.Q_ExtratoBancario();
-    for (const QDate& day : days) {
-        existing.Close();
-        existing.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(Sequencial_Conta_Corrente);
-        existing.ParamByName("DATA_MOVIMENTO").SetAsDate(day);
-        existing.Open();
-        if (!existing.IsEmpty())
-            return day;
-    }
-    return std::nullopt;
+std::vector<QDate> ImportPosting::ExtratosExistentes() {
+    // The days are those of the lines the posting writes: every staged day, in one
+    // statement over the staging rather than a look-up per day.
+    Query existing(session_.DataBase());
+    existing.SQL().SetLines(
+        {"SELECT DISTINCT E.DATA_MOVIMENTO FROM KORVA_FIN.EXTRATO_BANCARIO E",
+         " WHERE E.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE",
+         "   AND E.DATA_MOVIMENTO IN (SELECT T.DATA_LANCAMENTO",
+         "                              FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO T)",
+         " ORDER BY E.DATA_MOVIMENTO"});
+    existing.AddField("DATA_MOVIMENTO", FieldType::Date);
+    existing.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(Sequencial_Conta_Corrente);
+    existing.Open();
+    std::vector<QDate> found;
+    for (existing.First(); !existing.Eof(); existing.Next())
+        found.push_back(existing.FieldByName("DATA_MOVIMENTO").AsDate());
+    return found;
 }
 
 void ImportPosting::TravaConta() {
@@ -290,8 +293,7 @@ void ImportPosting::InsereExtrato() {
     file.ExecSQL();
 }
 
-void ImportPosting::InsereItemExtrato() {
-    const Query& view = session_.Q_TempExtratoBancario();
+void ImportPosting::InsereItemExtrato(const Query& view) {
     insertItem_->add({Id_Extrato_Bancario, view.FieldByName("CODIGO_HISTORICO_BANCARIO").Value(),
                       view.FieldByName("NUMERO_DOCUMENTO").AsString(),
                       view.FieldByName("VALOR").AsFloat(),

@@ -77,23 +77,28 @@ public:
     };
     // The statements of the last posting that went through, in posting order.
     const std::vector<PostedStatement>& Posted() const { return posted_; }
+    // The days of the last ExistingStatement outcome that already have their statement,
+    // in order: the message names the first.
+    const std::vector<QDate>& ExistingDays() const { return existingDays_; }
 
     // B_GravaClick without the screen: the checks, then every row of the staged-line
     // view posted and committed as one unit.
     Outcome Grava();
 
     // --- the steps of the posting
-    // The first staged day that already has a statement of Sequencial_Conta_Corrente.
-    std::optional<QDate> VerificaExtratoExistente();
+    // The staged days that already have a statement of Sequencial_Conta_Corrente, in
+    // order; the screen names the first.
+    std::vector<QDate> ExtratosExistentes();
     // Locks the account's row until the posting ends (on servers with row locks).
     void TravaConta();
     // Finds the statement of Sequencial_Conta_Corrente on `dia`, creating it when there is
     // none; a reconciled one adds the day to DataConciliada.
     void LocalizaExtrato(const QDate& dia);
     void InsereExtrato();
-    // One item for the view's current row, into Id_Extrato_Bancario; the items are sent
-    // in batches, the last when the posting has gone through every row.
-    void InsereItemExtrato();
+    // One item for the current row of the staged-line view `view`, into
+    // Id_Extrato_Bancario; the items are sent in batches, the last when the posting has
+    // gone through every row.
+    void InsereItemExtrato(const Query& view);
 
 private:
     double ProximoSequencial(const QString& sequencia);
@@ -107,5 +112,6 @@ private:
     std::optional<QByteArray> fileContent_;
     std::unique_ptr<BatchInsert> insertItem_;
     std::vector<PostedStatement> posted_;
+    std::vector<QDate> existingDays_;
     bool created_ = false; // LocalizaExtrato created the day's statement
 };

@@ -14,6 +14,7 @@
 
 #include <QLocale>
 #include <QSqlDatabase>
+#include <map>
 
 namespace {
 
@@ -54,12 +55,10 @@ ImportSession::ImportSession(Database& database)
                                            {"HISTORICO"},
                                            {"NUMERO_DOCUMENTO"},
                                            {"DATA_MOVIMENTO", FieldType::Date}})),
-      statementState_(std::make_unique<Query>(database)),
       addConciliatedDate_(std::make_unique<Query>(database)) {
     StagedLineQueries::DefineTempExtratoBancario(*tempExtratoBancario_);
     StagedLineQueries::DefineInconsistencias(*inconsistencias_);
     StagedLineQueries::DefineExtratoBancario(*extratoBancario_);
-    StagedLineQueries::DefineExtratoBancario(*statementState_);
     addConciliatedDate_->SQL().SetText(QStringLiteral(
         "INSERT INTO KORVA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (:CHAVE, :CARACTER)"));
 }
@@ -71,6 +70,11 @@ ImportSession::~ImportSession() = default;
 QString ImportSession::OutraImportacaoEmAndamento() {
     return QStringLiteral("Outra importação de extrato está em andamento neste banco de dados. "
                           "Aguarde o término dela e importe o arquivo novamente.");
+}
+
+void ImportSession::SetStreamedView(bool streamed) {
+    tempExtratoBancario_->Close();
+    tempExtratoBancario_->SetUniDirectional(streamed);
 }
 
 void ImportSession::DesfazTransacao() {
@@ -98,7 +102,7 @@ ImportSession::Outcome ImportSession::Stage(const std::function<StatementFile()>
         if (!OpenStagedLines())
             return Outcome::NoLinesInPeriod;
         ValidaLinhasImportadas(layout, screenAccount);
-        VerificaExtratoUltimaData(importedAccount_);
+        VerificaExtratosExistentes(importedAccount_);
         OpenInconsistencias();
         return Outcome::Staged;
     } catch (const Abort&) {
@@ -202,7 +206,8 @@ void ImportSession::StageLines(const std::vector<StagingLine>& lines, bool commi
                         {"SALDO_INICIAL", FieldType::Currency},
                         {"TOTAL_DEBITO", FieldType::Currency},
                         {"TOTAL_CREDITO", FieldType::Currency}});
-    ImportProgress::Counter staged(progress_, ImportProgress::Step::Staging, qint64(lines.size()));
+    stagedLines_ = qint64(lines.size());
+    ImportProgress::Counter staged(progress_, ImportProgress::Step::Staging, stagedLines_);
     for (const StagingLine& line : lines) {
         insert.add({double(line.banco), orNull(line.agencia),
                     line.digito_agencia.value_or(QString()), double(line.conta),
@@ -263,10 +268,10 @@ void ImportSession::GravaInconsistenciasPendentes() {
 void ImportSession::ValidaLinhasImportadas(const StagingLayout& layout, qint64 screenAccount) {
     Query& view = *tempExtratoBancario_;
     const auto column = [&](const char* name) { return text(view.FieldByName(name)); };
-    // A day's statement is looked up once, whatever number of lines the day has.
-    QSet<QDate> checkedDays;
+    VerificaExtratosConciliados(importedAccount_);
+    // A streamed view knows its rows only once read: the staged lines are the most it has.
     ImportProgress::Counter validated(progress_, ImportProgress::Step::Validating,
-                                      view.RecordCount());
+                                      view.UniDirectional() ? stagedLines_ : view.RecordCount());
     for (view.First(); !view.Eof(); view.Next()) {
         const QString documento = column("NUMERO_DOCUMENTO");
         const QDate data = view.FieldByName("DATA_LANCAMENTO").AsDate();
@@ -324,31 +329,34 @@ void ImportSession::ValidaLinhasImportadas(const StagingLayout& layout, qint64 s
                        column("CONTADEBITOCREDITO") + QStringLiteral(", para o histórico ") +
                        historico + layout.secondBankEnding,
                    historico);
-        if (!checkedDays.contains(data)) {
-            checkedDays.insert(data);
-            VerificaExtratoConciliado(data, importedAccount_);
-        }
+        if (lineListener_)
+            lineListener_(view);
         validated.advance();
     }
     GravaInconsistenciasPendentes();
     validated.finish();
 }
 
-void ImportSession::VerificaExtratoConciliado(const QDate& date, qint64 account) {
-    Query& statement = *statementState_;
-    statement.Close();
-    statement.ParamByName("DATA_MOVIMENTO").SetAsDate(date);
-    statement.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(double(account));
-    statement.Open();
-    const bool reconciled =
-        !statement.IsEmpty() && statement.FieldByName("SITUACAO").AsString() == u"C";
-    statement.Close();
-    if (!reconciled)
-        return;
+void ImportSession::VerificaExtratosConciliados(qint64 account) {
+    Query reconciled(database_);
+    reconciled.SQL().SetLines(
+        {"SELECT E.DATA_MOVIMENTO FROM KORVA_FIN.EXTRATO_BANCARIO E",
+         " WHERE E.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE AND E.SITUACAO = 'C'",
+         "   AND E.DATA_MOVIMENTO IN (SELECT T.DATA_LANCAMENTO",
+         "                              FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO T)",
+         " ORDER BY E.DATA_MOVIMENTO"});
+    reconciled.AddField("DATA_MOVIMENTO", FieldType::Date);
+    reconciled.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(double(account));
+    reconciled.Open();
     Query& add = *addConciliatedDate_;
-    add.ParamByName("CHAVE").SetAsInteger(kConciliatedDates);
-    add.ParamByName("CARACTER").SetAsString(date.toString(QStringLiteral("dd/MM/yyyy")));
-    add.ExecSQL();
+    for (reconciled.First(); !reconciled.Eof(); reconciled.Next()) {
+        add.ParamByName("CHAVE").SetAsInteger(kConciliatedDates);
+        add.ParamByName("CARACTER")
+            .SetAsString(reconciled.FieldByName("DATA_MOVIMENTO")
+                             .AsDate()
+                             .toString(QStringLiteral("dd/MM/yyyy")));
+        add.ExecSQL();
+    }
 }
 
 QString ImportSession::ListaDatasConciliadas() {
@@ -381,24 +389,41 @@ QDate ImportSession::UltimaDataImportada() {
     return days.IsEmpty() ? QDate() : days.FieldByName("DATA_LANCAMENTO").AsDate();
 }
 
-void ImportSession::VerificaExtratoUltimaData(qint64 account) {
-    const QDate lastDay = UltimaDataImportada();
-    Query& existing = *extratoBancario_;
-    existing.Close();
-    existing.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(double(account));
-    existing.ParamByName("DATA_MOVIMENTO").SetAsDate(lastDay);
-    existing.Open();
-    if (existing.IsEmpty())
-        return;
-    // The texts come from the row the view stands on after the validation: its last.
+QString ImportSession::ExtratoExistenteNaData() {
+    return QStringLiteral("Já Existe Extrato Bancário para essa Data e Conta!");
+}
+
+void ImportSession::VerificaExtratosExistentes(qint64 account) {
+    // Every staged day is looked at: a day whose open statement exists would otherwise
+    // reach "Grava", which names only the first such day, one import after another. A
+    // reconciled day is left to the conciliated-dates list, which says what to do with it
+    // (its statement cannot be deleted). Each day's record takes the document and account
+    // text of that day's last row in the view.
     Query& view = *tempExtratoBancario_;
-    view.Last();
-    const QString day = text(view.FieldByName("DATA_LANCAMENTO"));
-    GravaInconsistencia(QStringLiteral("Já Existe Extrato Bancário para essa Data e Conta!"),
-                        QStringLiteral("Excluir o Extrato existente para a data ") + day +
-                            QStringLiteral(" e Conta ") + text(view.FieldByName("CONTA")) +
-                            QStringLiteral("."),
-                        QStringLiteral("C"), QString(), text(view.FieldByName("NUMERO_DOCUMENTO")),
-                        view.FieldByName("DATA_LANCAMENTO").AsDate());
+    struct DayRow {
+        QString conta;
+        QString documento;
+    };
+    std::map<QDate, DayRow> days;
+    const Field& data = view.FieldByName("DATA_LANCAMENTO");
+    const Field& conta = view.FieldByName("CONTA");
+    const Field& documento = view.FieldByName("NUMERO_DOCUMENTO");
+    for (view.First(); !view.Eof(); view.Next())
+        days[data.AsDate()] = {text(conta), text(documento)};
+    view.Last(); // where the validation leaves it
+    Query& existing = *extratoBancario_;
+    for (const auto& [day, row] : days) {
+        existing.Close();
+        existing.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(double(account));
+        existing.ParamByName("DATA_MOVIMENTO").SetAsDate(day);
+        existing.Open();
+        if (existing.IsEmpty() || existing.FieldByName("SITUACAO").AsString() == u"C")
+            continue;
+        GravaInconsistencia(ExtratoExistenteNaData(),
+                            QStringLiteral("Excluir o Extrato existente para a data ") +
+                                day.toString(QStringLiteral("dd/MM/yyyy")) +
+                                QStringLiteral(" e Conta ") + row.conta + QStringLiteral("."),
+                            QStringLiteral("C"), QString(), row.documento, day);
+    }
     GravaInconsistenciasPendentes();
 }

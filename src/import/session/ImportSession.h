@@ -79,8 +79,20 @@ public:
 
     Database& DataBase() const { return database_; }
 
+    // The lines the last staging sent (the view has at most as many rows).
+    qint64 StagedLineCount() const { return stagedLines_; }
     // The import's account: the first row's account of the view (0 when unknown).
     qint64 ImportedAccount() const { return importedAccount_; }
+
+    // The staged-line view read forward only, a batch of rows at a time, so that the
+    // memory of an import does not grow with its file (the extrato tool); the screens
+    // keep it whole, as the dataset of the review's grid.
+    void SetStreamedView(bool streamed);
+    // Who sees every row of the staged-line view as the validation passes it (the
+    // extrato tool writes the lines out there, reading the view once); none by default.
+    void SetLineListener(std::function<void(const Query& view)> listener) {
+        lineListener_ = std::move(listener);
+    }
 
     Query& Q_TempExtratoBancario() { return *tempExtratoBancario_; }
     Query& Q_Inconsistencias() { return *inconsistencias_; }
@@ -120,18 +132,21 @@ public:
     // Closes and opens the staged-line view and remembers the account of its first row
     // as the import's account. False when the view is empty.
     bool OpenStagedLines();
-    // The checks of every row of the view (the view is open), each problem recorded
-    // with GravaInconsistencia; after each row, VerificaExtratoConciliado for its date.
-    // Without a checked bank in `layout` there is no bank-code check.
+    // The checks of every row of the view (the view is open, on its first row), each
+    // problem recorded with GravaInconsistencia, after VerificaExtratosConciliados for the
+    // import's account. Without a checked bank in `layout` there is no bank-code check.
     void ValidaLinhasImportadas(const StagingLayout& layout, qint64 screenAccount);
-    // VerificaExtratoConciliado: adds `date` to the conciliated-dates list when the
-    // statement of `account` on that day is reconciled.
-    void VerificaExtratoConciliado(const QDate& date, qint64 account);
+    // VerificaExtratoConciliado for every staged day at once: adds to the
+    // conciliated-dates list each staged day whose statement of `account` is reconciled.
+    void VerificaExtratosConciliados(qint64 account);
     // UltimaDataImportada: the last staged day (invalid when nothing is staged).
     QDate UltimaDataImportada();
-    // The existing-statement check of the last staged day for `account`; its record
-    // takes the document, date and account text of the view's last row.
-    void VerificaExtratoUltimaData(qint64 account);
+    // The existing-statement check: one record for every staged day that already has a
+    // statement of `account` that is not reconciled, with the document and account text
+    // of that day's last row in the view; the view is left on its last row.
+    void VerificaExtratosExistentes(qint64 account);
+    // The error text of that record.
+    static QString ExtratoExistenteNaData();
     // Closes and opens the distinct inconsistencies.
     void OpenInconsistencias();
 
@@ -152,9 +167,9 @@ private:
     QSet<QString> writtenInconsistencies_;
     // Inconsistencies were written since the last commit.
     bool pendingCommit_ = false;
-    // VerificaExtratoConciliado runs for every staged row: prepared once.
-    std::unique_ptr<Query> statementState_;
     std::unique_ptr<Query> addConciliatedDate_;
+    std::function<void(const Query&)> lineListener_;
+    qint64 stagedLines_ = 0; // lines the last StageLines sent
     qint64 importedAccount_ = 0;
     ImportProgress* progress_ = nullptr;
 };

@@ -403,7 +403,7 @@ OfxImportResult OfxImport::importa(const OfxImportRequest& request) {
         session_.DesfazTransacao();
         return {Outcome::ReconciledDays, OfxMessages::ProcessoCancelado(reconciled)};
     }
-    session_.VerificaExtratoUltimaData(session_.ImportedAccount());
+    session_.VerificaExtratosExistentes(session_.ImportedAccount());
     session_.OpenInconsistencias();
     return {Outcome::Staged, QString()};
 }

@@ -188,6 +188,16 @@ public:
         return error.nativeErrorCode() == u"55P03";
     }
     bool failureAbortsTransaction() const override { return true; }
+    QString declareCursor(const QString& name, const QString& select) const override {
+        return QStringLiteral("DECLARE ") + name + QStringLiteral(" NO SCROLL CURSOR FOR ") +
+               select;
+    }
+    QString fetchCursor(const QString& name, int rows) const override {
+        return QStringLiteral("FETCH FORWARD %1 FROM ").arg(rows) + name;
+    }
+    QString closeCursor(const QString& name) const override {
+        return QStringLiteral("CLOSE ") + name;
+    }
     // Schema first, the rest joined with '_': KORVA.PKG_KORVA.GET_EMPRESA ->
     // korva.pkg_korva_get_empresa.
     QString routine(const QString& routine, const QStringList& arguments) const override {

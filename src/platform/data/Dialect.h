@@ -76,6 +76,15 @@ public:
     // nothing is shared (a database in memory).
     virtual QString workLockFile(QSqlDatabase& db, const QString& work) const { return {}; }
 
+    // A long result read forward only, in batches, where the server's client would
+    // otherwise receive the whole result before the first row (PostgreSQL): the statement
+    // that declares cursor `name` over `select` (inside a transaction), the one that
+    // fetches its next `rows` rows and the one that closes it. Empty where a statement is
+    // stepped row by row by itself (SQLite).
+    virtual QString declareCursor(const QString& name, const QString& select) const { return {}; }
+    virtual QString fetchCursor(const QString& name, int rows) const { return {}; }
+    virtual QString closeCursor(const QString& name) const { return {}; }
+
     // Work done once on a connection the module opens or adopts.
     virtual void prepareConnection(QSqlDatabase& db) const {}
 

@@ -68,13 +68,53 @@ void SqlLines::changed() {
 
 // ---------------------------------------------------------------- Query
 
+namespace {
+
+// Rows a unidirectional query holds at a time.
+constexpr int kStreamBatch = 500;
+
+// Names every server-side cursor of the program apart.
+int nextCursorNumber() {
+    static int number = 0;
+    return ++number;
+}
+
+} // namespace
+
+// What a unidirectional query reads its next rows from.
+struct Query::Stream {
+    std::vector<int> columnOfField;
+    QString cursor;                   // the server-side cursor, where the server needs one
+    std::unique_ptr<QSqlQuery> fetch; // the statement that fetches its next batch
+    bool ended = false;               // every row has been read
+};
+
 Query::Query(Database& database, QObject* parent)
     : QObject(parent), database_(database), sql_(*this) {
     database_.attach(this);
 }
 
 Query::~Query() {
+    if (stream_) {
+        try {
+            closeStream();
+        } catch (...) {
+        }
+    }
     database_.detach(this);
+}
+
+void Query::SetUniDirectional(bool uniDirectional) {
+    if (Active())
+        throw Error(
+            QStringLiteral("Não é possível mudar o modo de leitura com a consulta aberta."));
+    uniDirectional_ = uniDirectional;
+}
+
+void Query::ensureForward(const char* operation) const {
+    if (uniDirectional_)
+        throw Error(QStringLiteral("Operação não permitida numa consulta unidirecional: %1")
+                        .arg(QLatin1StringView(operation)));
 }
 
 void Query::sqlChanged() {
@@ -169,7 +209,7 @@ void Query::Open() {
         BeforeOpen(*this);
     if (positionalText_.trimmed().isEmpty())
         throw Error(QStringLiteral("A consulta não tem texto SQL."));
-    QSqlQuery& q = statement();
+    QSqlQuery& q = uniDirectional_ ? openStream() : statement();
 
     const QSqlRecord rec = q.record();
     QStringList columns;
@@ -192,12 +232,24 @@ void Query::Open() {
             }
         }
         if (columnOfField[f] < 0) {
+            if (stream_)
+                closeStream();
             q.finish();
             throw Error(QStringLiteral("Campo '%1' não encontrado").arg(fields_[f]->FieldName()));
         }
     }
-    loadRows(q, columnOfField);
-    q.finish();
+    rows_.clear();
+    streamBase_ = 0;
+    if (stream_) {
+        stream_->columnOfField = columnOfField;
+        readRows(q, columnOfField, kStreamBatch, rows_);
+        if (int(rows_.size()) < kStreamBatch)
+            closeStream();
+    } else {
+        readRows(q, columnOfField, -1, rows_);
+        q.finish();
+    }
+    computeCalculatedRows();
 
     current_ = 0;
     bof_ = true;
@@ -212,31 +264,98 @@ void Query::Open() {
         AfterScroll(*this);
 }
 
-void Query::loadRows(QSqlQuery& q, const std::vector<int>& columnOfField) {
-    rows_.clear();
+void Query::readRows(QSqlQuery& q, const std::vector<int>& columnOfField, int limit,
+                     std::vector<Row>& rows) {
     const Dialect& dialect = database_.dialect();
     const size_t n = fields_.size();
     std::vector<FieldType> types(n);
-    bool anyCalculated = false;
-    for (size_t f = 0; f < n; ++f) {
+    for (size_t f = 0; f < n; ++f)
         types[f] = fields_[f]->DataType();
-        anyCalculated |= fields_[f]->Kind() == FieldKind::Calculated;
-    }
-    while (q.next()) {
+    for (int read = 0; (limit < 0 || read < limit) && q.next(); ++read) {
         Row row;
         row.values.resize(n);
         for (size_t f = 0; f < n; ++f) {
             if (columnOfField[f] >= 0)
                 row.values[f] = dialect.fromServer(q.value(columnOfField[f]), types[f]);
         }
-        rows_.push_back(std::move(row));
+        rows.push_back(std::move(row));
     }
-    if (anyCalculated && OnCalcFields) {
-        for (size_t r = 0; r < rows_.size(); ++r) {
-            current_ = static_cast<int>(r);
-            computeCalculated(rows_[r]);
-        }
+}
+
+void Query::computeCalculatedRows() {
+    if (!OnCalcFields)
+        return;
+    bool anyCalculated = false;
+    for (const auto& f : fields_)
+        anyCalculated |= f->Kind() == FieldKind::Calculated;
+    if (!anyCalculated)
+        return;
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        current_ = static_cast<int>(r);
+        computeCalculated(rows_[r]);
     }
+}
+
+QSqlQuery& Query::openStream() {
+    const Dialect& dialect = database_.dialect();
+    auto stream = std::make_unique<Stream>();
+    const QString cursor = QStringLiteral("korva_cursor_%1").arg(nextCursorNumber());
+    const QString declare = dialect.declareCursor(cursor, positionalText_);
+    if (declare.isEmpty()) {
+        // The statement itself is stepped row by row as the cursor moves.
+        QSqlQuery& q = statement();
+        stream_ = std::move(stream);
+        return q;
+    }
+    if (!positionalParams_.empty() || !database_.InTransaction())
+        throw Error(QStringLiteral("Uma consulta unidirecional neste servidor precisa de uma "
+                                   "transação aberta e de uma instrução sem parâmetros."));
+    QSqlQuery declaration(database_.connection());
+    database_.execDirect(declaration, declare);
+    stream->cursor = cursor;
+    stream->fetch = std::make_unique<QSqlQuery>(database_.connection());
+    stream_ = std::move(stream);
+    database_.execDirect(*stream_->fetch, dialect.fetchCursor(cursor, kStreamBatch));
+    return *stream_->fetch;
+}
+
+bool Query::fetchBatch() {
+    if (!stream_)
+        return false;
+    std::vector<Row> batch;
+    if (stream_->cursor.isEmpty()) {
+        readRows(*statement_, stream_->columnOfField, kStreamBatch, batch);
+    } else {
+        QSqlQuery& fetch = *stream_->fetch;
+        database_.execDirect(fetch, database_.dialect().fetchCursor(stream_->cursor, kStreamBatch));
+        readRows(fetch, stream_->columnOfField, -1, batch);
+        fetch.finish();
+    }
+    if (int(batch.size()) < kStreamBatch)
+        closeStream();
+    if (batch.empty())
+        return false;
+    streamBase_ += static_cast<int>(rows_.size());
+    rows_ = std::move(batch);
+    computeCalculatedRows();
+    return true;
+}
+
+void Query::closeStream() {
+    const std::unique_ptr<Stream> stream = std::move(stream_);
+    if (!stream)
+        return;
+    if (stream->cursor.isEmpty()) {
+        if (statement_)
+            statement_->finish();
+        return;
+    }
+    stream->fetch.reset();
+    // A transaction that ended has closed the cursor already.
+    if (!database_.InTransaction())
+        return;
+    QSqlQuery close(database_.connection());
+    database_.execDirect(close, database_.dialect().closeCursor(stream->cursor));
 }
 
 void Query::computeCalculated(Row& row) {
@@ -262,6 +381,14 @@ void Query::Close() {
         return;
     if (BeforeClose)
         BeforeClose(*this);
+    if (stream_) {
+        try {
+            closeStream();
+        } catch (const DatabaseError&) {
+            // a cursor that cannot be closed went with its transaction
+        }
+    }
+    streamBase_ = 0;
     rows_.clear();
     deleted_.clear();
     current_ = 0;
@@ -277,7 +404,7 @@ void Query::Refresh() {
     const int recNo = RecNo();
     Close();
     Open();
-    if (recNo > 0 && recNo <= RecordCount())
+    if (!uniDirectional_ && recNo > 0 && recNo <= RecordCount())
         SetRecNo(recNo);
 }
 
@@ -310,7 +437,7 @@ void Query::checkBrowseMode() {
 void Query::scrollTo(int row) {
     if (rows_.empty())
         return;
-    row = std::clamp(row, 0, RecordCount() - 1);
+    row = std::clamp(row, 0, static_cast<int>(rows_.size()) - 1);
     if (row == current_)
         return;
     if (BeforeScroll)
@@ -323,6 +450,8 @@ void Query::scrollTo(int row) {
 
 void Query::First() {
     checkBrowseMode();
+    if (uniDirectional_ && (streamBase_ > 0 || current_ > 0))
+        throw Error(QStringLiteral("Uma consulta unidirecional não volta ao primeiro registro."));
     scrollTo(0);
     bof_ = true;
     eof_ = rows_.empty();
@@ -330,14 +459,20 @@ void Query::First() {
 
 void Query::Last() {
     checkBrowseMode();
-    scrollTo(RecordCount() - 1);
+    while (stream_ && fetchBatch())
+        current_ = 0;
+    scrollTo(static_cast<int>(rows_.size()) - 1);
     eof_ = true;
     bof_ = rows_.empty();
 }
 
 void Query::Next() {
     checkBrowseMode();
-    if (rows_.empty() || current_ >= RecordCount() - 1) {
+    if (uniDirectional_ && !rows_.empty() && current_ >= int(rows_.size()) - 1 && fetchBatch()) {
+        // the cursor stands on the first row of the batch just read
+        current_ = -1;
+    }
+    if (rows_.empty() || current_ >= int(rows_.size()) - 1) {
         eof_ = true;
         return;
     }
@@ -348,6 +483,7 @@ void Query::Next() {
 
 void Query::Prior() {
     checkBrowseMode();
+    ensureForward("Prior");
     if (rows_.empty() || current_ == 0) {
         bof_ = true;
         return;
@@ -366,6 +502,7 @@ void Query::MoveBy(int distance) {
 
 void Query::SetRecNo(int recNo) {
     checkBrowseMode();
+    ensureForward("RecNo");
     if (rows_.empty())
         return;
     scrollTo(recNo - 1);
@@ -374,6 +511,7 @@ void Query::SetRecNo(int recNo) {
 
 bool Query::Locate(const QString& fieldNames, const QVariant& values, LocateOptions options) {
     checkBrowseMode();
+    ensureForward("Locate");
     const QStringList names = fieldNames.split(u';', Qt::SkipEmptyParts);
     QVariantList wanted =
         values.typeId() == QMetaType::QVariantList ? values.toList() : QVariantList{values};
@@ -484,6 +622,7 @@ void Query::setCell(Field& field, const QVariant& value) {
 
 void Query::Edit() {
     ensureActive();
+    ensureForward("Edit");
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
         return;
     if (readOnly_)
@@ -503,6 +642,7 @@ void Query::Edit() {
 
 void Query::beginInsert(int position) {
     ensureActive();
+    ensureForward("Insert");
     checkBrowseMode();
     if (readOnly_)
         throw Error(QStringLiteral("Não é possível incluir numa consulta somente leitura."));
@@ -605,6 +745,7 @@ void Query::Cancel() {
 
 void Query::Delete() {
     ensureActive();
+    ensureForward("Delete");
     if (state_ == DataSetState::Insert) {
         Cancel();
         return;
@@ -732,13 +873,13 @@ void Query::CancelUpdates() {
 // ------------------------------------------------------------ grid access
 
 QVariant Query::valueAt(int row, int fieldIndex) const {
-    if (row < 0 || row >= RecordCount() || fieldIndex < 0 || fieldIndex >= FieldCount())
+    if (row < 0 || row >= int(rows_.size()) || fieldIndex < 0 || fieldIndex >= FieldCount())
         return {};
     return rows_[row].values[fieldIndex];
 }
 
 QString Query::displayTextAt(int row, int fieldIndex) const {
-    if (row < 0 || row >= RecordCount() || fieldIndex < 0 || fieldIndex >= FieldCount())
+    if (row < 0 || row >= int(rows_.size()) || fieldIndex < 0 || fieldIndex >= FieldCount())
         return {};
     return fields_[fieldIndex]->DisplayTextOf(rows_[row].values[fieldIndex]);
 }

@@ -2,7 +2,7 @@
 // A dataset over one SQL statement of the shared connection, as the screens use it:
 // SQL kept as lines, named parameters, rows loaded into memory on Open, a cursor with
 // the platform's navigation, states and events, and cached updates applied through an
-// UpdateSql.
+// UpdateSql. A unidirectional query reads its rows instead as its cursor moves forward.
 #include <QAnyStringView>
 #include <QObject>
 #include <QSqlQuery>
@@ -92,6 +92,16 @@ public:
     int ExecSQL();
     int RowsAffected() const { return rowsAffected_; }
 
+    // --- reading forward only
+    // A unidirectional query holds a batch of its rows at a time, read as the cursor
+    // moves forward (on PostgreSQL through a server-side cursor, which needs an open
+    // transaction and a statement without parameters): for results too long to hold,
+    // such as an import's staged lines. Its cursor goes First (before the first Next),
+    // Next and Last only; at Eof it stays on the last row; it is not edited; RecordCount
+    // and RecNo count the rows read so far. Set before Open.
+    void SetUniDirectional(bool uniDirectional);
+    bool UniDirectional() const { return uniDirectional_; }
+
     // --- navigation
     void First();
     void Last();
@@ -101,8 +111,8 @@ public:
     bool Eof() const { return eof_; }
     bool Bof() const { return bof_; }
     bool IsEmpty() const { return rows_.empty(); }
-    int RecordCount() const { return static_cast<int>(rows_.size()); }
-    int RecNo() const { return rows_.empty() ? 0 : current_ + 1; } // 1-based
+    int RecordCount() const { return streamBase_ + static_cast<int>(rows_.size()); }
+    int RecNo() const { return rows_.empty() ? 0 : streamBase_ + current_ + 1; } // 1-based
     void SetRecNo(int recNo);
     // Field names separated by ';'; values a single value or a list, one per field.
     bool Locate(const QString& fieldNames, const QVariant& values, LocateOptions options = {});
@@ -174,7 +184,18 @@ private:
     void ensureActive() const;
     void ensureEditing(const Field& field) const;
     void checkBrowseMode();
-    void loadRows(QSqlQuery& q, const std::vector<int>& columnOfField);
+    // Reads up to `limit` rows of `q` (every row when negative) into `rows`.
+    void readRows(QSqlQuery& q, const std::vector<int>& columnOfField, int limit,
+                  std::vector<Row>& rows);
+    void computeCalculatedRows(); // the calculated fields of every row of rows_
+    // A unidirectional query: runs the statement (declaring its cursor where the server
+    // needs one) and returns what its first rows are read from.
+    QSqlQuery& openStream();
+    // The next batch of a unidirectional query into rows_; false, with rows_ as it was,
+    // when there is none.
+    bool fetchBatch();
+    void closeStream();
+    void ensureForward(const char* operation) const;
     QSqlQuery& prepared();
     QSqlQuery& statement(); // runs the text with the current parameter values
     void bindParams(QSqlQuery& q) const;
@@ -211,4 +232,8 @@ private:
     QString positionalText_;
     std::unique_ptr<QSqlQuery> statement_;
     quint64 preparedGeneration_ = 0;
+    bool uniDirectional_ = false;
+    struct Stream;
+    std::unique_ptr<Stream> stream_; // a unidirectional query with rows left to read
+    int streamBase_ = 0;             // rows read before rows_[0]
 };

@@ -17,11 +17,11 @@ const QStringList& UpdateSql::SQL(UpdateKind kind) const {
     return ModifySQL;
 }
 
-void UpdateSql::apply(Query& dataset, UpdateKind kind, const std::vector<QVariant>& values,
-                      const std::vector<QVariant>& loaded) const {
+int UpdateSql::apply(Query& dataset, UpdateKind kind, const std::vector<QVariant>& values,
+                     const std::vector<QVariant>& loaded) const {
     const QStringList& lines = SQL(kind);
     if (lines.isEmpty())
-        return;
+        return 0;
     const PositionalSql sql = toPositionalSql(lines.join(u'\n'));
     Database& db = dataset.DataBase();
     const Dialect& dialect = db.dialect();
@@ -40,5 +40,9 @@ void UpdateSql::apply(Query& dataset, UpdateKind kind, const std::vector<QVarian
         const QVariant& v = useOld ? (loaded.empty() ? values[i] : loaded[i]) : values[i];
         bound.append(dialect.toServer(v, field->DataType()));
     }
-    db.exec(sql.text, bound);
+    const int rows = db.exec(sql.text, bound).numRowsAffected();
+    if (RefuseStaleRecords && kind != UpdateKind::Insert && rows == 0)
+        throw StaleRecordError(
+            QStringLiteral("O registro foi alterado ou excluído por outra sessão depois de lido."));
+    return rows;
 }

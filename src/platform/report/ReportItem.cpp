@@ -51,7 +51,7 @@ PlacedItem ReportItem::textPiece(const QString& text, const PlaceContext& contex
     piece.name = name_;
     piece.band = context.band;
     piece.rectMm = rectMm;
-    piece.text = TextMeasure::elide(font, text, rectMm.width());
+    piece.text = text; // fitted to the room of its band when the band is laid out
     piece.font = font;
     piece.color = color;
     piece.alignment = alignment;
@@ -59,7 +59,9 @@ PlacedItem ReportItem::textPiece(const QString& text, const PlaceContext& contex
 }
 
 void ReportLabel::place(const PlaceContext& context, std::vector<PlacedItem>& out) const {
-    out.push_back(textPiece(caption, context));
+    PlacedItem piece = textPiece(caption, context);
+    piece.takesRoomBeside = true;
+    out.push_back(piece);
 }
 
 void ReportDataField::place(const PlaceContext& context, std::vector<PlacedItem>& out) const {
@@ -110,6 +112,7 @@ void ReportBox::place(const PlaceContext& context, std::vector<PlacedItem>& out)
 void ReportSystemVariable::place(const PlaceContext& context, std::vector<PlacedItem>& out) const {
     PlacedItem piece = textPiece({}, context);
     piece.variable = variable;
+    piece.takesRoomBeside = true;
     switch (variable) {
     case SystemVariable::PrintDateTime:
         piece.text = Format::formatDateTime(displayFormat, context.printDateTime);

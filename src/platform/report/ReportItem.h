@@ -49,7 +49,7 @@ public:
     virtual void place(const PlaceContext& context, std::vector<PlacedItem>& out) const = 0;
 
 protected:
-    // A text piece of the item: one line, cut to the item's width.
+    // A text piece of the item: one line, its whole text (the layout fits it to its room).
     PlacedItem textPiece(const QString& text, const PlaceContext& context) const;
 
 private:

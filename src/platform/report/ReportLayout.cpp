@@ -11,6 +11,55 @@ namespace {
 
 constexpr double kEpsilon = 1e-6;
 
+bool overlapVertically(const QRectF& a, const QRectF& b) {
+    return a.top() < b.bottom() - kEpsilon && b.top() < a.bottom() - kEpsilon;
+}
+
+// A caption or system variable wider than its item takes the room its band leaves beside
+// it, on the side its alignment grows to (rightwards when left-aligned, leftwards when
+// right-aligned), up to the next item or the box around it, and only then is cut with an ellipsis:
+// a caption that another language or font makes longer prints whole where nothing stands next to
+// it. Every other text is cut to its own item, so a column keeps to its place.
+void fitTexts(std::vector<PlacedItem>& items, double bandWidth) {
+    std::vector<QRectF> designed;
+    designed.reserve(items.size());
+    for (const auto& item : items)
+        designed.push_back(item.rectMm);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        PlacedItem& text = items[i];
+        if (text.kind != PlacedItem::Kind::Text || text.justify)
+            continue;
+        const double needed = TextMeasure::widthMm(text.font, text.text);
+        const QRectF own = designed[i];
+        if (needed <= own.width() + kEpsilon)
+            continue;
+        const bool growsLeft = text.alignment & Qt::AlignRight;
+        const bool grows =
+            text.takesRoomBeside && (growsLeft || !(text.alignment & Qt::AlignHCenter));
+        double left = 0;
+        double right = bandWidth;
+        for (std::size_t j = 0; grows && j < items.size(); ++j) {
+            const QRectF& other = designed[j];
+            if (j == i || !overlapVertically(own, other))
+                continue;
+            if (other.left() >= own.right() - kEpsilon)
+                right = std::min(right, other.left());
+            else if (other.right() <= own.left() + kEpsilon)
+                left = std::max(left, other.right());
+            else if (items[j].kind == PlacedItem::Kind::Box && other.left() <= own.left() &&
+                     other.right() >= own.right()) {
+                left = std::max(left, other.left());
+                right = std::min(right, other.right());
+            }
+        }
+        if (growsLeft)
+            text.rectMm.setLeft(std::min(own.left(), std::max(left, own.right() - needed)));
+        else if (grows)
+            text.rectMm.setRight(std::max(own.right(), std::min(right, own.left() + needed)));
+        text.text = TextMeasure::elide(text.font, text.text, text.rectMm.width());
+    }
+}
+
 struct PlacedBand {
     std::vector<PlacedItem> items; // relative to the band's top
     double height = 0;
@@ -81,6 +130,7 @@ PlacedBand LayoutRun::place(const Band& band, int row) const {
     for (const auto& item : band.items())
         if (item->visible)
             item->place(context, placed.items);
+    fitTexts(placed.items, report_.page.printableMm().width());
     placed.height = band.heightMm;
     const double left = report_.page.printableMm().left(); // bands start at the left margin
     for (auto& item : placed.items) {

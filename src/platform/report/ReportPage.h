@@ -30,6 +30,9 @@ struct PlacedItem {
     Qt::Alignment alignment = Qt::AlignLeft;
     bool justify = false;
     SystemVariable variable = SystemVariable::None; // page count is filled in at the end
+    // A caption or a system variable: wider than its item, it takes the room beside it
+    // before it is cut. A field's text keeps to its item, so columns stay aligned.
+    bool takesRoomBeside = false;
 
     // Line and box: pen in millimetres (0: no border); a box's fill (invalid: none).
     double penMm = 0.25;

@@ -50,7 +50,7 @@ double widthMm(const QFont& font, const QString& text) {
 }
 
 QString elide(const QFont& font, const QString& text, double widthMm) {
-    if (widthMm <= 0 || TextMeasure::widthMm(font, text) <= widthMm)
+    if (widthMm <= 0 || TextMeasure::widthMm(font, text) <= widthMm + 1e-6)
         return text;
     const QFontMetricsF metrics(deviceIndependent(font), &reference());
     return metrics.elidedText(text, Qt::ElideRight, toPixels(widthMm));
