@@ -304,6 +304,8 @@ constexpr StepScripts kSteps[] = {
      ":/db/sqlite/upgrade/2.sql", ":/db/postgres/upgrade/2.sql"},
     {3, "the clerk role's grants; ended sessions known by process and start", nullptr,
      ":/db/postgres/upgrade/3.sql"},
+    {4, "a statement line's movement kind refers to the register of kinds",
+     ":/db/sqlite/upgrade/4.sql", ":/db/postgres/upgrade/4.sql"},
 };
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "CommandLine.h"
 
+#include "HostDatabase.h"
 #include "import/readers/ReaderErrors.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QSqlDatabase>
 
 void requireBankFile(const QString& path) {
     if (!QFileInfo(path).isFile())
@@ -115,4 +117,17 @@ bool BankFileOptions::readTable(const QCommandLineParser& parser) const {
     if (output != u"json" && output != u"table")
         throw UsageError(QStringLiteral("--format must be json or table"));
     return output == u"table";
+}
+
+void withDatabase(const ConnectionSettings& settings, const QString& connectionName,
+                  const std::function<void(QSqlDatabase&)>& work) {
+    try {
+        QSqlDatabase db = HostDatabase::open(settings, connectionName);
+        work(db);
+        db.close();
+    } catch (...) {
+        QSqlDatabase::removeDatabase(connectionName);
+        throw;
+    }
+    QSqlDatabase::removeDatabase(connectionName);
 }

@@ -7,8 +7,11 @@
 #include <QString>
 #include <QStringList>
 #include <cstdio>
+#include <functional>
 
 #include "ConnectionSettings.h"
+
+class QSqlDatabase;
 #include "import/readers/PeriodWindow.h"
 #include "platform/Errors.h"
 
@@ -36,6 +39,11 @@ QDate parseDateOption(const QString& text, const char* option);
 // `arguments`; HelpRequested or UsageError when they ask for help or cannot be parsed.
 void parseCommandLine(QCommandLineParser& parser, const QStringList& arguments,
                       const char* description, const QList<QCommandLineOption>& options);
+
+// Opens the database as the connection `connectionName`, runs `work` on it and lets the
+// connection go again, also when the work throws.
+void withDatabase(const ConnectionSettings& settings, const QString& connectionName,
+                  const std::function<void(QSqlDatabase&)>& work);
 
 // The database a subcommand works on: --sqlite FILE or --pg "key=value ...", exactly one
 // of the two. A subcommand words their help for what it does with the database.

@@ -40,20 +40,13 @@ DemoOptions parseArguments(QCommandLineParser& parser, const QStringList& argume
 int build(const DemoOptions& options) {
     if (!options.sqliteFile.isEmpty() && QFileInfo::exists(options.sqliteFile))
         throw Error(QStringLiteral("extrato demo: \"%1\" already exists.").arg(options.sqliteFile));
-    const QString connectionName = QStringLiteral("extrato-demo");
-    try {
-        QSqlDatabase db = HostDatabase::open(options.database, connectionName);
+    withDatabase(options.database, QStringLiteral("extrato-demo"), [](QSqlDatabase& db) {
         if (!HostDatabase::isEmpty(db))
             throw Error(
                 QStringLiteral("extrato demo: the database is not empty: nothing was done."));
         HostDatabase::createSchema(db);
         HostDatabase::loadDemo(db);
-        db.close();
-    } catch (...) {
-        QSqlDatabase::removeDatabase(connectionName);
-        throw;
-    }
-    QSqlDatabase::removeDatabase(connectionName);
+    });
     return 0;
 }
 

@@ -34,9 +34,7 @@ ConnectionSettings parseArguments(QCommandLineParser& parser, const QStringList&
 }
 
 int upgrade(const ConnectionSettings& settings) {
-    const QString connectionName = QStringLiteral("extrato-upgrade");
-    try {
-        QSqlDatabase db = HostDatabase::open(settings, connectionName);
+    withDatabase(settings, QStringLiteral("extrato-upgrade"), [](QSqlDatabase& db) {
         if (HostDatabase::isEmpty(db))
             throw Error(QStringLiteral("extrato upgrade: the database holds no host schema: "
                                        "nothing was done."));
@@ -46,12 +44,7 @@ int upgrade(const ConnectionSettings& settings) {
         for (const QString& step : steps)
             std::printf("Applied %s\n", qPrintable(step));
         std::printf(steps.isEmpty() ? "Already up to date.\n" : "Upgraded.\n");
-        db.close();
-    } catch (...) {
-        QSqlDatabase::removeDatabase(connectionName);
-        throw;
-    }
-    QSqlDatabase::removeDatabase(connectionName);
+    });
     return 0;
 }
 

@@ -158,7 +158,26 @@ std::unique_ptr<TestDatabase> tst_upgrade::earlier(const QString& version) {
     SqlScript::run(owner, SqlScript::load(frozen(version, backend(), QStringLiteral("schema"))) +
                               u'\n' +
                               SqlScript::load(frozen(version, backend(), QStringLiteral("demo"))));
-    // An import under review: two staged lines and one inconsistency.
+    // On a shared server the test works as a clerk, who works for the companies of the
+    // user who built the database.
+    if (database->isPostgres()) {
+        // The clerk has no rights on the earlier release's schemas: its login, as the
+        // server names it.
+        const QString clerk = rows(database->database(), QStringLiteral("SELECT "
+                                                                        "upper(session_user)"))
+                                  .first();
+        database->executeAsOwner(
+            QStringLiteral("INSERT INTO KORVA.USUARIO (USUARIO, NOME, NO_INSERT, NO_UPDATE, "
+                           "NO_DELETE) SELECT ?, NOME, NO_INSERT, NO_UPDATE, NO_DELETE FROM "
+                           "KORVA.USUARIO WHERE USUARIO = KORVA.SESSION_USER()"),
+            {clerk});
+        database->executeAsOwner(
+            QStringLiteral("INSERT INTO KORVA.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) SELECT ?, "
+                           "CODIGO_EMPRESA FROM KORVA.USUARIO_EMPRESA WHERE USUARIO = "
+                           "KORVA.SESSION_USER()"),
+            {clerk});
+    }
+    // An import under review: two staged lines.
     for (const char* document : {"1", "2"})
         database->executeAsOwner(
             QStringLiteral("INSERT INTO KORVA_FIN.TEMP_EXTRATO_BANCARIO (BANCO, "

@@ -97,10 +97,9 @@ QVariant TestImportPosting::scalar(const QString& sql) {
     return q.IsEmpty() ? QVariant() : q.Fields(0).Value();
 }
 
-// Runs as the database's owner, outside the module's data layer (DDL of a backend, which
-// a clerk may not run).
+// Runs on the test's own connection, outside the module's data layer.
 void TestImportPosting::serverExec(const QString& sql) {
-    server_->executeAsOwner(sql);
+    server_->execute(sql);
 }
 
 // Three days make three open automatic statements, each with its own copy of the file;
@@ -242,18 +241,22 @@ void TestImportPosting::failedPostingLeavesNothing() {
     const bool postgres = server_->isPostgres();
     const QDate third = kDay1.addDays(2);
     if (failure == u"trigger" && postgres) {
-        serverExec("CREATE FUNCTION KORVA_FIN.RECUSA_EXTRATO() RETURNS TRIGGER LANGUAGE plpgsql"
-                   " AS $$ BEGIN IF NEW.DATA_MOVIMENTO = DATE '2026-12-12' THEN"
-                   " RAISE EXCEPTION 'extrato recusado'; END IF; RETURN NEW; END $$");
-        serverExec("CREATE TRIGGER RECUSA_EXTRATO BEFORE INSERT ON KORVA_FIN.EXTRATO_BANCARIO"
-                   " FOR EACH ROW EXECUTE FUNCTION KORVA_FIN.RECUSA_EXTRATO()");
+        server_->executeAsOwner(
+            "CREATE FUNCTION KORVA_FIN.RECUSA_EXTRATO() RETURNS TRIGGER LANGUAGE plpgsql"
+            " AS $$ BEGIN IF NEW.DATA_MOVIMENTO = DATE '2026-12-12' THEN"
+            " RAISE EXCEPTION 'extrato recusado'; END IF; RETURN NEW; END $$");
+        server_->executeAsOwner(
+            "CREATE TRIGGER RECUSA_EXTRATO BEFORE INSERT ON KORVA_FIN.EXTRATO_BANCARIO"
+            " FOR EACH ROW EXECUTE FUNCTION KORVA_FIN.RECUSA_EXTRATO()");
     } else if (failure == u"trigger") {
-        serverExec("CREATE TRIGGER KORVA_FIN.RECUSA_EXTRATO BEFORE INSERT ON EXTRATO_BANCARIO"
-                   " WHEN NEW.DATA_MOVIMENTO = '2026-12-12'"
-                   " BEGIN SELECT RAISE(ABORT, 'extrato recusado'); END");
+        server_->executeAsOwner(
+            "CREATE TRIGGER KORVA_FIN.RECUSA_EXTRATO BEFORE INSERT ON EXTRATO_BANCARIO"
+            " WHEN NEW.DATA_MOVIMENTO = '2026-12-12'"
+            " BEGIN SELECT RAISE(ABORT, 'extrato recusado'); END");
     } else if (failure == u"sequence") {
-        serverExec(postgres ? "DROP SEQUENCE KORVA_FIN.SQ_EXTRATO_BANCARIO"
-                            : "DELETE FROM KORVA_FIN.SEQUENCIA WHERE NOME = 'SQ_EXTRATO_BANCARIO'");
+        server_->executeAsOwner(
+            postgres ? "DROP SEQUENCE KORVA_FIN.SQ_EXTRATO_BANCARIO"
+                     : "DELETE FROM KORVA_FIN.SEQUENCIA WHERE NOME = 'SQ_EXTRATO_BANCARIO'");
     } else {
         QVERIFY(QFile::remove(file_));
     }
@@ -276,8 +279,8 @@ void TestImportPosting::failedPostingLeavesNothing() {
 
     if (failure != u"trigger")
         return;
-    serverExec(postgres ? "DROP TRIGGER RECUSA_EXTRATO ON KORVA_FIN.EXTRATO_BANCARIO"
-                        : "DROP TRIGGER KORVA_FIN.RECUSA_EXTRATO");
+    server_->executeAsOwner(postgres ? "DROP TRIGGER RECUSA_EXTRATO ON KORVA_FIN.EXTRATO_BANCARIO"
+                                     : "DROP TRIGGER KORVA_FIN.RECUSA_EXTRATO");
     QCOMPARE(posting().Grava().kind, ImportPosting::Outcome::Posted);
     QCOMPARE(count("KORVA_FIN.EXTRATO_BANCARIO"), statements + 3);
     QCOMPARE(count("KORVA_FIN.EXTRATO_BANCARIO_ITEM"), items + 3);
@@ -292,15 +295,18 @@ void TestImportPosting::reconciledStatementCreatedMeanwhile() {
                               " SEQUENCIAL_CONTA_CORRENTE, DATA_MOVIMENTO, SITUACAO, ORIGEM)"
                               " VALUES (900, 1, '2026-12-11', 'C', 'M')";
     if (server_->isPostgres()) {
-        serverExec("CREATE FUNCTION KORVA_FIN.OUTRA_SESSAO() RETURNS TRIGGER LANGUAGE plpgsql"
-                   " AS $$ BEGIN IF NEW.DATA_MOVIMENTO = DATE '2026-12-10' THEN " +
-                   meanwhile.arg("KORVA_FIN.") + "; END IF; RETURN NEW; END $$");
-        serverExec("CREATE TRIGGER OUTRA_SESSAO AFTER INSERT ON KORVA_FIN.EXTRATO_BANCARIO"
-                   " FOR EACH ROW EXECUTE FUNCTION KORVA_FIN.OUTRA_SESSAO()");
+        server_->executeAsOwner(
+            "CREATE FUNCTION KORVA_FIN.OUTRA_SESSAO() RETURNS TRIGGER LANGUAGE plpgsql"
+            " AS $$ BEGIN IF NEW.DATA_MOVIMENTO = DATE '2026-12-10' THEN " +
+            meanwhile.arg("KORVA_FIN.") + "; END IF; RETURN NEW; END $$");
+        server_->executeAsOwner(
+            "CREATE TRIGGER OUTRA_SESSAO AFTER INSERT ON KORVA_FIN.EXTRATO_BANCARIO"
+            " FOR EACH ROW EXECUTE FUNCTION KORVA_FIN.OUTRA_SESSAO()");
     } else {
-        serverExec("CREATE TRIGGER KORVA_FIN.OUTRA_SESSAO AFTER INSERT ON EXTRATO_BANCARIO"
-                   " WHEN NEW.DATA_MOVIMENTO = '2026-12-10' BEGIN " +
-                   meanwhile.arg(QString()) + "; END");
+        server_->executeAsOwner(
+            "CREATE TRIGGER KORVA_FIN.OUTRA_SESSAO AFTER INSERT ON EXTRATO_BANCARIO"
+            " WHEN NEW.DATA_MOVIMENTO = '2026-12-10' BEGIN " +
+            meanwhile.arg(QString()) + "; END");
     }
     stage({line(kDay1, "PAGTO FORNECEDOR", "D", 10, "1"),
            line(kDay1.addDays(1), "PAGTO FORNECEDOR", "D", 20, "2")});
