@@ -292,16 +292,17 @@ private slots:
     }
 
     void correctedHistoryValidatesAgain_data() {
-        QTest::addColumn<bool>("saiDaLinha"); // saved by leaving the line, else "Alterar"
-        QTest::newRow("Alterar") << false;
-        QTest::newRow("leaving the edited line") << true;
+        QTest::addColumn<QString>("como"); // how the typed history is saved
+        QTest::newRow("Alterar") << "Alterar";
+        QTest::newRow("leaving the edited line") << "sai da linha";
+        QTest::newRow("Enter") << "Enter";
     }
 
     // A corrected history reaches every equal staging line and is committed; the file is
     // validated again with it, and with no inconsistency left the screen is ready, back
     // on the first day. Posting then closes the import dialog and the screen.
     void correctedHistoryValidatesAgain() {
-        QFETCH(bool, saiDaLinha);
+        QFETCH(QString, como);
         ScriptedDialogs dialogs;
         stage({line(kDay1, "PAGTO FORNECEDOR", "D", 5, "1"),
                line(kDay2, "ESTORNO SEM CADASTRO", "D", 10, "2"),
@@ -315,8 +316,14 @@ private slots:
             QCOMPARE(tela->TabControl_Data->tabTextColor(1), QColor(Qt::red));
             QVERIFY(tela->TabControl_Data->tabTextColor(0) != QColor(Qt::red));
             QCOMPARE(linhas(true), (QStringList{"2", "2"}));
-            digitaHistorico("2", "Pagto Fornecedor");
-            if (saiDaLinha) {
+            // typed in lower case: the line receives it upper-cased, as files are staged
+            digitaHistorico("2", "pagto fornecedor");
+            QCOMPARE(ModalDriver::cellEditor(tela->View_Inconsistencia)->text(),
+                     "PAGTO FORNECEDOR");
+            if (como == "Enter") {
+                QTest::keyClick(ModalDriver::cellEditor(tela->View_Inconsistencia), Qt::Key_Return);
+                QTRY_VERIFY(tela->B_Grava->isEnabled());
+            } else if (como == "sai da linha") {
                 DataSetModel* modelo = tela->DS_MovimentoExtrato;
                 for (int row = 0; row < modelo->rowCount(); ++row)
                     if (modelo->index(row, 1).data().toString() == u"3")
@@ -329,7 +336,7 @@ private slots:
             QCOMPARE(tela->TabControl_Data->currentIndex(), 0);
             QCOMPARE(linhas(), QStringList{"1"});
             QCOMPARE(consulta("SELECT COUNT(*) FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO"
-                              " WHERE NUMERO_DOCUMENTO = '2' AND HISTORICO = 'Pagto Fornecedor'")
+                              " WHERE NUMERO_DOCUMENTO = '2' AND HISTORICO = 'PAGTO FORNECEDOR'")
                          .toInt(),
                      2);
             QVERIFY(!Data_Base().InTransaction());
@@ -344,6 +351,48 @@ private slots:
                           " WHERE SEQUENCIAL_CONTA_CORRENTE = 1 AND DATA_MOVIMENTO >= '2026-12-10'")
                      .toInt(),
                  2);
+    }
+
+    // F3 (or the button under "Alterar") goes from red line to red line: down the day,
+    // on to the next day with red lines (days without are passed over), and back to the
+    // first after the last. Enter in a corrected history validates at once: the day's mark
+    // and count follow.
+    void nextInconsistencyAcrossDays() {
+        ScriptedDialogs dialogs;
+        std::vector<StagingLine> lines;
+        for (int i = 0; i < 40; ++i)
+            lines.push_back(line(kDay1, "PAGTO FORNECEDOR", "D", 1 + i, QString::number(100 + i)));
+        lines.push_back(line(kDay1, "ESTORNO SEM CADASTRO", "D", 1, "A"));
+        lines.push_back(line(kDay1, "ESTORNO SEM CADASTRO", "D", 2, "B"));
+        lines.push_back(line(kDay2, "PAGTO FORNECEDOR", "D", 3, "C"));
+        lines.push_back(line(kDay3, "OUTRO SEM CADASTRO", "D", 4, "D"));
+        stage(lines);
+        const auto documentoAtual = [&] {
+            const QModelIndex atual = tela->View_Inconsistencia->currentIndex();
+            return tela->DS_MovimentoExtrato->index(atual.row(), 1).data().toString();
+        };
+        revisa([&] {
+            QCOMPARE(abas(), (QStringList{"10/12/2026 (2)", "11/12/2026", "14/12/2026 (1)"}));
+            tela->View_Inconsistencia->setFocus();
+            QStringList visitas;
+            for (int i = 0; i < 4; ++i) {
+                QTest::keyClick(tela->View_Inconsistencia, Qt::Key_F3);
+                visitas << documentoAtual();
+                QVERIFY(tela->View_Inconsistencia->viewport()->rect().intersects(
+                    tela->View_Inconsistencia->visualRect(
+                        tela->View_Inconsistencia->currentIndex())));
+            }
+            QCOMPARE(visitas, (QStringList{"A", "B", "D", "A"}));
+            QVERIFY(ModalDriver::click(tela, "btnProximaInconsistencia"));
+            QCOMPARE(documentoAtual(), "B");
+
+            QTest::keyClick(tela->View_Inconsistencia, Qt::Key_F3);
+            QCOMPARE(tela->TabControl_Data->currentIndex(), 2);
+            digitaHistorico("D", "pagto fornecedor");
+            QTest::keyClick(ModalDriver::cellEditor(tela->View_Inconsistencia), Qt::Key_Enter);
+            QTRY_COMPARE(abas(), (QStringList{"10/12/2026 (2)", "11/12/2026", "14/12/2026"}));
+            verificaInconsistente();
+        });
     }
 
     // A reconciled day among the staged days cancels the validation that follows a

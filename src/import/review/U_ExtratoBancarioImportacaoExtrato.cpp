@@ -5,9 +5,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QShowEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QToolButton>
@@ -103,6 +106,27 @@ public:
             opcao.state &= ~QStyle::State_Selected;
         QStyledItemDelegate::paint(painter, opcao, index);
     }
+
+    // The history is matched and staged upper-cased, as the readers stage it: the editor
+    // shows the text upper-cased as it is typed, and the line receives it so.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* linha = qobject_cast<QLineEdit*>(editor))
+            QObject::connect(linha, &QLineEdit::textEdited, linha, [linha](const QString& texto) {
+                const int cursor = linha->cursorPosition();
+                linha->setText(texto.toUpper());
+                linha->setCursorPosition(cursor);
+            });
+        return editor;
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        if (auto* linha = qobject_cast<QLineEdit*>(editor))
+            model->setData(index, linha->text().toUpper(), Qt::EditRole);
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
 };
 
 } // namespace
@@ -116,6 +140,12 @@ void GradeInconsistencias::FinalizaEditor() {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+void GradeInconsistencias::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTableView::closeEditor(editor, hint);
+    if (hint == QAbstractItemDelegate::SubmitModelCache) // Enter, not Esc or a click away
+        emit historicoConfirmado();
 }
 
 // ----------------------------------------------------------------------------- screen
@@ -256,9 +286,28 @@ void TF_ExtratoBancarioImportacaoExtrato::buildCentre() {
     btnAlterar->setFixedSize(26, 26);
     btnAlterar->setFocusPolicy(Qt::NoFocus);
     botoes->addWidget(btnAlterar);
+    btnProximaInconsistencia = new QToolButton(Panel_Alterar);
+    btnProximaInconsistencia->setObjectName(QStringLiteral("btnProximaInconsistencia"));
+    btnProximaInconsistencia->setToolTip(QStringLiteral("Próxima inconsistência (F3)"));
+    btnProximaInconsistencia->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    btnProximaInconsistencia->setAutoRaise(true);
+    btnProximaInconsistencia->setFixedSize(26, 26);
+    btnProximaInconsistencia->setFocusPolicy(Qt::NoFocus);
+    botoes->addWidget(btnProximaInconsistencia);
     botoes->addStretch(1);
     guardedConnect(btnAlterar, &QToolButton::clicked, this,
                    &TF_ExtratoBancarioImportacaoExtrato::btnAlterarClick);
+    guardedConnect(btnProximaInconsistencia, &QToolButton::clicked, this,
+                   &TF_ExtratoBancarioImportacaoExtrato::ProximaInconsistencia);
+    // F3 wherever the focus is in the screen, the history editor included.
+    auto* proxima = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    proxima->setContext(Qt::WindowShortcut);
+    guardedConnect(proxima, &QShortcut::activated, this,
+                   &TF_ExtratoBancarioImportacaoExtrato::ProximaInconsistencia);
+    // Enter in the history saves it and validates the file again at once.
+    connect(
+        View_Inconsistencia, &GradeInconsistencias::historicoConfirmado, this,
+        [this] { runGuarded([this] { GravaHistoricoPendente(); }); }, Qt::QueuedConnection);
     area->addWidget(Panel_Alterar);
 
     centre->addLayout(area, 1);
@@ -352,6 +401,7 @@ void TF_ExtratoBancarioImportacaoExtrato::HabilitaBotao() {
     B_Grava->setEnabled(!inconsistente);
     B_Inconsistencia->setEnabled(inconsistente);
     btnAlterar->setEnabled(inconsistente);
+    btnProximaInconsistencia->setEnabled(inconsistente);
     if (inconsistente) {
         Lbl_Inconsistencia->setText(kInconsistente);
         pintaTexto(Lbl_Inconsistencia, kVermelho);
@@ -430,14 +480,59 @@ void TF_ExtratoBancarioImportacaoExtrato::TabControl_DataChange() {
         return;
     // A history being edited is saved before the day changes, as when the line is left.
     View_Inconsistencia->FinalizaEditor();
-    if (Q_MovimentoExtrato.Active() &&
-        ((emEdicao(Q_MovimentoExtrato) && Q_MovimentoExtrato.Modified()) ||
-         Q_MovimentoExtrato.UpdatesPending())) {
-        GravaHistorico(emEdicao(Q_MovimentoExtrato));
-        RevalidaEAtualiza();
+    if (GravaHistoricoPendente())
+        return;
+    AbreMovimentoData(diaDaAba(TabControl_Data->currentIndex()));
+}
+
+bool TF_ExtratoBancarioImportacaoExtrato::GravaHistoricoPendente() {
+    if (!Q_MovimentoExtrato.Active() ||
+        !((emEdicao(Q_MovimentoExtrato) && Q_MovimentoExtrato.Modified()) ||
+          Q_MovimentoExtrato.UpdatesPending()))
+        return false;
+    GravaHistorico(emEdicao(Q_MovimentoExtrato));
+    RevalidaEAtualiza();
+    return true;
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::ProximaInconsistencia() {
+    View_Inconsistencia->FinalizaEditor();
+    if (GravaHistoricoPendente())
+        return; // the screen now stands on the first day still with red lines
+    const int abas = TabControl_Data->count();
+    if (abas == 0)
+        return;
+    const int inicio = TabControl_Data->currentIndex();
+    // This day after the current line, then each marked day in turn, then this day again
+    // from its top.
+    for (int passo = 0; passo <= abas; ++passo) {
+        const int aba = (inicio + passo) % abas;
+        if (passo > 0 && TabControl_Data->tabTextColor(aba) != kVermelho)
+            continue;
+        if (aba != TabControl_Data->currentIndex())
+            TabControl_Data->setCurrentIndex(aba); // opens the day
+        const int depoisDe = passo == 0 ? View_Inconsistencia->currentIndex().row() : -1;
+        const int linha = ProximaLinhaVermelha(depoisDe);
+        if (linha < 0)
+            continue;
+        const QModelIndex celula = DS_MovimentoExtrato->index(linha, 0);
+        View_Inconsistencia->setCurrentIndex(celula);
+        View_Inconsistencia->scrollTo(celula);
+        View_Inconsistencia->setFocus();
         return;
     }
-    AbreMovimentoData(diaDaAba(TabControl_Data->currentIndex()));
+}
+
+int TF_ExtratoBancarioImportacaoExtrato::ProximaLinhaVermelha(int linha) const {
+    const Field* marcador = Q_MovimentoExtrato.FindField(QStringLiteral("INCONSISTENCIA"));
+    if (!Q_MovimentoExtrato.Active() || !marcador)
+        return -1;
+    for (int row = linha + 1; row < Q_MovimentoExtrato.RecordCount(); ++row) {
+        const QString marca = Q_MovimentoExtrato.valueAt(row, marcador->Index()).toString();
+        if (marca == u"E" || marca == u"I")
+            return row;
+    }
+    return -1;
 }
 
 void TF_ExtratoBancarioImportacaoExtrato::AbreMovimentoData(const QDate& dia) {

@@ -27,6 +27,13 @@ public:
     using QTableView::QTableView;
     // Writes what the open editor holds into the line and closes it.
     void FinalizaEditor();
+
+signals:
+    // Enter in the history: what was typed is in the line, to be saved and validated.
+    void historicoConfirmado();
+
+protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 };
 
 class TF_ExtratoBancarioImportacaoExtrato : public TF_Single_Form5 {
@@ -52,6 +59,7 @@ public:
     DataSetModel* DS_MovimentoExtrato;
     QWidget* Panel_Alterar;
     QToolButton* btnAlterar;
+    QToolButton* btnProximaInconsistencia; // also F3
     // --- bottom
     QLabel* Lbl_Inconsistencia;
     QGroupBox* GroupBox_Totais;
@@ -80,6 +88,9 @@ public:
     void btnAlterarClick();
     void Q_MovimentoExtratoAfterPost();
     void RevalidaLinhasImportadas();
+    // The next red line after the current one, on this day or the next marked day (back
+    // to the first after the last).
+    void ProximaInconsistencia();
     void B_InconsistenciaClick();
     void B_GravaClick();
     void B_SairClick() override;
@@ -97,6 +108,11 @@ private:
     void GravaHistorico(bool postaLinha);
     // After a saved history: validated again and the screen refreshed.
     void RevalidaEAtualiza();
+    // A history typed but not yet saved is saved and the file validated again; false when
+    // there was nothing to save.
+    bool GravaHistoricoPendente();
+    // The first red line of the open day after `linha` (-1: none).
+    int ProximaLinhaVermelha(int linha) const;
     void MostraTotais();
     // Red captions with the number of inconsistent lines on the tabs of the days that
     // hold them; the index of the first such tab (0 when none).
