@@ -16,6 +16,10 @@ void DefineDataInconsistencias(Query& query);
 // history to every staging line equal to the edited one.
 void DefineMovimentoExtrato(Query& query, UpdateSql& update);
 
+// DATA and VERMELHAS: per staged day with marked lines ('E' or 'I' above), how many; one
+// statement for every day, so the day tabs are marked without reading each day's lines.
+void DefineLinhasMarcadasPorDia(Query& query);
+
 // TOTAL_DEBITO, TOTAL_CREDITO and QTDE_LANCAMENTO of every staging line; no row when
 // nothing is staged.
 void DefineTotal(Query& query);

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -424,20 +425,18 @@ void TF_ExtratoBancarioImportacaoExtrato::HabilitaBotao() {
 }
 
 int TF_ExtratoBancarioImportacaoExtrato::MarcaAbasInconsistentes() {
-    // Each day's lines read through the grid's own marking, so a tab counts exactly the
-    // lines the grid draws red on that day.
-    Query linhas(Q_MovimentoExtrato.DataBase());
-    UpdateSql semGravacao;
-    ReviewQueries::DefineMovimentoExtrato(linhas, semGravacao);
+    // One statement counts every day's marked lines, with the grid's own marking, so a tab
+    // counts exactly the lines the grid draws red on that day.
+    Query marcadas(Q_MovimentoExtrato.DataBase());
+    ReviewQueries::DefineLinhasMarcadasPorDia(marcadas);
+    marcadas.Open();
+    QHash<QDate, int> vermelhasDoDia;
+    for (marcadas.First(); !marcadas.Eof(); marcadas.Next())
+        vermelhasDoDia.insert(marcadas.FieldByName(QStringLiteral("DATA")).AsDate(),
+                              int(marcadas.FieldByName(QStringLiteral("VERMELHAS")).AsInteger()));
     int primeira = -1;
     for (int aba = 0; aba < TabControl_Data->count(); ++aba) {
-        linhas.Close();
-        linhas.ParamByName(QStringLiteral("DATA_MOVIMENTO")).SetAsDate(diaDaAba(aba));
-        linhas.Open();
-        int vermelhas = 0;
-        const Field& marcador = linhas.FieldByName(QStringLiteral("INCONSISTENCIA"));
-        for (linhas.First(); !linhas.Eof(); linhas.Next())
-            vermelhas += marcador.AsString() == u"E" || marcador.AsString() == u"I";
+        const int vermelhas = vermelhasDoDia.value(diaDaAba(aba));
         if (vermelhas == 0)
             continue;
         TabControl_Data->setTabText(aba, dataCurta(diaDaAba(aba)) +
