@@ -37,6 +37,7 @@ private slots:
     void init();
     void cleanup();
     void postsOneStatementPerDay();
+    void largeFileReachesEveryStatementWhole();
     void postingRefused_data();
     void postingRefused();
     void failedPostingLeavesNothing_data();
@@ -179,6 +180,36 @@ void TestImportPosting::postsOneStatementPerDay() {
     open("3001"); // credit history 106
     QCOMPARE(item.FieldByName("CODIGO_HISTORICO_BANCARIO").AsFloat(), 106.0);
     QCOMPARE(item.FieldByName("CODIGO_ESPECIE_MOVIMENTO").AsString(), QStringLiteral("INT"));
+}
+
+// A file of several megabytes holding every byte value (a quote, a backslash, NUL) is
+// stored whole and exact in each day's statement, however the server receives it (the
+// company database's driver takes it in pieces, and the later days copy the first's).
+void TestImportPosting::largeFileReachesEveryStatementWhole() {
+    QByteArray content;
+    content.reserve(9 * 1024 * 1024 + 123);
+    for (int i = 0; content.size() < 9 * 1024 * 1024 + 123; ++i)
+        content.append(char((i * 7 + i / 256) & 0xFF));
+    {
+        QFile file(file_);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(content), content.size());
+    }
+    stage({line(kDay1, "PAGTO FORNECEDOR", "D", 10, "1001"),
+           line(kDay1.addDays(1), "DEPOSITO EM DINHEIRO", "C", 300, "2001"),
+           line(kDay1.addDays(2), "JUROS", "C", 0.33, "3001")});
+    QCOMPARE(posting().Grava().kind, ImportPosting::Outcome::Posted);
+
+    Query statements(*db_);
+    statements.SQL().SetLines(
+        {"SELECT E.ARQUIVO_IMPORTADO FROM KORVA_FIN.EXTRATO_BANCARIO E",
+         " WHERE E.SEQUENCIAL_CONTA_CORRENTE = 1 AND E.DATA_MOVIMENTO >= :DIA"});
+    statements.AddField("ARQUIVO_IMPORTADO", FieldType::Blob);
+    statements.ParamByName("DIA").SetAsDate(kDay1);
+    statements.Open();
+    QCOMPARE(statements.RecordCount(), 3);
+    for (statements.First(); !statements.Eof(); statements.Next())
+        QVERIFY(statements.FieldByName("ARQUIVO_IMPORTADO").AsBlob() == content);
 }
 
 void TestImportPosting::postingRefused_data() {

@@ -11,6 +11,7 @@
 #include "platform/data/Query.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -153,6 +154,7 @@ ImportPosting::Outcome ImportPosting::Grava() {
     DataConciliada.clear();
     posted_.clear();
     fileContent_.reset(); // the file as it is now, read once for every statement
+    fileHolder_ = 0;
     try {
         database.StartWritingTransaction();
         // Two workstations posting for one account: the second waits here until the
@@ -285,12 +287,40 @@ void ImportPosting::InsereExtrato() {
     insert.ParamByName("DATA_MOVIMENTO").SetAsDate(Data_Movimento);
     insert.ExecSQL();
 
+    GravaArquivo();
+}
+
+void ImportPosting::GravaArquivo() {
+    Database& database = session_.DataBase();
     Query file(database);
-    file.SQL().SetLines({"UPDATE KORVA_FIN.EXTRATO_BANCARIO SET ARQUIVO_IMPORTADO = :ARQUIVO",
-                         " WHERE ID_EXTRATO_BANCARIO = :ID_EXTRATO_BANCARIO"});
-    file.ParamByName("ARQUIVO").SetAsBlob(ArquivoImportado());
-    file.ParamByName("ID_EXTRATO_BANCARIO").SetAsFloat(Id_Extrato_Bancario);
-    file.ExecSQL();
+    if (fileHolder_ != 0) {
+        // Every statement of the posting keeps its copy of the same file: copied on the
+        // server from the first, not sent again.
+        file.SQL().SetLines({"UPDATE KORVA_FIN.EXTRATO_BANCARIO SET ARQUIVO_IMPORTADO =",
+                             "       (SELECT F.ARQUIVO_IMPORTADO FROM KORVA_FIN.EXTRATO_BANCARIO F",
+                             "         WHERE F.ID_EXTRATO_BANCARIO = :ORIGEM)",
+                             " WHERE ID_EXTRATO_BANCARIO = :ID_EXTRATO_BANCARIO"});
+        file.ParamByName("ORIGEM").SetAsFloat(fileHolder_);
+        file.ParamByName("ID_EXTRATO_BANCARIO").SetAsFloat(Id_Extrato_Bancario);
+        file.ExecSQL();
+        return;
+    }
+    const QByteArray& content = ArquivoImportado();
+    const qsizetype piece = database.dialect().binaryPieceSize();
+    const qsizetype step = piece > 0 ? piece : std::max<qsizetype>(content.size(), 1);
+    for (qsizetype from = 0; from == 0 || from < content.size(); from += step) {
+        file.Close();
+        file.SQL().SetLines(
+            {from == 0 ? "UPDATE KORVA_FIN.EXTRATO_BANCARIO SET ARQUIVO_IMPORTADO = :PARTE"
+                       : "UPDATE KORVA_FIN.EXTRATO_BANCARIO"
+                         " SET ARQUIVO_IMPORTADO = ARQUIVO_IMPORTADO || :PARTE",
+             " WHERE ID_EXTRATO_BANCARIO = :ID_EXTRATO_BANCARIO"});
+        file.ParamByName("PARTE").SetAsBlob(step >= content.size() ? content
+                                                                   : content.mid(from, step));
+        file.ParamByName("ID_EXTRATO_BANCARIO").SetAsFloat(Id_Extrato_Bancario);
+        file.ExecSQL();
+    }
+    fileHolder_ = Id_Extrato_Bancario;
 }
 
 void ImportPosting::InsereItemExtrato(const Query& view) {

@@ -95,6 +95,9 @@ public:
     // none; a reconciled one adds the day to DataConciliada.
     void LocalizaExtrato(const QDate& dia);
     void InsereExtrato();
+    // The imported file into the new statement: sent once per posting (in pieces where the
+    // server's driver would hold many times its size), copied on the server afterwards.
+    void GravaArquivo();
     // One item for the current row of the staged-line view `view`, into
     // Id_Extrato_Bancario; the items are sent in batches, the last when the posting has
     // gone through every row.
@@ -110,6 +113,9 @@ private:
     QString bankLabel_;
     QString importedFile_;
     std::optional<QByteArray> fileContent_;
+    // The statement of this posting that already holds the file: the others copy it on
+    // the server instead of receiving it again.
+    double fileHolder_ = 0;
     std::unique_ptr<BatchInsert> insertItem_;
     std::vector<PostedStatement> posted_;
     std::vector<QDate> existingDays_;

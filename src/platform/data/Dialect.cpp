@@ -183,6 +183,7 @@ class PostgresDialect final : public Dialect {
 public:
     QString name() const override { return QStringLiteral("postgres"); }
     QString lockRowsClause() const override { return QStringLiteral(" FOR NO KEY UPDATE"); }
+    qsizetype binaryPieceSize() const override { return 4 * 1024 * 1024; }
     // lock_not_available: a lock wait ran past the session's lock_timeout.
     bool isBusy(const QSqlError& error) const override {
         return error.nativeErrorCode() == u"55P03";

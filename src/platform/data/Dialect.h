@@ -51,6 +51,11 @@ public:
     // inserted); nothing where the server takes one writer at a time anyway (SQLite).
     virtual QString lockRowsClause() const { return QString(); }
 
+    // The size of the pieces a large binary value is best written in, appended on the
+    // server (`column || :piece`); 0: whole, in one statement. The PostgreSQL driver
+    // sends a bound value as escaped text, ten times its size in the client's memory.
+    virtual qsizetype binaryPieceSize() const { return 0; }
+
     // True when `error` says that another session holds what the statement needed.
     virtual bool isBusy(const QSqlError& error) const { return false; }
     // True when `error` says that the transaction read an older state of the database than
