@@ -222,22 +222,9 @@ void ImportPosting::PostaLinhas() {
 }
 
 std::vector<QDate> ImportPosting::ExtratosExistentes() {
-    // The days are those of the lines the posting writes: every staged day, in one
-    // statement over the staging rather than a look-up per day.
-    Query existing(session_.DataBase());
-    existing.SQL().SetLines(
-        {"SELECT DISTINCT E.DATA_MOVIMENTO FROM KORVA_FIN.EXTRATO_BANCARIO E",
-         " WHERE E.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE",
-         "   AND E.DATA_MOVIMENTO IN (SELECT T.DATA_LANCAMENTO",
-         "                              FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO T)",
-         " ORDER BY E.DATA_MOVIMENTO"});
-    existing.AddField("DATA_MOVIMENTO", FieldType::Date);
-    existing.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(Sequencial_Conta_Corrente);
-    existing.Open();
-    std::vector<QDate> found;
-    for (existing.First(); !existing.Eof(); existing.Next())
-        found.push_back(existing.FieldByName("DATA_MOVIMENTO").AsDate());
-    return found;
+    // The days are those of the lines the posting writes: every staged day.
+    return session_.DiasComExtrato(qint64(Sequencial_Conta_Corrente),
+                                   ImportSession::SituacaoExtrato::Qualquer);
 }
 
 void ImportPosting::TravaConta() {

@@ -391,24 +391,32 @@ void ImportSession::ValidaLinhasImportadas(const StagingLayout& layout, qint64 s
     validated.finish();
 }
 
+std::vector<QDate> ImportSession::DiasComExtrato(qint64 account, SituacaoExtrato situacao) {
+    const char* condicao = situacao == SituacaoExtrato::Conciliado ? "   AND E.SITUACAO = 'C'"
+                           : situacao == SituacaoExtrato::NaoConciliado
+                               ? "   AND COALESCE(E.SITUACAO, 'A') <> 'C'"
+                               : "";
+    Query days(database_);
+    days.SQL().SetLines({"SELECT DISTINCT E.DATA_MOVIMENTO FROM KORVA_FIN.EXTRATO_BANCARIO E",
+                         " WHERE E.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE",
+                         QString::fromLatin1(condicao),
+                         "   AND E.DATA_MOVIMENTO IN (SELECT T.DATA_LANCAMENTO",
+                         "                              FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO T)",
+                         " ORDER BY E.DATA_MOVIMENTO"});
+    days.AddField("DATA_MOVIMENTO", FieldType::Date);
+    days.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(double(account));
+    days.Open();
+    std::vector<QDate> found;
+    for (days.First(); !days.Eof(); days.Next())
+        found.push_back(days.FieldByName("DATA_MOVIMENTO").AsDate());
+    return found;
+}
+
 void ImportSession::VerificaExtratosConciliados(qint64 account) {
-    Query reconciled(database_);
-    reconciled.SQL().SetLines(
-        {"SELECT E.DATA_MOVIMENTO FROM KORVA_FIN.EXTRATO_BANCARIO E",
-         " WHERE E.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE AND E.SITUACAO = 'C'",
-         "   AND E.DATA_MOVIMENTO IN (SELECT T.DATA_LANCAMENTO",
-         "                              FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO T)",
-         " ORDER BY E.DATA_MOVIMENTO"});
-    reconciled.AddField("DATA_MOVIMENTO", FieldType::Date);
-    reconciled.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(double(account));
-    reconciled.Open();
     Query& add = *addConciliatedDate_;
-    for (reconciled.First(); !reconciled.Eof(); reconciled.Next()) {
+    for (const QDate& day : DiasComExtrato(account, SituacaoExtrato::Conciliado)) {
         add.ParamByName("CHAVE").SetAsInteger(kConciliatedDates);
-        add.ParamByName("CARACTER")
-            .SetAsString(reconciled.FieldByName("DATA_MOVIMENTO")
-                             .AsDate()
-                             .toString(QStringLiteral("dd/MM/yyyy")));
+        add.ParamByName("CARACTER").SetAsString(day.toString(QStringLiteral("dd/MM/yyyy")));
         add.ExecSQL();
     }
 }
@@ -453,19 +461,7 @@ void ImportSession::VerificaExtratosExistentes(qint64 account) {
     // reconciled day is left to the conciliated-dates list, which says what to do with it
     // (its statement cannot be deleted). Each day's record takes the document and account
     // text of that day's last line as the validation passed it.
-    Query existing(database_);
-    existing.SQL().SetLines(
-        {"SELECT DISTINCT E.DATA_MOVIMENTO FROM KORVA_FIN.EXTRATO_BANCARIO E",
-         " WHERE E.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE",
-         "   AND COALESCE(E.SITUACAO, 'A') <> 'C'",
-         "   AND E.DATA_MOVIMENTO IN (SELECT T.DATA_LANCAMENTO",
-         "                              FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO T)",
-         " ORDER BY E.DATA_MOVIMENTO"});
-    existing.AddField("DATA_MOVIMENTO", FieldType::Date);
-    existing.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(double(account));
-    existing.Open();
-    for (existing.First(); !existing.Eof(); existing.Next()) {
-        const QDate day = existing.FieldByName("DATA_MOVIMENTO").AsDate();
+    for (const QDate& day : DiasComExtrato(account, SituacaoExtrato::NaoConciliado)) {
         const DayLine line = lastLineOfDay_.count(day) ? lastLineOfDay_.at(day) : DayLine();
         GravaInconsistencia(ExtratoExistenteNaData(),
                             QStringLiteral("Excluir o Extrato existente para a data ") +

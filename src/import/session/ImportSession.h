@@ -144,6 +144,11 @@ public:
     // VerificaExtratoConciliado for every staged day at once: adds to the
     // conciliated-dates list each staged day whose statement of `account` is reconciled.
     void VerificaExtratosConciliados(qint64 account);
+    // Which statements of the staged days DiasComExtrato looks for.
+    enum class SituacaoExtrato { Qualquer, Conciliado, NaoConciliado };
+    // The staged days, ascending, that already have a statement of `account` in that
+    // state: one statement over the staging, whatever the number of days.
+    std::vector<QDate> DiasComExtrato(qint64 account, SituacaoExtrato situacao);
     // UltimaDataImportada: the last staged day (invalid when nothing is staged).
     QDate UltimaDataImportada();
     // The existing-statement check, after the validation: one record for every staged day
