@@ -484,10 +484,14 @@ void TF_ExtratoBancarioImportacaoExtrato::TabControl_DataChange() {
     AbreMovimentoData(diaDaAba(TabControl_Data->currentIndex()));
 }
 
+bool TF_ExtratoBancarioImportacaoExtrato::HistoricoPendente() const {
+    return Q_MovimentoExtrato.Active() &&
+           ((emEdicao(Q_MovimentoExtrato) && Q_MovimentoExtrato.Modified()) ||
+            Q_MovimentoExtrato.UpdatesPending());
+}
+
 bool TF_ExtratoBancarioImportacaoExtrato::GravaHistoricoPendente() {
-    if (!Q_MovimentoExtrato.Active() ||
-        !((emEdicao(Q_MovimentoExtrato) && Q_MovimentoExtrato.Modified()) ||
-          Q_MovimentoExtrato.UpdatesPending()))
+    if (!HistoricoPendente())
         return false;
     GravaHistorico(emEdicao(Q_MovimentoExtrato));
     RevalidaEAtualiza();
@@ -640,11 +644,7 @@ void TF_ExtratoBancarioImportacaoExtrato::B_InconsistenciaClick() {
     // The line being edited is saved and the file validated again first, unless nothing
     // changed since the last validation: on a large file that takes seconds and would
     // give the same list.
-    const bool historicoAlterado =
-        Q_MovimentoExtrato.Active() &&
-        ((emEdicao(Q_MovimentoExtrato) && Q_MovimentoExtrato.Modified()) ||
-         Q_MovimentoExtrato.UpdatesPending());
-    if (historicoAlterado || !validacaoEmDia_) {
+    if (HistoricoPendente() || !validacaoEmDia_) {
         if (Q_MovimentoExtrato.Active() && !Q_MovimentoExtrato.IsEmpty() &&
             !emEdicao(Q_MovimentoExtrato))
             Q_MovimentoExtrato.Edit();

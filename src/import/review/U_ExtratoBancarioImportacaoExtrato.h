@@ -108,6 +108,8 @@ private:
     void GravaHistorico(bool postaLinha);
     // After a saved history: validated again and the screen refreshed.
     void RevalidaEAtualiza();
+    // A history typed (or a correction cached) that the staging does not hold yet.
+    bool HistoricoPendente() const;
     // A history typed but not yet saved is saved and the file validated again; false when
     // there was nothing to save.
     bool GravaHistoricoPendente();
