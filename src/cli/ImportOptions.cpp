@@ -13,7 +13,6 @@
 #include "platform/data/Query.h"
 
 #include <QCommandLineParser>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 
 ImportOptions readImportOptions(QCommandLineParser& parser, const QStringList& arguments,
@@ -26,24 +25,13 @@ ImportOptions readImportOptions(QCommandLineParser& parser, const QStringList& a
                                      QStringLiteral("key"));
     const BankFileOptions file({"Bank code as the statement screen shows it.",
                                 "First day of the period.", "Last day of the period."});
-    const QCommandLineOption user(
-        QStringLiteral("user"),
-        QStringLiteral("Database user of the session (PostgreSQL login, or the user an "
-                       "embedded database records)."),
-        QStringLiteral("name"));
+    const UserOption user;
     BankFileOptions::parse(parser, arguments, description,
                            {database.sqlite, database.pg, account, file.layout, file.bank,
-                            file.from, file.to, file.format, user});
+                            file.from, file.to, file.format, user.option});
 
     ImportOptions options;
-    if (parser.isSet(user)) {
-        // A user name goes into the connection's parameters: letters, digits and a few
-        // marks only, so it cannot bring a parameter of its own along.
-        static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.@-]*$"));
-        options.user = parser.value(user);
-        if (!plainName.match(options.user).hasMatch())
-            throw UsageError(QStringLiteral("--user must be a plain user name"));
-    }
+    options.user = user.read(parser);
     options.database = database.read(parser, DatabaseOptions::SqliteFile::Existing, options.user);
     bool ok = false;
     options.account = parser.value(account).toLongLong(&ok);
@@ -57,9 +45,9 @@ ImportOptions readImportOptions(QCommandLineParser& parser, const QStringList& a
     return options;
 }
 
-ImportConnection::ImportConnection(const ImportOptions& options)
+ImportConnection::ImportConnection(const ConnectionSettings& settings)
     : name_(QStringLiteral("extrato-import")), nameUtf8_(name_.toUtf8()) {
-    QSqlDatabase db = HostDatabase::open(options.database, name_);
+    QSqlDatabase db = HostDatabase::open(settings, name_);
     HostDatabase::requireCurrentSchema(db);
     const ExtratoSessionHandle handle{nameUtf8_.constData()};
     database_ = std::make_unique<Database>();
@@ -160,7 +148,7 @@ int runImportSubcommand(const char* name, const char* usage, const char* descrip
         return readImportOptions(parser, given, description);
     };
     return runSubcommand(name, usage, arguments, parse, [&run](const ImportOptions& options) {
-        ImportConnection connection(options);
+        ImportConnection connection(options.database);
         ImportSession session(connection.database());
         // Whatever the size of the file, the tool holds a batch of staged lines at a time.
         session.SetStreamedView(true);

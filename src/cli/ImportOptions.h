@@ -32,11 +32,11 @@ struct ImportOptions {
 ImportOptions readImportOptions(QCommandLineParser& parser, const QStringList& arguments,
                                 const char* description);
 
-// The database of the options, opened for one command and closed with it, with the
-// module's data layer on its session.
+// The database of a command, opened for it and closed with it, with the module's data
+// layer on its session.
 class ImportConnection {
 public:
-    explicit ImportConnection(const ImportOptions& options);
+    explicit ImportConnection(const ConnectionSettings& settings);
     ~ImportConnection();
     ImportConnection(const ImportConnection&) = delete;
     ImportConnection& operator=(const ImportConnection&) = delete;

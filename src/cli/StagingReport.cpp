@@ -2,6 +2,7 @@
 
 #include "JsonWriter.h"
 #include "TextTable.h"
+#include "import/session/CorrespondenceRegister.h"
 #include "import/session/ImportSession.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
@@ -12,6 +13,14 @@ namespace {
 
 QString money(double value) {
     return QString::number(value, 'f', 2);
+}
+
+double cents(double value) {
+    return std::round(value * 100) / 100;
+}
+
+std::vector<HistoricoSemCorrespondencia> withoutCorrespondence(ImportSession& session) {
+    return CorrespondenceRegister(session.DataBase()).HistoricosSemCorrespondencia();
 }
 
 } // namespace
@@ -74,6 +83,20 @@ void StagingJson::finish() {
         json_.endObject();
     }
     json_.endArray();
+    // What the clerk registers once, so that the next file needs nothing.
+    json_.key("historicos_sem_correspondencia");
+    json_.beginArray();
+    for (const HistoricoSemCorrespondencia& historico : withoutCorrespondence(session_)) {
+        json_.beginObject();
+        json_.field("banco", historico.banco);
+        json_.field("historico", historico.historico);
+        json_.field("linhas_credito", historico.linhasCredito);
+        json_.field("valor_credito", cents(historico.valorCredito));
+        json_.field("linhas_debito", historico.linhasDebito);
+        json_.field("valor_debito", cents(historico.valorDebito));
+        json_.endObject();
+    }
+    json_.endArray();
     json_.endObject();
     json_.flush();
     std::fputc('\n', out_);
@@ -125,6 +148,18 @@ void writeStagingTable(ImportSession& session, FILE* out) {
                      found.FieldByName("TIPO").AsString().toUtf8().constData(),
                      found.FieldByName("ERRO").AsString().toUtf8().constData(),
                      found.FieldByName("SOLUCAO").AsString().toUtf8().constData());
+    const std::vector<HistoricoSemCorrespondencia> missing = withoutCorrespondence(session);
+    std::fprintf(out, "\nHistóricos sem correspondência: %d\n", int(missing.size()));
+    if (missing.empty())
+        return;
+    TextTable histories(
+        {"Banco", "Histórico", "Créditos", "Valor crédito", "Débitos", "Valor débito"},
+        {true, false, true, true, true, true});
+    for (const HistoricoSemCorrespondencia& historico : missing)
+        histories.add({QString::number(historico.banco), historico.historico,
+                       QString::number(historico.linhasCredito), money(historico.valorCredito),
+                       QString::number(historico.linhasDebito), money(historico.valorDebito)});
+    histories.print(out);
 }
 
 void writeStaging(ImportSession& session, bool table, FILE* out) {

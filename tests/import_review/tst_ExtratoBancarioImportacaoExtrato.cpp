@@ -129,6 +129,21 @@ class TestExtratoBancarioImportacaoExtrato : public QObject {
         QTest::keyClicks(editor, texto);
     }
 
+    // Clicks the line of `documento` in the grid, as a user picks it.
+    void clicaLinha(const QString& documento) {
+        DataSetModel* modelo = tela->DS_MovimentoExtrato;
+        for (int row = 0; row < modelo->rowCount(); ++row)
+            if (modelo->index(row, 1).data().toString() == documento) {
+                GradeInconsistencias* grade = tela->View_Inconsistencia;
+                QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                                  grade->visualRect(modelo->index(row, 1)).center());
+                QCOMPARE(tela->Q_MovimentoExtrato.FieldByName("NUMERO_DOCUMENTO").AsString(),
+                         documento);
+                return;
+            }
+        QFAIL(qPrintable("no line " + documento));
+    }
+
     void verificaPronta() {
         QCOMPARE(tela->Lbl_Inconsistencia->text(),
                  QStringLiteral("Extrato Importado com Sucesso!"));
@@ -393,6 +408,106 @@ private slots:
             QTRY_COMPARE(abas(), (QStringList{"10/12/2026 (2)", "11/12/2026", "14/12/2026"}));
             verificaInconsistente();
         });
+    }
+
+    void registersACorrespondence_data() {
+        QTest::addColumn<bool>("podeIncluir"); // the user's insert right
+        QTest::newRow("with the insert right") << true;
+        QTest::newRow("without the insert right") << false;
+    }
+
+    // An unknown history is registered once, from the review: on a line without a
+    // correspondence, the dialog is filled by key (the text shortened to the beginning the
+    // lines of two days share, the history for debits) and saved; those lines turn black at
+    // once, the tabs' marks and counts follow, and the row is committed. Without the insert
+    // right the action stays off.
+    void registersACorrespondence() {
+        QFETCH(bool, podeIncluir);
+        ScriptedDialogs dialogs;
+        if (!podeIncluir)
+            server->restrictSessionUser(true, false, false);
+        stage({line(kDay1, "PAGTO FORNECEDOR", "D", 5, "1"),
+               line(kDay1, "DOC ENVIADO 0001", "D", 10, "2"),
+               line(kDay2, "DOC ENVIADO 0002", "D", 20, "3"),
+               line(kDay2, "ESTORNO SEM CADASTRO", "D", 30, "4")});
+        revisa([&] {
+            QCOMPARE(abas(), (QStringList{"10/12/2026 (1)", "11/12/2026 (2)"}));
+            QCOMPARE(tela->TabControl_Data->currentIndex(), 0);
+            clicaLinha("1"); // its history has a correspondence
+            QVERIFY(!tela->btnCadastrarCorrespondencia->isEnabled());
+            QVERIFY(!tela->CadastrarCorrespondencia1->isEnabled());
+            clicaLinha("2");
+            QCOMPARE(tela->btnCadastrarCorrespondencia->isEnabled(), podeIncluir);
+            QCOMPARE(tela->CadastrarCorrespondencia1->isEnabled(), podeIncluir);
+            if (!podeIncluir)
+                return;
+
+            QString descricaoDebito;
+            const ModalDriver::Scheduled cadastro = ModalDriver::whenModal([&](QWidget* dialogo) {
+                QCOMPARE(dialogo->windowTitle(), QStringLiteral("Cadastrar Correspondência"));
+                QCOMPARE(ModalDriver::find<QLabel>(dialogo, "Lbl_Banco")->text(), "237");
+                auto* historico = ModalDriver::find<QLineEdit>(dialogo, "edtHistorico");
+                QCOMPARE(historico->text(), QStringLiteral("DOC ENVIADO 0001"));
+                QVERIFY(ModalDriver::typeText(dialogo, "edtHistorico", "doc enviado"));
+                QCOMPARE(historico->text(), QStringLiteral("DOC ENVIADO"));
+                QVERIFY(ModalDriver::click(dialogo, "rdgFormaBusca_1"));
+                QVERIFY(ModalDriver::typeText(dialogo, "edtHistoricoDebito", "101"));
+                descricaoDebito = ModalDriver::find<QLabel>(dialogo, "Lbl_HistoricoDebito")->text();
+                QVERIFY(ModalDriver::click(dialogo, "B_Grava"));
+                QVERIFY(!dialogo->isVisible());
+            });
+            QVERIFY(ModalDriver::click(tela, "btnCadastrarCorrespondencia"));
+            QVERIFY(cadastro.ran());
+            QCOMPARE(descricaoDebito, QStringLiteral("PAGAMENTO A FORNECEDOR (PAY - Débito)"));
+
+            verificaInconsistente();
+            QCOMPARE(abas(), (QStringList{"10/12/2026", "11/12/2026 (1)"}));
+            QVERIFY(tela->TabControl_Data->tabTextColor(0) != QColor(Qt::red));
+            QCOMPARE(tela->TabControl_Data->currentIndex(), 1);
+            QCOMPARE(linhas(true), QStringList{"4"});
+            clicaLinha("3");
+            QVERIFY(!tela->btnCadastrarCorrespondencia->isEnabled());
+            clicaLinha("4");
+            QVERIFY(tela->btnCadastrarCorrespondencia->isEnabled());
+            QVERIFY(!Data_Base().InTransaction());
+            QCOMPARE(consulta("SELECT COUNT(*) FROM KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO"
+                              " WHERE CODIGO_BANCO = 237 AND HISTORICO_CORRESPONDENTE = "
+                              "'DOC ENVIADO' AND FORMA_BUSCA_HIST_BANCARIO = 1"
+                              " AND CODIGO_HISTORICO_BANCARIO IS NULL"
+                              " AND CODIGO_HISTORICO_BANCARIO_DEB = 101 AND ATUALIZA_EXTRATO = 1")
+                         .toInt(),
+                     1);
+        });
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // A refused correspondence is explained and the dialog stays open with what was typed;
+    // nothing is written.
+    void refusedCorrespondenceKeepsTheDialog() {
+        ScriptedDialogs dialogs;
+        stage({line(kDay1, "DOC ENVIADO 0001", "D", 10, "2")});
+        dialogs.expect(Dialog::Kind::Warning);
+        revisa([&] {
+            clicaLinha("2");
+            const ModalDriver::Scheduled cadastro = ModalDriver::whenModal([&](QWidget* dialogo) {
+                QVERIFY(ModalDriver::typeText(dialogo, "edtHistoricoCredito", "101"));
+                QVERIFY(ModalDriver::click(dialogo, "B_Grava"));
+                QVERIFY(dialogo->isVisible());
+                QCOMPARE(ModalDriver::find<QLineEdit>(dialogo, "edtHistoricoCredito")->text(),
+                         "101");
+                ModalDriver::pressKey(dialogo, Qt::Key_Escape);
+            });
+            QTest::keyClick(tela->View_Inconsistencia, Qt::Key_H, Qt::ControlModifier);
+            QVERIFY(cadastro.ran());
+            verificaInconsistente();
+        });
+        QCOMPARE(dialogs.messageTexts(),
+                 QStringList{"O Histórico Bancário 101 tem Espécie de Movimento de Débito e não "
+                             "pode ser o Histórico de Crédito! Por favor, verifique!"});
+        QCOMPARE(consulta("SELECT COUNT(*) FROM KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO"
+                          " WHERE HISTORICO_CORRESPONDENTE LIKE 'DOC%'")
+                     .toInt(),
+                 0);
     }
 
     // A reconciled day among the staged days cancels the validation that follows a

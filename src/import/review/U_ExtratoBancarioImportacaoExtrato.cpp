@@ -1,5 +1,6 @@
 #include "import/review/U_ExtratoBancarioImportacaoExtrato.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +21,8 @@
 #include "framework/DataLabel.h"
 #include "framework/DialogToolBar.h"
 #include "framework/GridColumns.h"
+#include "framework/UserRights.h"
+#include "import/review/CorrespondenceDialog.h"
 #include "import/review/ImportProgressDialog.h"
 #include "import/review/ImportReviewContext.h"
 #include "import/review/ReviewQueries.h"
@@ -33,6 +36,7 @@
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/Language.h"
 #include "platform/ui/LongWork.h"
+#include "platform/ui/UpperCaseEdit.h"
 #include "platform/ui/WaitCursor.h"
 
 TF_ExtratoBancarioImportacaoExtrato* F_ExtratoBancarioImportacaoExtrato = nullptr;
@@ -92,6 +96,17 @@ QIcon glifoAlterar() {
     return QIcon(pixmap);
 }
 
+// The plus of "Cadastrar Correspondência".
+QIcon glifoCadastrar() {
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QPen(QColor(0, 128, 0), 3));
+    p.drawLine(10, 4, 10, 16);
+    p.drawLine(4, 10, 16, 10);
+    return QIcon(pixmap);
+}
+
 // Without the focus the grid shows no selection: the current line is drawn as the others,
 // its history yellow and, with an inconsistency, all of it red. A transparent highlight
 // was not enough: the selected line kept the highlighted-text colour and lost both, so
@@ -114,11 +129,7 @@ public:
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* linha = qobject_cast<QLineEdit*>(editor))
-            QObject::connect(linha, &QLineEdit::textEdited, linha, [linha](const QString& texto) {
-                const int cursor = linha->cursorPosition();
-                linha->setText(texto.toUpper());
-                linha->setCursorPosition(cursor);
-            });
+            digitaEmMaiusculas(linha);
         return editor;
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model,
@@ -174,6 +185,7 @@ TF_ExtratoBancarioImportacaoExtrato::TF_ExtratoBancarioImportacaoExtrato(
     guardedConnect(B_Inconsistencia, &QToolButton::clicked, this,
                    &TF_ExtratoBancarioImportacaoExtrato::B_InconsistenciaClick);
 
+    semDireitoDeInclusao_ = UserRights::Le(context.session.DataBase()).NO_Insert;
     bindQueries(); // the grid's columns are the declared fields
     buildHeader();
     buildCentre();
@@ -295,7 +307,28 @@ void TF_ExtratoBancarioImportacaoExtrato::buildCentre() {
     btnProximaInconsistencia->setFixedSize(26, 26);
     btnProximaInconsistencia->setFocusPolicy(Qt::NoFocus);
     botoes->addWidget(btnProximaInconsistencia);
+    btnCadastrarCorrespondencia = new QToolButton(Panel_Alterar);
+    btnCadastrarCorrespondencia->setObjectName(QStringLiteral("btnCadastrarCorrespondencia"));
+    btnCadastrarCorrespondencia->setToolTip(QStringLiteral("Cadastrar Correspondência (Ctrl+H)"));
+    btnCadastrarCorrespondencia->setIcon(glifoCadastrar());
+    btnCadastrarCorrespondencia->setAutoRaise(true);
+    btnCadastrarCorrespondencia->setFixedSize(26, 26);
+    btnCadastrarCorrespondencia->setFocusPolicy(Qt::NoFocus);
+    btnCadastrarCorrespondencia->setEnabled(false);
+    botoes->addWidget(btnCadastrarCorrespondencia);
     botoes->addStretch(1);
+    CadastrarCorrespondencia1 = new QAction(QStringLiteral("Cadastrar Correspondência"), this);
+    CadastrarCorrespondencia1->setObjectName(QStringLiteral("CadastrarCorrespondencia1"));
+    CadastrarCorrespondencia1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    CadastrarCorrespondencia1->setShortcutContext(Qt::WindowShortcut);
+    CadastrarCorrespondencia1->setEnabled(false);
+    addAction(CadastrarCorrespondencia1);
+    View_Inconsistencia->setContextMenuPolicy(Qt::ActionsContextMenu);
+    View_Inconsistencia->addAction(CadastrarCorrespondencia1);
+    guardedConnect(btnCadastrarCorrespondencia, &QToolButton::clicked, this,
+                   &TF_ExtratoBancarioImportacaoExtrato::CadastraCorrespondencia);
+    guardedConnect(CadastrarCorrespondencia1, &QAction::triggered, this,
+                   &TF_ExtratoBancarioImportacaoExtrato::CadastraCorrespondencia);
     guardedConnect(btnAlterar, &QToolButton::clicked, this,
                    &TF_ExtratoBancarioImportacaoExtrato::btnAlterarClick);
     guardedConnect(btnProximaInconsistencia, &QToolButton::clicked, this,
@@ -353,6 +386,7 @@ void TF_ExtratoBancarioImportacaoExtrato::bindQueries() {
     Q_MovimentoExtrato.AfterOpen = [this](Query&) { Q_MovimentoExtratoAfterOpen(); };
     Q_MovimentoExtrato.AfterPost = [this](Query&) { Q_MovimentoExtratoAfterPost(); };
     Q_Total.AfterOpen = [this](Query&) { Q_TotalAfterOpen(); };
+    Q_MovimentoExtrato.AfterScroll = [this](Query&) { HabilitaCorrespondencia(); };
     for (const char* campo : {"NUMERO_DOCUMENTO", "DESC_TIPO", "VALOR"})
         Q_MovimentoExtrato.FieldByName(QString::fromLatin1(campo)).SetReadOnly(true);
 }
@@ -546,6 +580,16 @@ void TF_ExtratoBancarioImportacaoExtrato::AbreMovimentoData(const QDate& dia) {
 
 void TF_ExtratoBancarioImportacaoExtrato::Q_MovimentoExtratoAfterOpen() {
     Q_MovimentoExtrato.FieldByName(QStringLiteral("VALOR")).SetDisplayFormat(kFormatoValor);
+    HabilitaCorrespondencia();
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::HabilitaCorrespondencia() {
+    const bool semCorrespondencia =
+        Q_MovimentoExtrato.Active() && !Q_MovimentoExtrato.IsEmpty() &&
+        Q_MovimentoExtrato.FieldByName(QStringLiteral("SEM_CORRESPONDENCIA")).AsString() == u"S";
+    const bool habilita = semCorrespondencia && !semDireitoDeInclusao_;
+    btnCadastrarCorrespondencia->setEnabled(habilita);
+    CadastrarCorrespondencia1->setEnabled(habilita);
 }
 
 void TF_ExtratoBancarioImportacaoExtrato::Q_TotalAfterOpen() {
@@ -637,6 +681,20 @@ void TF_ExtratoBancarioImportacaoExtrato::RevalidaEAtualiza() {
 void TF_ExtratoBancarioImportacaoExtrato::RevalidaLinhasImportadas() {
     if (const auto recusa = posting_->RevalidaLinhasImportadas())
         Dialog::refuse(*recusa, Dialog::Kind::Warning);
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::CadastraCorrespondencia() {
+    View_Inconsistencia->FinalizaEditor();
+    // A history typed but not saved is saved first: it may need no correspondence.
+    if (GravaHistoricoPendente() || !CadastrarCorrespondencia1->isEnabled())
+        return;
+    const Query& linha = Q_MovimentoExtrato;
+    TF_CadastroCorrespondencia cadastro(
+        linha.DataBase(), qint64(linha.FieldByName(QStringLiteral("BANCO")).AsFloat()),
+        linha.FieldByName(QStringLiteral("HISTORICO")).AsString(), this);
+    if (cadastro.exec() != QDialog::Accepted)
+        return;
+    RevalidaEAtualiza();
 }
 
 void TF_ExtratoBancarioImportacaoExtrato::B_InconsistenciaClick() {

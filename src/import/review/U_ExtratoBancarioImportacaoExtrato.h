@@ -14,6 +14,7 @@
 
 class DataSetModel;
 class ImportPosting;
+class QAction;
 class QGroupBox;
 class QLabel;
 class QTabBar;
@@ -60,6 +61,10 @@ public:
     QWidget* Panel_Alterar;
     QToolButton* btnAlterar;
     QToolButton* btnProximaInconsistencia; // also F3
+    // "Cadastrar Correspondência" (also Ctrl+H and the grid's context menu): on a line
+    // whose history has no correspondence, for a user with the insert right.
+    QToolButton* btnCadastrarCorrespondencia;
+    QAction* CadastrarCorrespondencia1;
     // --- bottom
     QLabel* Lbl_Inconsistencia;
     QGroupBox* GroupBox_Totais;
@@ -91,6 +96,9 @@ public:
     // The next red line after the current one, on this day or the next marked day (back
     // to the first after the last).
     void ProximaInconsistencia();
+    // Registers a correspondence for the current line's history (TF_CadastroCorrespondencia)
+    // and validates the file again: every line it matches is clean at once.
+    void CadastraCorrespondencia();
     void B_InconsistenciaClick();
     void B_GravaClick();
     void B_SairClick() override;
@@ -116,6 +124,9 @@ private:
     // The first red line of the open day after `linha` (-1: none).
     int ProximaLinhaVermelha(int linha) const;
     void MostraTotais();
+    // "Cadastrar Correspondência" enabled on a line without a correspondence, with the
+    // insert right.
+    void HabilitaCorrespondencia();
     // Red captions with the number of inconsistent lines on the tabs of the days that
     // hold them; the index of the first such tab (0 when none).
     int MarcaAbasInconsistentes();
@@ -128,7 +139,8 @@ private:
     bool preenchendoAbas_ = false;
     bool gravandoHistorico_ = false;
     bool mostrada_ = false;
-    bool validacaoEmDia_ = false; // the inconsistency list reflects every saved history
+    bool validacaoEmDia_ = false;       // the inconsistency list reflects every saved history
+    bool semDireitoDeInclusao_ = false; // the user's NO_Insert
 };
 
 // The screen while it is shown.
