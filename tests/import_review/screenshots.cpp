@@ -1,11 +1,14 @@
-// The picture of the import review over a staged Bradesco file with lines whose history
-// is not registered on its second day, for the documentation:
+// The pictures of the import review over a staged Bradesco file with lines whose history
+// is not registered on its second day, and of "Cadastrar Correspondência" for one of
+// them, for the documentation:
 //   xvfb-run build/tests/import_review/import_review_screenshots docs/screenshots
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "ModalDriver.h"
 #include "ScreenFixture.h"
 #include "import/readers/StagingLine.h"
 #include "import/review/ImportReviewContext.h"
@@ -71,6 +74,21 @@ int main(int argc, char** argv) {
         QTimer::singleShot(1200, [&] {
             auto* tela = F_ExtratoBancarioImportacaoExtrato;
             tela->grab().save(folder.filePath("import-review.png"));
+            // "Cadastrar Correspondência" on the returned cheque, shortened to its beginning
+            tela->Q_MovimentoExtrato.Locate("NUMERO_DOCUMENTO", "000813");
+            tela->View_Inconsistencia->setCurrentIndex(
+                tela->DS_MovimentoExtrato->index(tela->Q_MovimentoExtrato.currentRow(), 0));
+            ModalDriver::whenModal([&](QWidget* dialogo) {
+                ModalDriver::typeText(dialogo, "edtHistorico", "ESTORNO");
+                ModalDriver::click(dialogo, "rdgFormaBusca_1");
+                ModalDriver::typeText(dialogo, "edtHistoricoCredito", "112");
+                ModalDriver::typeText(dialogo, "edtHistoricoDebito", "111");
+                QTimer::singleShot(400, dialogo, [dialogo, &folder] {
+                    dialogo->grab().save(folder.filePath("correspondence-dialog.png"));
+                    qobject_cast<QDialog*>(dialogo)->reject();
+                });
+            });
+            ModalDriver::click(tela, "btnCadastrarCorrespondencia");
             tela->reject();
         });
         TF_ExtratoBancarioImportacaoExtrato::Executa(context, nullptr);

@@ -93,8 +93,9 @@ void TF_CadastroCorrespondencia::buildForm(const QString& historico) {
     digitaEmMaiusculas(edtHistorico);
     form->addWidget(edtHistorico, linha++, 1, 1, 3);
 
+    rotulo(QStringLiteral("Busca"));
     rdgFormaBusca = new RadioGroup(
-        QStringLiteral("rdgFormaBusca"), QStringLiteral("Busca"),
+        QStringLiteral("rdgFormaBusca"), QString(),
         {QStringLiteral("Histórico exato"), QStringLiteral("Históricos que começam com o texto")},
         this);
     rdgFormaBusca->SetItemIndex(0);
