@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -18,6 +19,7 @@
 #include "ScreenFixture.h"
 #include "ScriptedDialogs.h"
 #include "StagingLines.h"
+#include "framework/C_PesquisaGlobal5.h"
 #include "import/readers/StagingLine.h"
 #include "import/review/ImportReviewContext.h"
 #include "import/review/U_ExtratoBancarioImportacaoExtrato.h"
@@ -508,6 +510,53 @@ private slots:
                           " WHERE HISTORICO_CORRESPONDENTE LIKE 'DOC%'")
                      .toInt(),
                  0);
+    }
+
+    // The dialog's search offers every bank history with its movement kind; the one chosen
+    // fills the side's code, its description and kind beside it.
+    void correspondenceSearchShowsTheKind() {
+        ScriptedDialogs dialogs;
+        TF_PesquisaGlobal5 pesquisa;
+        F_PesquisaGlobal5 = &pesquisa;
+        const auto volta = qScopeGuard([] { F_PesquisaGlobal5 = nullptr; });
+        stage({line(kDay1, "DOC RECEBIDO", "C", 10, "2")});
+        QStringList oferecidos;
+        QString codigo, descricao;
+        revisa([&] {
+            clicaLinha("2");
+            const ModalDriver::Scheduled cadastro = ModalDriver::whenModal([&](QWidget* dialogo) {
+                const ModalDriver::Scheduled busca = ModalDriver::whenModal([&](QWidget* janela) {
+                    auto* grade = ModalDriver::find<QTableView>(janela, "DBGrid1");
+                    QVERIFY(grade);
+                    const QAbstractItemModel* modelo = grade->model();
+                    QModelIndex escolhida;
+                    for (int row = 0; row < modelo->rowCount(); ++row) {
+                        oferecidos << modelo->index(row, 0).data().toString() + " " +
+                                          modelo->index(row, 3).data().toString();
+                        if (modelo->index(row, 0).data().toInt() == 103)
+                            escolhida = modelo->index(row, 1);
+                    }
+                    QVERIFY(escolhida.isValid());
+                    grade->scrollTo(escolhida);
+                    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                                      grade->visualRect(escolhida).center());
+                    QVERIFY(ModalDriver::click(janela, "B_OK"));
+                });
+                QVERIFY(ModalDriver::click(dialogo, "btnPesquisaCredito"));
+                QVERIFY(busca.ran());
+                codigo = ModalDriver::find<QLineEdit>(dialogo, "edtHistoricoCredito")->text();
+                descricao = ModalDriver::find<QLabel>(dialogo, "Lbl_HistoricoCredito")->text();
+                ModalDriver::pressKey(dialogo, Qt::Key_Escape);
+            });
+            QVERIFY(ModalDriver::click(tela, "btnCadastrarCorrespondencia"));
+            QVERIFY(cadastro.ran());
+        });
+        QCOMPARE(codigo, QStringLiteral("103"));
+        QCOMPARE(descricao, QStringLiteral("DEPÓSITO EM DINHEIRO (DEP - Crédito)"));
+        QCOMPARE(oferecidos.size(), 14);
+        QVERIFY(oferecidos.contains("101 Débito"));
+        QVERIFY(oferecidos.contains("103 Crédito"));
+        QVERIFY(dialogs.messages().isEmpty());
     }
 
     // A reconciled day among the staged days cancels the validation that follows a
