@@ -7,7 +7,9 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -70,6 +72,7 @@ private slots:
     void registeredOnceTheNextCheckNeedsNothing();
     void refusals_data();
     void refusals();
+    void twoClerksAtOnce();
 
 private:
     Run check(const QStringList& extra = {}) {
@@ -172,6 +175,50 @@ void TestCorrespondenceCommand::refusals() {
     QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(correspondences(), before);
+}
+
+// Two clerks register at once: the first has inserted the next key and not committed yet;
+// the second, reading the same greatest key, waits on it, fails when the first commits, and
+// takes the key after it. Neither is lost.
+void TestCorrespondenceCommand::twoClerksAtOnce() {
+    if (!server_->isPostgres())
+        QSKIP("the embedded database takes one writer at a time");
+    QSqlDatabase first = server_->openAnotherConnection(QStringLiteral("first"));
+    QSqlQuery q(first);
+    QVERIFY(q.exec(QStringLiteral("SELECT MAX(SEQUENCIAL_HISTORICO_CONCILIACAO) FROM "
+                                  "KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO")));
+    QVERIFY(q.next());
+    const int key = q.value(0).toInt() + 1;
+    QVERIFY(first.transaction());
+    QVERIFY(q.exec(QStringLiteral("INSERT INTO KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO VALUES "
+                                  "(%1, 637, 'TED RECEBIDA', 0, 108, NULL, 1)")
+                       .arg(key)));
+
+    QProcess second;
+    second.start(QStringLiteral(EXTRATO_EXECUTABLE),
+                 QStringList{"correspondence", "add"} + server_->extratoDatabaseArguments() +
+                     QStringList{"--bank", "637", "--text", "PIX ENVIADO", "--debit", "111"});
+    QVERIFY(second.waitForStarted());
+    // Until the second waits on the first's key.
+    QSqlQuery waiting(server_->ownerDatabase());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        waiting.exec(QStringLiteral("SELECT 1 FROM pg_locks WHERE NOT granted")) && waiting.next(),
+        20000);
+    QVERIFY(first.commit());
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(QString::fromUtf8(second.readAllStandardError()), QString());
+    QCOMPARE(second.exitCode(), 0);
+    const QJsonObject row = QJsonDocument::fromJson(second.readAllStandardOutput()).object();
+    QCOMPARE(row["sequencial_historico_conciliacao"].toInt(), key + 1);
+    QSqlQuery both(server_->database());
+    QVERIFY(both.exec(QStringLiteral("SELECT HISTORICO_CORRESPONDENTE FROM "
+                                     "KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO WHERE "
+                                     "SEQUENCIAL_HISTORICO_CONCILIACAO >= %1 ORDER BY 1")
+                          .arg(key)));
+    QStringList texts;
+    while (both.next())
+        texts << both.value(0).toString();
+    QCOMPARE(texts, (QStringList{"PIX ENVIADO", "TED RECEBIDA"}));
 }
 
 QTEST_GUILESS_MAIN(TestCorrespondenceCommand)
