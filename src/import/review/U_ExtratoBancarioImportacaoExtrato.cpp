@@ -199,8 +199,13 @@ TF_ExtratoBancarioImportacaoExtrato::TF_ExtratoBancarioImportacaoExtrato(
         .hint(
             QStringLiteral("B_Inconsistencia"),
             {"Relatório de Inconsistências", "Informe de Inconsistencias", "Inconsistency Report"})
-        .hint(QStringLiteral("B_Sair"),
-              {"Fechar a tela", "Cerrar la pantalla", "Close the screen"});
+        .hint(QStringLiteral("B_Sair"), {"Fechar a tela", "Cerrar la pantalla", "Close the screen"})
+        .caption(
+            QStringLiteral("CadastrarCorrespondencia1"),
+            {"Cadastrar Correspondência", "Registrar Correspondencia", "Register Correspondence"})
+        .hint(QStringLiteral("btnCadastrarCorrespondencia"),
+              {"Cadastrar Correspondência (Ctrl+H)", "Registrar Correspondencia (Ctrl+H)",
+               "Register Correspondence (Ctrl+H)"});
     siLang_F_Single_Form5().apply();
     F_ExtratoBancarioImportacaoExtrato = this;
 }
