@@ -158,16 +158,19 @@ std::optional<QString> CorrespondenceRegister::Registra(const NovaCorrespondenci
 std::vector<HistoricoSemCorrespondencia>
 CorrespondenceRegister::HistoricosSemCorrespondencia() const {
     Query q(database_);
+    // Summed per bank and history first, then each history looked up once: a file holds a
+    // few dozen histories and up to a million lines.
     q.SQL().SetLines(
-        {"SELECT T.BANCO AS BANCO, UPPER(T.HISTORICO) AS HISTORICO,",
-         "       SUM(CASE WHEN T.TIPO = 'C' THEN 1 ELSE 0 END) AS LINHAS_CREDITO,",
-         "       SUM(CASE WHEN T.TIPO = 'C' THEN T.VALOR ELSE 0 END) AS VALOR_CREDITO,",
-         "       SUM(CASE WHEN T.TIPO = 'C' THEN 0 ELSE 1 END) AS LINHAS_DEBITO,",
-         "       SUM(CASE WHEN T.TIPO = 'C' THEN 0 ELSE T.VALOR END) AS VALOR_DEBITO",
-         "  FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO T",
-         " WHERE NOT " + StagedLineQueries::CorrespondenciaEmUso(QStringLiteral("T")),
-         " GROUP BY T.BANCO, UPPER(T.HISTORICO)",
-         " ORDER BY SUM(T.VALOR) DESC, COUNT(*) DESC, 2, 1"});
+        {"SELECT G.*", "  FROM (SELECT T.BANCO AS BANCO, UPPER(T.HISTORICO) AS HISTORICO,",
+         "               SUM(CASE WHEN T.TIPO = 'C' THEN 1 ELSE 0 END) AS LINHAS_CREDITO,",
+         "               SUM(CASE WHEN T.TIPO = 'C' THEN T.VALOR ELSE 0 END) AS VALOR_CREDITO,",
+         "               SUM(CASE WHEN T.TIPO = 'C' THEN 0 ELSE 1 END) AS LINHAS_DEBITO,",
+         "               SUM(CASE WHEN T.TIPO = 'C' THEN 0 ELSE T.VALOR END) AS VALOR_DEBITO",
+         "          FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO T",
+         "         GROUP BY T.BANCO, UPPER(T.HISTORICO)) G",
+         " WHERE NOT " + StagedLineQueries::CorrespondenciaEmUso(QStringLiteral("G")),
+         " ORDER BY G.VALOR_CREDITO + G.VALOR_DEBITO DESC,"
+         " G.LINHAS_CREDITO + G.LINHAS_DEBITO DESC, G.HISTORICO, G.BANCO"});
     q.AddField("BANCO", FieldType::Float);
     q.AddField("HISTORICO", FieldType::String);
     q.AddField("LINHAS_CREDITO", FieldType::Integer);
