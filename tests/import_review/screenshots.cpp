@@ -1,10 +1,12 @@
-// The picture of the import review over a staged Bradesco file with lines whose history
-// is not registered on its second day, for the documentation:
+// The pictures of the import review for the documentation: a staged Bradesco file with
+// lines whose history is not registered on its second day, and a file whose opening
+// balance does not follow the balance kept for the account's last posted day:
 //   xvfb-run build/tests/import_review/import_review_screenshots docs/screenshots
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cmath>
 
 #include "ScreenFixture.h"
 #include "import/readers/StagingLine.h"
@@ -12,6 +14,9 @@
 #include "import/review/U_ExtratoBancarioImportacaoExtrato.h"
 #include "import/session/ImportSession.h"
 #include "platform/data/DataSetModel.h"
+#include "platform/data/Database.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Query.h"
 #include "shell/U_Datamodule_Library.h"
 
 namespace {
@@ -71,6 +76,48 @@ int main(int argc, char** argv) {
         QTimer::singleShot(1200, [&] {
             auto* tela = F_ExtratoBancarioImportacaoExtrato;
             tela->grab().save(folder.filePath("import-review.png"));
+            tela->reject();
+        });
+        TF_ExtratoBancarioImportacaoExtrato::Executa(context, nullptr);
+        session.DesfazTransacao();
+    }
+    {
+        // 10 000,00 kept for 01/12; the file's lines of 07/12 and 08/12 start from 9 650,00.
+        Query kept(Data_Base());
+        kept.SQL().SetText(
+            QStringLiteral("INSERT INTO KORVA_FIN.SALDO_EXTRATO_IMPORTADO SELECT "
+                           "ID_EXTRATO_BANCARIO, 1, SEQUENCIAL_CONTA_CORRENTE, DATA_MOVIMENTO, "
+                           "10000, %1 FROM KORVA_FIN.EXTRATO_BANCARIO WHERE "
+                           "SEQUENCIAL_CONTA_CORRENTE = 1 AND DATA_MOVIMENTO = '2026-12-01'")
+                .arg(Data_Base().dialect().serverNow()));
+        kept.ExecSQL();
+        QTemporaryDir files;
+        ImportSession session(Data_Base());
+        const QDate day(2026, 12, 7);
+        StatementFile file;
+        file.lines = {line(day, "PAGTO FORNECEDOR", "D", 1845.90, "000711"),
+                      line(day, "TARIFA DOC", "D", 8.50, "000712"),
+                      line(day, "DEPOSITO EM DINHEIRO", "C", 5200.00, "000714"),
+                      line(day.addDays(1), "PAGTO FORNECEDOR", "D", 2200.00, "000901")};
+        BalanceBook book;
+        book.opening(965000);
+        for (const StagingLine& staged : file.lines)
+            book.movement({staged.banco, staged.agencia, staged.conta}, staged.data_lancamento,
+                          std::llround(staged.valor * 100) * (staged.tipo == u"D" ? -1 : 1));
+        book.closing(1079560);
+        file.balances = book.balances();
+        session.Stage([&] { return file; }, StagingLayout::bradesco(), 1);
+        ImportReviewContext context{session,
+                                    1,
+                                    QStringLiteral("12345-6"),
+                                    QStringLiteral("237"),
+                                    QStringLiteral("3381"),
+                                    files.filePath(QStringLiteral("extrato.ret")),
+                                    {},
+                                    {}};
+        QTimer::singleShot(1200, [&] {
+            auto* tela = F_ExtratoBancarioImportacaoExtrato;
+            tela->grab().save(folder.filePath("import-review-balance-gap.png"));
             tela->reject();
         });
         TF_ExtratoBancarioImportacaoExtrato::Executa(context, nullptr);
