@@ -165,13 +165,18 @@ template <typename View> BalanceBook::Account detailAccount(View line, qsizetype
 }
 
 // The closing balance of a lot trailer (columns 151-168, "D" or "C" in 169), when the bank
-// wrote one: a trailer without the letter states none.
+// wrote one: a trailer without the letter, or whose field is not a balance, states none
+// (the balance is only compared: the file is not refused for it).
 template <typename View> std::optional<qint64> closingBalance(View line, qsizetype lineNumber) {
     const char16_t sign = FixedColumns::at(line, 169);
     if (sign != u'D' && sign != u'C')
         return std::nullopt;
-    const qint64 balance = FixedColumns::cents(line, 151, 168, lineNumber);
-    return sign == u'D' ? -balance : balance;
+    try {
+        const qint64 balance = FixedColumns::cents(line, 151, 168, lineNumber);
+        return sign == u'D' ? -balance : balance;
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
