@@ -581,13 +581,7 @@ private slots:
                                                 line(kDay2, "PAGTO FORNECEDOR", "D", 100, "3")};
         // The bank states as the opening balance the end of the first day (1242.50); the
         // closing balance 1142.50 less the movements gives 950.00 before the file.
-        BalanceBook book;
-        book.opening(124250);
-        for (const StagingLine& staged : lines)
-            book.movement({staged.banco, staged.agencia, staged.conta}, staged.data_lancamento,
-                          std::llround(staged.valor * 100) * (staged.tipo == u"D" ? -1 : 1));
-        book.closing(114250);
-        stage(lines, book.balances());
+        stage(lines, balancesOf(lines, 124250, 114250));
         const QString aviso =
             QStringLiteral("Saldo inicial do arquivo (950,00) difere do saldo final do dia "
                            "01/12/2026 (1.000,00): diferença -50,00. Pode faltar um arquivo entre "

@@ -419,23 +419,11 @@ void TestImportPosting::revalidationStopsAtReconciledDays() {
 // opening balance is compared with the one of the last posted day before its first day,
 // and undoing an import takes its days' balances with it.
 void TestImportPosting::keepsClosingBalancesAndChecksContinuity() {
-    const auto balances = [](const Lines& lines, std::optional<qint64> opening,
-                             std::optional<qint64> closing) {
-        BalanceBook book;
-        if (opening)
-            book.opening(*opening);
-        for (const StagingLine& staged : lines)
-            book.movement({staged.banco, staged.agencia, staged.conta}, staged.data_lancamento,
-                          std::llround(staged.valor * 100) * (staged.tipo == u"D" ? -1 : 1));
-        if (closing)
-            book.closing(*closing);
-        return book.balances();
-    };
     // 1000.00 before, 1200.00 at the end of the first day, 1150.00 at the end of the file.
     const Lines first = {line(kDay1, "TARIFA DOC", "D", 100, "1001"),
                          line(kDay1, "DEPOSITO EM DINHEIRO", "C", 300, "1002"),
                          line(kDay1.addDays(2), "TARIFA DOC", "D", 50, "1003")};
-    stage(first, balances(first, 100000, 115000));
+    stage(first, balancesOf(first, 100000, 115000));
     QVERIFY(!session_->ContinuidadeDosSaldos()); // nothing kept yet
     QCOMPARE(posting().Grava().kind, ImportPosting::Outcome::Posted);
     const auto kept = [&](const QDate& day) {
@@ -457,9 +445,9 @@ void TestImportPosting::keepsClosingBalancesAndChecksContinuity() {
     // the last posted day, whether the file states its opening or only its closing balance.
     posting_.reset();
     const Lines next = {line(kDay1.addDays(5), "TARIFA DOC", "D", 10, "2001")};
-    stage(next, balances(next, 115000, std::nullopt));
+    stage(next, balancesOf(next, 115000, std::nullopt));
     QVERIFY(!session_->ContinuidadeDosSaldos());
-    stage(next, balances(next, std::nullopt, 109000));
+    stage(next, balancesOf(next, std::nullopt, 109000));
     const std::optional<BalanceGap> gap = session_->ContinuidadeDosSaldos();
     QVERIFY(gap);
     QCOMPARE(gap->lastPostedDay, kDay1.addDays(2));
@@ -485,7 +473,7 @@ void TestImportPosting::keepsClosingBalancesAndChecksContinuity() {
     undo.ParamByName("ID").SetAsFloat(lastStatement.toDouble());
     undo.Open();
     QCOMPARE(count("KORVA_FIN.SALDO_EXTRATO_IMPORTADO"), 1);
-    stage(next, balances(next, 115000, std::nullopt));
+    stage(next, balancesOf(next, 115000, std::nullopt));
     const std::optional<BalanceGap> afterUndo = session_->ContinuidadeDosSaldos();
     QVERIFY(afterUndo);
     QCOMPARE(afterUndo->lastPostedDay, kDay1);
