@@ -16,7 +16,7 @@
 #include <QSqlDatabase>
 
 ImportOptions readImportOptions(QCommandLineParser& parser, const QStringList& arguments,
-                                const char* description) {
+                                const char* description, bool continuityOption) {
     const DatabaseOptions database("SQLite database file.",
                                    "PostgreSQL connection (libpq key=value; the password is best "
                                    "left to PGPASSWORD or the password file).");
@@ -26,9 +26,16 @@ ImportOptions readImportOptions(QCommandLineParser& parser, const QStringList& a
     const BankFileOptions file({"Bank code as the statement screen shows it.",
                                 "First day of the period.", "Last day of the period."});
     const UserOption user;
-    BankFileOptions::parse(parser, arguments, description,
-                           {database.sqlite, database.pg, account, file.layout, file.bank,
-                            file.from, file.to, file.format, user.option});
+    const QCommandLineOption requireContinuity(
+        QStringLiteral("require-continuity"),
+        QStringLiteral("Post nothing when the file's opening balance does not follow the "
+                       "balance kept for the account's last posted day (exit status 7)."));
+    QList<QCommandLineOption> declared = {database.sqlite, database.pg, account,
+                                          file.layout,     file.bank,   file.from,
+                                          file.to,         file.format, user.option};
+    if (continuityOption)
+        declared << requireContinuity;
+    BankFileOptions::parse(parser, arguments, description, declared);
 
     ImportOptions options;
     options.user = user.read(parser);
@@ -42,6 +49,7 @@ ImportOptions readImportOptions(QCommandLineParser& parser, const QStringList& a
     options.file = BankFileOptions::readFile(parser);
     options.window = file.readWindow(parser);
     options.table = file.readTable(parser);
+    options.requireContinuity = continuityOption && parser.isSet(requireContinuity);
     return options;
 }
 
@@ -143,9 +151,11 @@ StagingOutcome stageFile(ImportSession& session, const ImportOptions& options) {
 }
 
 int runImportSubcommand(const char* name, const char* usage, const char* description,
-                        const QStringList& arguments, const ImportSessionRun& run) {
-    const auto parse = [description](QCommandLineParser& parser, const QStringList& given) {
-        return readImportOptions(parser, given, description);
+                        const QStringList& arguments, const ImportSessionRun& run,
+                        bool continuityOption) {
+    const auto parse = [description, continuityOption](QCommandLineParser& parser,
+                                                       const QStringList& given) {
+        return readImportOptions(parser, given, description, continuityOption);
     };
     return runSubcommand(name, usage, arguments, parse, [&run](const ImportOptions& options) {
         ImportConnection connection(options.database);

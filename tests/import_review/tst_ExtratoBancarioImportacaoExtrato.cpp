@@ -26,6 +26,7 @@
 #include "import/session/ImportSession.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Database.h"
+#include "platform/data/Dialect.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Language.h"
@@ -67,9 +68,10 @@ class TestExtratoBancarioImportacaoExtrato : public QObject {
     int previews = 0;
     TF_ExtratoBancarioImportacaoExtrato* tela = nullptr;
 
-    void stage(const std::vector<StagingLine>& lines) {
+    void stage(const std::vector<StagingLine>& lines, std::vector<StatementBalance> balances = {}) {
         StatementFile file;
         file.lines = lines;
+        file.balances = std::move(balances);
         QCOMPARE(session->Stage([&] { return file; }, StagingLayout::bradesco(), kAccount),
                  ImportSession::Outcome::Staged);
     }
@@ -723,6 +725,64 @@ private slots:
         QVERIFY2(dialogs.messages().at(0).text.startsWith(inicio),
                  qPrintable(dialogs.messages().at(0).text));
         QCOMPARE(dialogoFechado, 0);
+    }
+
+    // A file whose opening balance does not follow the balance kept for the account's last
+    // posted day: the first day's tab is yellow and, on that day, the warning names both
+    // balances, the day and the difference; posting stays possible. The file's balances
+    // show beside it, the stated opening balance that does not add up in red.
+    void warnsOfAGapInTheBalancesOnTheFirstDay() {
+        Query kept(Data_Base());
+        kept.SQL().SetText(
+            QStringLiteral("INSERT INTO KORVA_FIN.SALDO_EXTRATO_IMPORTADO SELECT "
+                           "ID_EXTRATO_BANCARIO, 1, SEQUENCIAL_CONTA_CORRENTE, DATA_MOVIMENTO, "
+                           "1000, %1 FROM KORVA_FIN.EXTRATO_BANCARIO WHERE "
+                           "SEQUENCIAL_CONTA_CORRENTE = 1 AND DATA_MOVIMENTO = '2026-12-01'")
+                .arg(Data_Base().dialect().serverNow()));
+        kept.ExecSQL();
+        const std::vector<StagingLine> lines = {line(kDay1, "DEPOSITO EM DINHEIRO", "C", 300, "1"),
+                                                line(kDay1, "TARIFA DOC", "D", 7.5, "2"),
+                                                line(kDay2, "PAGTO FORNECEDOR", "D", 100, "3")};
+        // The bank states as the opening balance the end of the first day (1242.50); the
+        // closing balance 1142.50 less the movements gives 950.00 before the file.
+        stage(lines, balancesOf(lines, 124250, 114250));
+        const QString aviso =
+            QStringLiteral("Saldo inicial do arquivo (950,00) difere do saldo final do dia "
+                           "01/12/2026 (1.000,00): diferença -50,00. Pode faltar um arquivo entre "
+                           "01/12 e 10/12.");
+        revisa([&] {
+            verificaPronta();
+            QVERIFY(tela->TabControl_Data->styleSheet().contains(
+                QStringLiteral("tab:first { background: rgb(255, 221, 0)")));
+            QCOMPARE(tela->TabControl_Data->tabToolTip(0), aviso);
+            QVERIFY(tela->Lbl_Continuidade->isVisible());
+            QCOMPARE(tela->Lbl_Continuidade->text(), aviso);
+            QCOMPARE(tela->Lbl_Continuidade->palette().color(QPalette::Window),
+                     QColor(255, 221, 0));
+
+            QVERIFY(tela->GroupBox_Saldos->isVisible());
+            const auto saldo = [&](int coluna) {
+                return tela->findChild<QLabel*>(QStringLiteral("Lbl_Saldo_1_%1").arg(coluna));
+            };
+            QCOMPARE(saldo(1)->text(), QStringLiteral("1.242,50"));
+            QCOMPARE(saldo(2)->text(), QStringLiteral("300,00"));
+            QCOMPARE(saldo(3)->text(), QStringLiteral("107,50"));
+            QCOMPARE(saldo(4)->text(), QStringLiteral("1.142,50"));
+            QCOMPARE(saldo(5)->text(), QStringLiteral("-292,50"));
+            QCOMPARE(corDoTexto(saldo(5)), QColor(Qt::red));
+            QVERIFY(tela->Lbl_SaldoInicial->text().contains(
+                QStringLiteral("O banco informa como saldo inicial o saldo do fim do dia "
+                               "10/12/2026.")));
+
+            // Another day: the warning stays on its tab.
+            QTabBar* abas = tela->TabControl_Data;
+            QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+            QCOMPARE(abas->currentIndex(), 1);
+            QVERIFY(!tela->Lbl_Continuidade->isVisible());
+            QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(0).center());
+            QVERIFY(tela->Lbl_Continuidade->isVisible());
+            QVERIFY(tela->B_Grava->isEnabled());
+        });
     }
 };
 

@@ -55,6 +55,7 @@ const QColor kVermelho(Qt::red);
 const QColor kVerde(12, 192, 52);
 const QColor kAmareloHistorico(255, 255, 128);
 const QColor kCinzaAlternado(241, 240, 237);
+const QColor kAmareloAviso(255, 221, 0);
 
 struct Coluna {
     const char* campo;
@@ -257,6 +258,18 @@ void TF_ExtratoBancarioImportacaoExtrato::buildCentre() {
                    &TF_ExtratoBancarioImportacaoExtrato::TabControl_DataChange);
     centre->addWidget(TabControl_Data);
 
+    Lbl_Continuidade = new QLabel(this);
+    Lbl_Continuidade->setObjectName(QStringLiteral("Lbl_Continuidade"));
+    Lbl_Continuidade->setWordWrap(true);
+    Lbl_Continuidade->setContentsMargins(6, 3, 6, 3);
+    Lbl_Continuidade->setAutoFillBackground(true);
+    QPalette aviso = Lbl_Continuidade->palette();
+    aviso.setColor(QPalette::Window, kAmareloAviso);
+    aviso.setColor(QPalette::WindowText, Qt::black);
+    Lbl_Continuidade->setPalette(aviso);
+    Lbl_Continuidade->setVisible(false);
+    centre->addWidget(Lbl_Continuidade);
+
     auto* area = new QHBoxLayout;
     area->setSpacing(0);
     View_Inconsistencia = new GradeInconsistencias(this);
@@ -382,6 +395,24 @@ void TF_ExtratoBancarioImportacaoExtrato::buildBottom() {
     total(2, QStringLiteral("Crédito"), Lbl_Credito, QStringLiteral("Lbl_Credito"));
     row->addWidget(GroupBox_Totais);
     ClientLayout()->addWidget(panel);
+
+    GroupBox_Saldos = new QGroupBox(QStringLiteral("Saldos do arquivo"), this);
+    GroupBox_Saldos->setObjectName(QStringLiteral("GroupBox_Saldos"));
+    auto* saldos = new QVBoxLayout(GroupBox_Saldos);
+    saldos->setContentsMargins(8, 2, 8, 4);
+    Grid_Saldos = new QGridLayout;
+    Grid_Saldos->setHorizontalSpacing(16);
+    Grid_Saldos->setVerticalSpacing(1);
+    saldos->addLayout(Grid_Saldos);
+    Lbl_SaldoInicial = new QLabel(GroupBox_Saldos);
+    Lbl_SaldoInicial->setObjectName(QStringLiteral("Lbl_SaldoInicial"));
+    Lbl_SaldoInicial->setWordWrap(true);
+    saldos->addWidget(Lbl_SaldoInicial);
+    GroupBox_Saldos->setVisible(false);
+    auto* margem = new QHBoxLayout;
+    margem->setContentsMargins(8, 0, 8, 4);
+    margem->addWidget(GroupBox_Saldos);
+    ClientLayout()->addLayout(margem);
 }
 
 void TF_ExtratoBancarioImportacaoExtrato::bindQueries() {
@@ -429,6 +460,9 @@ void TF_ExtratoBancarioImportacaoExtrato::showEvent(QShowEvent* event) {
 void TF_ExtratoBancarioImportacaoExtrato::FormShow() {
     Q_Total.Close();
     Q_Total.Open();
+    // The file and the kept balances do not change while the screen is open.
+    MostraSaldos();
+    continuidade_ = context_.session.ContinuidadeDosSaldos();
     HabilitaBotao();
     validacaoEmDia_ = true; // the import validated the file just before
 }
@@ -457,6 +491,7 @@ void TF_ExtratoBancarioImportacaoExtrato::HabilitaBotao() {
     // The screen opens on the first day that holds inconsistent lines (the first day when
     // none does), so the user sees at once where the problems are.
     const int primeira = inconsistente ? MarcaAbasInconsistentes() : 0;
+    MarcaAbaContinuidade();
     preenchendoAbas_ = true;
     TabControl_Data->setCurrentIndex(TabControl_Data->count() > 0 ? primeira : -1);
     preenchendoAbas_ = false;
@@ -577,7 +612,69 @@ int TF_ExtratoBancarioImportacaoExtrato::ProximaLinhaVermelha(int linha) const {
     return -1;
 }
 
+void TF_ExtratoBancarioImportacaoExtrato::MarcaAbaContinuidade() {
+    // The days are in order: the first day's tab is the first tab.
+    const bool aviso =
+        continuidade_ && TabControl_Data->count() > 0 && diaDaAba(0) == continuidade_->firstDay;
+    TabControl_Data->setStyleSheet(
+        aviso ? QStringLiteral("QTabBar::tab:first { background: rgb(255, 221, 0); "
+                               "padding: 3px 10px; }")
+              : QString());
+    if (aviso) {
+        TabControl_Data->setTabToolTip(0, BalanceTexts::continuidade(*continuidade_));
+        Lbl_Continuidade->setText(BalanceTexts::continuidade(*continuidade_));
+    }
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::MostraSaldos() {
+    while (QLayoutItem* item = Grid_Saldos->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const std::vector<StatementBalance>& saldos = context_.session.SaldosDoArquivo();
+    GroupBox_Saldos->setVisible(!saldos.empty());
+    const auto texto = [](const std::optional<qint64>& cents) {
+        return cents ? BalanceTexts::valor(*cents) : QStringLiteral("-");
+    };
+    const QStringList titulos = {QStringLiteral("Conta"),       QStringLiteral("Saldo inicial"),
+                                 QStringLiteral("Créditos"),    QStringLiteral("Débitos"),
+                                 QStringLiteral("Saldo final"), QStringLiteral("Diferença")};
+    for (int coluna = 0; coluna < titulos.size(); ++coluna)
+        Grid_Saldos->addWidget(new QLabel(titulos[coluna], GroupBox_Saldos), 0, coluna,
+                               coluna == 0 ? Qt::AlignLeft : Qt::AlignRight);
+    QStringList divergentes;
+    int linha = 1;
+    for (const StatementBalance& saldo : saldos) {
+        const auto diferenca = saldo.differenceCents();
+        const QStringList valores = {
+            saldo.agencia ? QStringLiteral("%1 / %2").arg(*saldo.agencia).arg(saldo.conta)
+                          : QString::number(saldo.conta),
+            texto(saldo.openingCents),
+            BalanceTexts::valor(saldo.creditCents),
+            BalanceTexts::valor(saldo.debitCents),
+            texto(saldo.closingCents),
+            diferenca
+                ? (*diferenca == 0 ? QStringLiteral("confere") : BalanceTexts::valor(*diferenca))
+                : QStringLiteral("-")};
+        for (int coluna = 0; coluna < valores.size(); ++coluna) {
+            auto* valor = new QLabel(valores[coluna], GroupBox_Saldos);
+            valor->setObjectName(QStringLiteral("Lbl_Saldo_%1_%2").arg(linha).arg(coluna));
+            if (coluna == 5 && diferenca && *diferenca != 0)
+                pintaTexto(valor, kVermelho);
+            Grid_Saldos->addWidget(valor, linha, coluna,
+                                   coluna == 0 ? Qt::AlignLeft : Qt::AlignRight);
+        }
+        if (diferenca && *diferenca != 0)
+            divergentes << BalanceTexts::saldoInicialDivergente(saldo);
+        ++linha;
+    }
+    Grid_Saldos->setColumnStretch(0, 1);
+    Lbl_SaldoInicial->setText(divergentes.join(u'\n'));
+    Lbl_SaldoInicial->setVisible(!divergentes.isEmpty());
+}
+
 void TF_ExtratoBancarioImportacaoExtrato::AbreMovimentoData(const QDate& dia) {
+    Lbl_Continuidade->setVisible(continuidade_ && dia.isValid() && dia == continuidade_->firstDay);
     Q_MovimentoExtrato.Close();
     Q_MovimentoExtrato.ParamByName(QStringLiteral("DATA_MOVIMENTO")).SetAsDate(dia);
     Q_MovimentoExtrato.Open();

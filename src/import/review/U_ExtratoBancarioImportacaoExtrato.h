@@ -7,14 +7,17 @@
 // rolls the import back.
 #include <QTableView>
 #include <memory>
+#include <optional>
 
 #include "framework/C_Form5.h"
+#include "import/session/ImportedBalances.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
 
 class DataSetModel;
 class ImportPosting;
 class QAction;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QTabBar;
@@ -71,6 +74,16 @@ public:
     QLabel* Lbl_Lancamentos;
     QLabel* Lbl_Debito;
     QLabel* Lbl_Credito;
+    // The balances the file states, per account: opening, credits, debits, closing and the
+    // difference when they do not add up (red); hidden for a file without balances.
+    QGroupBox* GroupBox_Saldos;
+    QGridLayout* Grid_Saldos;
+    // The stated opening balance that does not follow from the closing balance and the
+    // movements, and the balance the continuity uses instead.
+    QLabel* Lbl_SaldoInicial;
+    // On the first day's tab (yellow): the file's opening balance differs from the closing
+    // balance kept for the account's last posted day. A warning: "&Grava" stays as it is.
+    QLabel* Lbl_Continuidade;
 
     Query Q_Data_Inconsistencias;
     Query Q_MovimentoExtrato;
@@ -127,6 +140,9 @@ private:
     // "Cadastrar Correspondência" enabled on a line without a correspondence, with the
     // insert right.
     void HabilitaCorrespondencia();
+    void MostraSaldos();
+    // The continuity warning on the first day's tab and above that day's lines.
+    void MarcaAbaContinuidade();
     // Red captions with the number of inconsistent lines on the tabs of the days that
     // hold them; the index of the first such tab (0 when none).
     int MarcaAbasInconsistentes();
@@ -141,6 +157,7 @@ private:
     bool mostrada_ = false;
     bool validacaoEmDia_ = false;       // the inconsistency list reflects every saved history
     bool semDireitoDeInclusao_ = false; // the user's NO_Insert
+    std::optional<BalanceGap> continuidade_;
 };
 
 // The screen while it is shown.
