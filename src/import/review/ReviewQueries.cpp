@@ -56,11 +56,12 @@ void DefineMovimentoExtrato(Query& query, UpdateSql& update) {
         query.AddField(name, FieldType::Float);
     query.AddField("DIGITO_CONTA", FieldType::String);
     query.AddField("DATA_LANCAMENTO", FieldType::Date);
-    query.AddField("VALOR", FieldType::Currency, QStringLiteral("Valor"), kMoney);
+    query.AddField("VALOR", FieldType::Currency, QT_TRANSLATE_NOOP("FieldLabel", "Valor"), kMoney);
     query.AddField("TIPO", FieldType::String);
-    query.AddField("DESC_TIPO", FieldType::String, QStringLiteral("Espécie"));
-    query.AddField("HISTORICO", FieldType::String, QStringLiteral("Histórico"));
-    query.AddField("NUMERO_DOCUMENTO", FieldType::String, QStringLiteral("Documento"));
+    query.AddField("DESC_TIPO", FieldType::String, QT_TRANSLATE_NOOP("FieldLabel", "Espécie"));
+    query.AddField("HISTORICO", FieldType::String, QT_TRANSLATE_NOOP("FieldLabel", "Histórico"));
+    query.AddField("NUMERO_DOCUMENTO", FieldType::String,
+                   QT_TRANSLATE_NOOP("FieldLabel", "Documento"));
     query.AddField("INCONSISTENCIA", FieldType::String);
 
     // Every staging line equal to the edited one takes the new history. A line without a

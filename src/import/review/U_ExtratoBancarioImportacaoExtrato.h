@@ -7,6 +7,7 @@
 // rolls the import back.
 #include <QTableView>
 #include <memory>
+#include <optional>
 
 #include "framework/C_Form5.h"
 #include "platform/data/Query.h"
@@ -99,6 +100,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The status line under the grid: success or inconsistencies, in the module's language.
+    void mostraSituacao();
     void buildHeader();
     void buildCentre();
     void buildBottom();
@@ -125,6 +128,7 @@ private:
     ImportReviewContext& context_;
     std::unique_ptr<ImportPosting> posting_;
     bool historicoEditavel_ = true;
+    std::optional<bool> inconsistente_; // the last validation found inconsistencies
     bool preenchendoAbas_ = false;
     bool gravandoHistorico_ = false;
     bool mostrada_ = false;
