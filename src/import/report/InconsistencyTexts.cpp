@@ -99,6 +99,8 @@ QString shown(const QString& stored) {
         if (!match.hasMatch())
             continue;
         QString text = QCoreApplication::translate("InconsistencyTexts", pattern.source);
+        if (text == QString::fromUtf8(pattern.source))
+            return stored; // no translation: the text as the session wrote it
         // A part may itself be a text of the list (the kind of movement, "Débito").
         for (int i = match.lastCapturedIndex(); i >= 1; --i)
             text.replace(QStringLiteral("%") + QString::number(i),
