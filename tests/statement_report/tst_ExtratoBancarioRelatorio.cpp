@@ -385,8 +385,8 @@ private slots:
 
     // Both reports in the three languages, printed to a PDF file: the fixed texts are in
     // the language (the title read by pdftotext), and no word pdftotext finds is cut (an
-    // ellipsis) or reaches past the right margin, the demo's data being short enough for
-    // every column.
+    // ellipsis) or reaches past the right margin, the demo's data (but the server's user)
+    // being short enough for every column.
     void reportsPrintWholeInEveryLanguage_data() {
         QTest::addColumn<int>("language");
         QTest::addColumn<bool>("conference");
@@ -431,7 +431,9 @@ private slots:
             const auto found = it.next();
             const QString text = found.captured(2);
             words << text;
-            QVERIFY2(!text.contains(u'…'), qPrintable(text + " is cut"));
+            // (the user's name is data, as long as the server's user: its column may cut it)
+            const bool userName = text.endsWith(u'…') && UsuarioAtual().startsWith(text.chopped(1));
+            QVERIFY2(!text.contains(u'…') || userName, qPrintable(text + " is cut"));
             QVERIFY2(found.captured(1).toDouble() * kPointMm <= 297 - kMargin + 0.3,
                      qPrintable(text + " reaches past the margin"));
         }
