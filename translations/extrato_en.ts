@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
@@ -136,6 +136,37 @@
     </message>
 </context>
 <context>
+    <name>FieldValue</name>
+    <message>
+        <source>Débito</source>
+        <translation>Debit</translation>
+    </message>
+    <message>
+        <source>Crédito</source>
+        <translation>Credit</translation>
+    </message>
+    <message>
+        <source>Aberto</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Divergente</source>
+        <translation>Mismatched</translation>
+    </message>
+    <message>
+        <source>Conciliado</source>
+        <translation>Reconciled</translation>
+    </message>
+    <message>
+        <source>Automático</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+</context>
+<context>
     <name>ImportProgressDialog</name>
     <message>
         <source>Importação de Extrato Bancário</source>
@@ -151,7 +182,7 @@
     </message>
     <message>
         <source>Gravando as linhas do arquivo...</source>
-        <translation>Saving the file's lines...</translation>
+        <translation>Saving the file&apos;s lines...</translation>
     </message>
     <message>
         <source>Validando as linhas importadas...</source>
@@ -328,8 +359,8 @@
         <translation>When the source is Automatic, the entry type may only be changed to one of the same kind as before. Please check!</translation>
     </message>
     <message>
-        <source>Empenho não permitido!<byte value="xd" />O Histórico informado gera Movimento Bancário porém o Empenho não permite essa geração.</source>
-        <translation>Commitment not allowed!<byte value="xd" />The entry type given creates a bank movement, but the commitment does not allow it.</translation>
+        <source>Empenho não permitido!<byte value="xd"/>O Histórico informado gera Movimento Bancário porém o Empenho não permite essa geração.</source>
+        <translation>Commitment not allowed!<byte value="xd"/>The entry type given creates a bank movement, but the commitment does not allow it.</translation>
     </message>
     <message>
         <source>Objeto de Custo não cadastrado ou não pertence ao empenho informado !</source>
@@ -346,6 +377,25 @@
     <message>
         <source>Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É necessário configurá-la no cadastro de Plano de Contas! </source>
         <translation>Ledger account invalid, of another company or not visible in the Finance module! It must be set up in the chart of accounts.</translation>
+    </message>
+</context>
+<context>
+    <name>Query</name>
+    <message>
+        <source>Não é possível alterar uma consulta somente leitura.</source>
+        <translation>A read-only query cannot be changed.</translation>
+    </message>
+    <message>
+        <source>Não é possível incluir numa consulta somente leitura.</source>
+        <translation>Nothing can be added to a read-only query.</translation>
+    </message>
+    <message>
+        <source>Não há registro para excluir.</source>
+        <translation>There is no record to delete.</translation>
+    </message>
+    <message>
+        <source>Não é possível excluir numa consulta somente leitura.</source>
+        <translation>Nothing can be deleted from a read-only query.</translation>
     </message>
 </context>
 <context>
@@ -982,6 +1032,17 @@ Overwrite the existing file?</translation>
     <message>
         <source>Página:</source>
         <translation>Page:</translation>
+    </message>
+</context>
+<context>
+    <name>Value</name>
+    <message>
+        <source>&apos;%1&apos; não é um valor numérico válido</source>
+        <translation>&apos;%1&apos; is not a valid number</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é uma data válida</source>
+        <translation>&apos;%1&apos; is not a valid date</translation>
     </message>
 </context>
 </TS>

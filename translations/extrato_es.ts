@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
@@ -133,6 +133,37 @@
     <message>
         <source>Agência</source>
         <translation>Agencia</translation>
+    </message>
+</context>
+<context>
+    <name>FieldValue</name>
+    <message>
+        <source>Débito</source>
+        <translation>Débito</translation>
+    </message>
+    <message>
+        <source>Crédito</source>
+        <translation>Crédito</translation>
+    </message>
+    <message>
+        <source>Aberto</source>
+        <translation>Abierto</translation>
+    </message>
+    <message>
+        <source>Divergente</source>
+        <translation>Divergente</translation>
+    </message>
+    <message>
+        <source>Conciliado</source>
+        <translation>Conciliado</translation>
+    </message>
+    <message>
+        <source>Automático</source>
+        <translation>Automático</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
     </message>
 </context>
 <context>
@@ -328,8 +359,8 @@
         <translation>Cuando el origen es Automático, solo se permite cambiar el concepto por otro del mismo tipo que el anterior. ¡Verifique!</translation>
     </message>
     <message>
-        <source>Empenho não permitido!<byte value="xd" />O Histórico informado gera Movimento Bancário porém o Empenho não permite essa geração.</source>
-        <translation>¡Compromiso no permitido!<byte value="xd" />El concepto indicado genera movimiento bancario, pero el compromiso no lo permite.</translation>
+        <source>Empenho não permitido!<byte value="xd"/>O Histórico informado gera Movimento Bancário porém o Empenho não permite essa geração.</source>
+        <translation>¡Compromiso no permitido!<byte value="xd"/>El concepto indicado genera movimiento bancario, pero el compromiso no lo permite.</translation>
     </message>
     <message>
         <source>Objeto de Custo não cadastrado ou não pertence ao empenho informado !</source>
@@ -346,6 +377,25 @@
     <message>
         <source>Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É necessário configurá-la no cadastro de Plano de Contas! </source>
         <translation>¡Cuenta contable inválida, de otra empresa o no visible en el módulo financiero! Es necesario configurarla en el plan de cuentas.</translation>
+    </message>
+</context>
+<context>
+    <name>Query</name>
+    <message>
+        <source>Não é possível alterar uma consulta somente leitura.</source>
+        <translation>No se puede modificar una consulta de solo lectura.</translation>
+    </message>
+    <message>
+        <source>Não é possível incluir numa consulta somente leitura.</source>
+        <translation>No se puede añadir a una consulta de solo lectura.</translation>
+    </message>
+    <message>
+        <source>Não há registro para excluir.</source>
+        <translation>No hay registro para borrar.</translation>
+    </message>
+    <message>
+        <source>Não é possível excluir numa consulta somente leitura.</source>
+        <translation>No se puede borrar en una consulta de solo lectura.</translation>
     </message>
 </context>
 <context>
@@ -982,6 +1032,17 @@ Deseja sobrescrever o arquivo existente?</source>
     <message>
         <source>Página:</source>
         <translation>Página:</translation>
+    </message>
+</context>
+<context>
+    <name>Value</name>
+    <message>
+        <source>&apos;%1&apos; não é um valor numérico válido</source>
+        <translation>&apos;%1&apos; no es un valor numérico válido</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é uma data válida</source>
+        <translation>&apos;%1&apos; no es una fecha válida</translation>
     </message>
 </context>
 </TS>

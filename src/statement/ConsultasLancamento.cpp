@@ -163,7 +163,8 @@ ConsultasLancamento::ConsultasLancamento(Database& database)
     Q_Item.AddField("DESCRICAO", FieldType::String, QT_TRANSLATE_NOOP("FieldLabel", "Descrição"));
     Q_Item.AddField("COMPENSACAO", FieldType::Float);
     Q_Item.AddField("ORIGEM", FieldType::String);
-    Q_Item.AddField("DESC_ORIGEM", FieldType::String, QT_TRANSLATE_NOOP("FieldLabel", "Origem"));
+    Q_Item.AddField("DESC_ORIGEM", FieldType::String, QT_TRANSLATE_NOOP("FieldLabel", "Origem"))
+        .SetTranslatedValues(true);
     Q_Item.ParamByName("ID_EXTRATO_BANCARIO").SetDataType(FieldType::Float);
     Q_Item.SetCachedUpdates(true);
     Q_Item.SetUpdateObject(&Upd_Item);

@@ -129,7 +129,9 @@ void DefineListaExtratos(Query& query) {
                    QT_TRANSLATE_NOOP("FieldLabel", "Total Débito"), kMoney);
     query.AddField("VALOR_CREDITO", FieldType::Float,
                    QT_TRANSLATE_NOOP("FieldLabel", "Total Crédito"), kMoney);
-    query.AddField("DESC_ORIGEM", FieldType::String, QT_TRANSLATE_NOOP("FieldLabel", "Origem"));
+    query.AddField("DESC_ORIGEM", FieldType::String, QT_TRANSLATE_NOOP("FieldLabel", "Origem"))
+        .SetTranslatedValues(true);
+    query.FieldByName("DESCRICAO_SITUACAO").SetTranslatedValues(true);
 }
 
 void DefineGravacaoExtrato(UpdateSql& update) {
@@ -264,6 +266,13 @@ QString ContasComNumero() {
         " WHERE C.CODIGO_EMPRESA = :CODIGO_EMPRESA"
         "   AND C.NUMERO_CONTA = :NUMERO_CONTA");
 }
+
+// The states and origins the statement lists read (their CASE expressions), shown in the
+// module's language.
+[[maybe_unused]] const char* const kValoresExtrato[] = {
+    QT_TRANSLATE_NOOP("FieldValue", "Aberto"), QT_TRANSLATE_NOOP("FieldValue", "Divergente"),
+    QT_TRANSLATE_NOOP("FieldValue", "Conciliado"), QT_TRANSLATE_NOOP("FieldValue", "Automático"),
+    QT_TRANSLATE_NOOP("FieldValue", "Manual")};
 
 // The column names of the account search, shown as the search grid's headings.
 [[maybe_unused]] const char* const kTitulosPesquisaContas[] = {

@@ -438,7 +438,7 @@ void TF_ExtratoBancarioRelatorio::ppReportConferenciaBeforePrint() {
     escreve("ppTextBanco", extrato_.L_Banco->text() + " - " + extrato_.L_BancoDescricao->text());
     escreve("ppTextAgencia",
             extrato_.L_Agencia->text() + " - " + extrato_.L_AgenciaDescricao->text());
-    escreve("ppTextSituacao", campo("DESCRICAO_SITUACAO"));
+    escreve("ppTextSituacao", extratos.FieldByName("DESCRICAO_SITUACAO").DisplayText());
     escreve("ppUsuarioNome", UsuarioAtual());
     numeraPaginas(report);
 }
