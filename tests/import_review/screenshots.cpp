@@ -1,22 +1,18 @@
 // The picture of the import review over a staged Bradesco file with lines whose history
 // is not registered on its second day, for the documentation:
-//   xvfb-run build/tests/import_review/import_review_screenshots docs/screenshots [es|en]
-// and the import dialog over the statement screen (import-dialog.png).
+//   xvfb-run build/tests/import_review/import_review_screenshots docs/screenshots
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "ScreenFixture.h"
-#include "ScreenshotLanguage.h"
-#include "import/dialog/U_ExtratoBancarioImportar.h"
 #include "import/readers/StagingLine.h"
 #include "import/review/ImportReviewContext.h"
 #include "import/review/U_ExtratoBancarioImportacaoExtrato.h"
 #include "import/session/ImportSession.h"
 #include "platform/data/DataSetModel.h"
 #include "shell/U_Datamodule_Library.h"
-#include "statement/U_ExtratoBancario.h"
 
 namespace {
 
@@ -44,7 +40,6 @@ StagingLine line(const QDate& day, const char* historico, const char* tipo, doub
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QDir folder(argc > 1 ? argv[1] : ".");
-    const ScreenshotLanguage language(argc, argv);
     ScreenFixture server;
     {
         QTemporaryDir files;
@@ -75,20 +70,11 @@ int main(int argc, char** argv) {
         });
         QTimer::singleShot(1200, [&] {
             auto* tela = F_ExtratoBancarioImportacaoExtrato;
-            tela->grab().save(folder.filePath("import-review" + language.suffix + ".png"));
+            tela->grab().save(folder.filePath("import-review.png"));
             tela->reject();
         });
         TF_ExtratoBancarioImportacaoExtrato::Executa(context, nullptr);
         session.DesfazTransacao();
-    }
-    {
-        TF_ExtratoBancario screen;
-        TF_ExtratoBancarioImportar dialog(screen);
-        QTimer::singleShot(500, [&] {
-            dialog.grab().save(folder.filePath("import-dialog" + language.suffix + ".png"));
-            dialog.reject();
-        });
-        dialog.exec();
     }
     return 0;
 }
