@@ -102,6 +102,9 @@ public:
     // Id_Extrato_Bancario; the items are sent in batches, the last when the posting has
     // gone through every row.
     void InsereItemExtrato(const Query& view);
+    // The closing balance of each posted day of the import's account, where the file
+    // states its balances (ImportedBalances), in the posting's transaction.
+    void GuardaSaldos();
 
 private:
     double ProximoSequencial(const QString& sequencia);

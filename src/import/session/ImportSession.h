@@ -19,6 +19,7 @@
 // ownership is a lock on a file beside the database that the operating system drops with
 // the program, so an import that crashed never blocks the next.
 #include "import/readers/StagingLine.h"
+#include "import/session/ImportedBalances.h"
 #include "import/session/StagingLayout.h"
 
 #include <QDate>
@@ -151,6 +152,18 @@ public:
     std::vector<QDate> DiasComExtrato(qint64 account, SituacaoExtrato situacao);
     // UltimaDataImportada: the last staged day (invalid when nothing is staged).
     QDate UltimaDataImportada();
+    // The first staged day (invalid when nothing is staged).
+    QDate PrimeiraDataImportada();
+
+    // The balances the last staged file states, per account (none for a file without
+    // balances), and their continuity with the closing balance kept for the import's
+    // account on its last posted day before the first staged day: none when they agree or
+    // cannot be compared.
+    const std::vector<StatementBalance>& SaldosDoArquivo() const { return saldos_; }
+    void DefineSaldosDoArquivo(std::vector<StatementBalance> saldos) {
+        saldos_ = std::move(saldos);
+    }
+    std::optional<BalanceGap> ContinuidadeDosSaldos();
     // The existing-statement check, after the validation: one record for every staged day
     // that already has a statement of `account` that is not reconciled, with the document
     // and account text of that day's last line in the view.
@@ -167,6 +180,8 @@ private:
     void finishStaging(BatchInsert& insert, bool commit);
     // Takes the staging tables for this import, unless it owns them already.
     void AssumeStaging();
+    // The first or the last staged day.
+    QDate stagedDay(const char* aggregate);
     // The file whose lock owns the shared staging; empty where the staging is per session.
     QString StagingLockFile();
 
@@ -192,5 +207,6 @@ private:
     };
     std::map<QDate, DayLine> lastLineOfDay_;
     qint64 importedAccount_ = 0;
+    std::vector<StatementBalance> saldos_;
     ImportProgress* progress_ = nullptr;
 };
