@@ -456,6 +456,65 @@
     </message>
 </context>
 <context>
+    <name>TF_CadastroCorrespondencia</name>
+    <message>
+        <source>Crédito</source>
+        <translation>Credit</translation>
+    </message>
+    <message>
+        <source>Débito</source>
+        <translation>Debit</translation>
+    </message>
+    <message>
+        <source>sem Espécie de Movimento</source>
+        <translation>no kind of movement</translation>
+    </message>
+    <message>
+        <source>Cadastrar Correspondência</source>
+        <translation>Register correspondence</translation>
+    </message>
+    <message>
+        <source>Banco</source>
+        <translation>Bank</translation>
+    </message>
+    <message>
+        <source>Histórico do Banco</source>
+        <translation>Bank&apos;s entry text</translation>
+    </message>
+    <message>
+        <source>Busca</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Histórico exato</source>
+        <translation>Exact entry text</translation>
+    </message>
+    <message>
+        <source>Históricos que começam com o texto</source>
+        <translation>Entry texts starting with the text</translation>
+    </message>
+    <message>
+        <source>Histórico de Crédito</source>
+        <translation>Credit entry type</translation>
+    </message>
+    <message>
+        <source>Histórico de Débito</source>
+        <translation>Debit entry type</translation>
+    </message>
+    <message>
+        <source>Pesquisar Histórico Bancário</source>
+        <translation>Search bank entry type</translation>
+    </message>
+    <message>
+        <source>Em uso</source>
+        <translation>In use</translation>
+    </message>
+    <message>
+        <source>Histórico Bancário não cadastrado</source>
+        <translation>Bank entry type not registered</translation>
+    </message>
+</context>
+<context>
     <name>TF_DetailGrid5</name>
     <message>
         <source>&amp;Grava</source>
@@ -691,6 +750,38 @@
     <message>
         <source>Deseja realmente sair sem gravar o extrato importado?</source>
         <translation>Really leave without saving the imported statement?</translation>
+    </message>
+    <message>
+        <source>Saldos do arquivo</source>
+        <translation>File balances</translation>
+    </message>
+    <message>
+        <source>Conta</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Saldo inicial</source>
+        <translation>Opening balance</translation>
+    </message>
+    <message>
+        <source>Créditos</source>
+        <translation>Credits</translation>
+    </message>
+    <message>
+        <source>Débitos</source>
+        <translation>Debits</translation>
+    </message>
+    <message>
+        <source>Saldo final</source>
+        <translation>Closing balance</translation>
+    </message>
+    <message>
+        <source>Diferença</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>confere</source>
+        <translation>matches</translation>
     </message>
 </context>
 <context>

@@ -456,6 +456,65 @@
     </message>
 </context>
 <context>
+    <name>TF_CadastroCorrespondencia</name>
+    <message>
+        <source>Crédito</source>
+        <translation>Crédito</translation>
+    </message>
+    <message>
+        <source>Débito</source>
+        <translation>Débito</translation>
+    </message>
+    <message>
+        <source>sem Espécie de Movimento</source>
+        <translation>sin tipo de movimiento</translation>
+    </message>
+    <message>
+        <source>Cadastrar Correspondência</source>
+        <translation>Registrar correspondencia</translation>
+    </message>
+    <message>
+        <source>Banco</source>
+        <translation>Banco</translation>
+    </message>
+    <message>
+        <source>Histórico do Banco</source>
+        <translation>Concepto del banco</translation>
+    </message>
+    <message>
+        <source>Busca</source>
+        <translation>Búsqueda</translation>
+    </message>
+    <message>
+        <source>Histórico exato</source>
+        <translation>Concepto exacto</translation>
+    </message>
+    <message>
+        <source>Históricos que começam com o texto</source>
+        <translation>Conceptos que empiezan por el texto</translation>
+    </message>
+    <message>
+        <source>Histórico de Crédito</source>
+        <translation>Concepto de crédito</translation>
+    </message>
+    <message>
+        <source>Histórico de Débito</source>
+        <translation>Concepto de débito</translation>
+    </message>
+    <message>
+        <source>Pesquisar Histórico Bancário</source>
+        <translation>Buscar concepto bancario</translation>
+    </message>
+    <message>
+        <source>Em uso</source>
+        <translation>En uso</translation>
+    </message>
+    <message>
+        <source>Histórico Bancário não cadastrado</source>
+        <translation>Concepto bancario no registrado</translation>
+    </message>
+</context>
+<context>
     <name>TF_DetailGrid5</name>
     <message>
         <source>&amp;Grava</source>
@@ -691,6 +750,38 @@
     <message>
         <source>Deseja realmente sair sem gravar o extrato importado?</source>
         <translation>¿Desea realmente salir sin grabar el extracto importado?</translation>
+    </message>
+    <message>
+        <source>Saldos do arquivo</source>
+        <translation>Saldos del archivo</translation>
+    </message>
+    <message>
+        <source>Conta</source>
+        <translation>Cuenta</translation>
+    </message>
+    <message>
+        <source>Saldo inicial</source>
+        <translation>Saldo inicial</translation>
+    </message>
+    <message>
+        <source>Créditos</source>
+        <translation>Créditos</translation>
+    </message>
+    <message>
+        <source>Débitos</source>
+        <translation>Débitos</translation>
+    </message>
+    <message>
+        <source>Saldo final</source>
+        <translation>Saldo final</translation>
+    </message>
+    <message>
+        <source>Diferença</source>
+        <translation>Diferencia</translation>
+    </message>
+    <message>
+        <source>confere</source>
+        <translation>coincide</translation>
     </message>
 </context>
 <context>

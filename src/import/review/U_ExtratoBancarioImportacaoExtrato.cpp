@@ -212,10 +212,13 @@ TF_ExtratoBancarioImportacaoExtrato::TF_ExtratoBancarioImportacaoExtrato(
         .caption(GroupBox_Totais, QT_TR_NOOP("Totais"))
         .caption(QStringLiteral("Label_Lancamentos"), QT_TR_NOOP("Lançamentos"))
         .caption(QStringLiteral("Label_Debito"), QT_TR_NOOP("Débito"))
-        .caption(QStringLiteral("Label_Credito"), QT_TR_NOOP("Crédito"));
+        .caption(QStringLiteral("Label_Credito"), QT_TR_NOOP("Crédito"))
+        .caption(QStringLiteral("GroupBox_Saldos"), QT_TR_NOOP("Saldos do arquivo"));
     texts->apply();
-    connect(&LanguageDispatcher::instance(), &LanguageDispatcher::languageChanged, this,
-            [this] { mostraSituacao(); });
+    connect(&LanguageDispatcher::instance(), &LanguageDispatcher::languageChanged, this, [this] {
+        mostraSituacao();
+        MostraSaldos();
+    });
     F_ExtratoBancarioImportacaoExtrato = this;
 }
 
@@ -408,7 +411,7 @@ void TF_ExtratoBancarioImportacaoExtrato::buildBottom() {
     row->addWidget(GroupBox_Totais);
     ClientLayout()->addWidget(panel);
 
-    GroupBox_Saldos = new QGroupBox(QStringLiteral("Saldos do arquivo"), this);
+    GroupBox_Saldos = new QGroupBox(this);
     GroupBox_Saldos->setObjectName(QStringLiteral("GroupBox_Saldos"));
     auto* saldos = new QVBoxLayout(GroupBox_Saldos);
     saldos->setContentsMargins(8, 2, 8, 4);
@@ -658,9 +661,8 @@ void TF_ExtratoBancarioImportacaoExtrato::MostraSaldos() {
     const auto texto = [](const std::optional<qint64>& cents) {
         return cents ? BalanceTexts::valor(*cents) : QStringLiteral("-");
     };
-    const QStringList titulos = {QStringLiteral("Conta"),       QStringLiteral("Saldo inicial"),
-                                 QStringLiteral("Créditos"),    QStringLiteral("Débitos"),
-                                 QStringLiteral("Saldo final"), QStringLiteral("Diferença")};
+    const QStringList titulos = {tr("Conta"),   tr("Saldo inicial"), tr("Créditos"),
+                                 tr("Débitos"), tr("Saldo final"),   tr("Diferença")};
     for (int coluna = 0; coluna < titulos.size(); ++coluna)
         Grid_Saldos->addWidget(new QLabel(titulos[coluna], GroupBox_Saldos), 0, coluna,
                                coluna == 0 ? Qt::AlignLeft : Qt::AlignRight);
@@ -675,9 +677,8 @@ void TF_ExtratoBancarioImportacaoExtrato::MostraSaldos() {
             BalanceTexts::valor(saldo.creditCents),
             BalanceTexts::valor(saldo.debitCents),
             texto(saldo.closingCents),
-            diferenca
-                ? (*diferenca == 0 ? QStringLiteral("confere") : BalanceTexts::valor(*diferenca))
-                : QStringLiteral("-")};
+            diferenca ? (*diferenca == 0 ? tr("confere") : BalanceTexts::valor(*diferenca))
+                      : QStringLiteral("-")};
         for (int coluna = 0; coluna < valores.size(); ++coluna) {
             auto* valor = new QLabel(valores[coluna], GroupBox_Saldos);
             valor->setObjectName(QStringLiteral("Lbl_Saldo_%1_%2").arg(linha).arg(coluna));
