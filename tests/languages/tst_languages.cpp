@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -261,6 +262,29 @@ private slots:
         bool checked = false;
         ModalDriver::whenModal([&](QWidget* review) {
             checkSwitching(review, QStringLiteral("import review"));
+            // The correspondence dialog lives while it is open: built in the language of
+            // the moment.
+            auto* tela = qobject_cast<TF_ExtratoBancarioImportacaoExtrato*>(review);
+            QVERIFY(tela);
+            Texts portuguese;
+            for (const LanguageId language :
+                 {LanguageId::Portuguese, LanguageId::Spanish, LanguageId::English}) {
+                setLanguage(language);
+                Texts texts;
+                const auto opened = ModalDriver::whenModal([&](QWidget* dialog) {
+                    texts = visibleTexts(dialog);
+                    qobject_cast<QDialog*>(dialog)->reject();
+                });
+                QTest::mouseClick(tela->btnCadastrarCorrespondencia, Qt::LeftButton);
+                QTRY_VERIFY(opened.ran());
+                QVERIFY(texts.contains(QStringLiteral("window title")));
+                if (language == LanguageId::Portuguese)
+                    portuguese = texts;
+                const QStringList left = untranslated(portuguese, texts, language);
+                QVERIFY2(language == LanguageId::Portuguese || left.isEmpty(),
+                         qPrintable(left.join("; ")));
+            }
+            setLanguage(LanguageId::Portuguese);
             checked = true;
             ModalDriver::closeModals();
         });
