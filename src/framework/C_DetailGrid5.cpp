@@ -107,7 +107,10 @@ void TF_DetailGrid5::buildTranslations() {
         .string(0,
                 {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"})
         .string(1, {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?",
-                    "Do you save record?"});
+                    "Do you save record?"})
+        .caption(QStringLiteral("B_Grava"), QT_TR_NOOP("&Grava"))
+        .caption(QStringLiteral("Grava1"), QT_TR_NOOP("&Grava"))
+        .caption(QStringLiteral("Modifica1"), QT_TR_NOOP("&Modifica"));
     siLang_->apply();
 }
 

@@ -125,6 +125,7 @@ void TF_EntryGrid5::buildTranslations() {
     both("B_Sair", "Sair1", {"&Sair", "&Salir", "E&xit"});
     siLang_->caption(QStringLiteral("B_Localiza"), {"&Localiza", "En&contra", "&Find"});
     siLang_->string(0, {"Listagem ", "Listado", "Report"});
+    siLang_->caption(QStringLiteral("B_Pesquisa_Principal"), QT_TR_NOOP("&Pesquisa"));
     siLang_->apply();
 }
 

@@ -122,7 +122,8 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget* owner) : QDialog(owner) {
         .caption(QStringLiteral("B_OK"), {"&OK", "&OK", "&OK"})
         .caption(QStringLiteral("B_Cancela"), {"&Cancela", "&Cancela", "&Cancel"})
         .caption(QStringLiteral("OK1"), {"OK", "OK", "OK"})
-        .caption(QStringLiteral("Cancela1"), {"Cancela", "Cancela", "Cancel"});
+        .caption(QStringLiteral("Cancela1"), {"Cancela", "Cancela", "Cancel"})
+        .caption(QStringLiteral("B_Tabela"), QT_TR_NOOP("&Tabela"));
 }
 
 TF_PesquisaBase::~TF_PesquisaBase() {
@@ -364,6 +365,14 @@ TF_PesquisaPorColuna::TF_PesquisaPorColuna(QWidget* owner, Variante variante)
         .caption(QStringLiteral("RadioIdentico"), {"&Idêntico", "&Idéntico", "&Exact"})
         .items(QStringLiteral("ComboBox2"), comparacoesTraduzidas(variante_.comparacoes));
     translations().apply();
+    // The column list shows the columns' headings, in the module's language.
+    connect(&LanguageDispatcher::instance(), &LanguageDispatcher::languageChanged, this, [this] {
+        for (int i = 0; i < ComboBox1->count(); ++i) {
+            const int column = ComboBox1->itemData(i).toInt();
+            if (column >= 0 && column < Query().FieldCount())
+                ComboBox1->setItemText(i, fieldLabel(Query().Fields(column).FieldName()));
+        }
+    });
 }
 
 void TF_PesquisaPorColuna::Word_SearchChange() {
@@ -379,7 +388,7 @@ QString TF_PesquisaPorColuna::Predicado(const QString& operador, const QString& 
     if (likeOf(operador) != Like::None)
         return QStringLiteral("LIKE :") + kValorPesquisa;
     if (!isComparison(operador))
-        throw Error(QStringLiteral("Comparação desconhecida: %1").arg(operador));
+        throw Error(tr("Comparação desconhecida: %1").arg(operador));
     return operador + QStringLiteral(" :") + kValorPesquisa;
 }
 
@@ -422,7 +431,7 @@ bool TF_PesquisaPorColuna::abre(const QString& sql, int defaultField, int defaul
     if (wordSearch) {
         ComboBox1->clear();
         for (int i = 0; i < Query().FieldCount(); ++i)
-            ComboBox1->addItem(Query().Fields(i).FieldName(), i);
+            ComboBox1->addItem(fieldLabel(Query().Fields(i).FieldName()), i);
         ComboBox1->setCurrentIndex(defaultField - 1);
         if (variante_.escondeRowId) {
             for (int i = ComboBox1->count() - 1; i >= 0; --i) {
@@ -473,7 +482,7 @@ void TF_PesquisaPorColuna::Localiza() {
     WaitCursor wait;
     const int index = ComboBox1->currentData().toInt();
     if (ComboBox1->currentIndex() < 0 || index < 0 || index >= Query().FieldCount())
-        throw Error(QStringLiteral("Escolha a coluna da pesquisa."));
+        throw Error(tr("Escolha a coluna da pesquisa."));
     const Field& column = Query().Fields(index);
     // The operator as the variant names it, whatever language the list shows.
     const QString operador = variante_.comparacoes.value(ComboBox2->currentIndex());

@@ -389,8 +389,8 @@ void TF_Preview::B_SalvaClick() {
     if (!report_)
         return;
     Dialog::FileRequest request;
-    request.title = QStringLiteral("Salvar relatório");
-    request.filters = {QStringLiteral("Arquivo PDF (*.pdf)")};
+    request.title = tr("Salvar relatório");
+    request.filters = {tr("Arquivo PDF (*.pdf)")};
     request.filterIndex = 0;
     request.defaultSuffix = QStringLiteral("pdf");
     QString path = Dialog::getSaveFileName(request);

@@ -127,14 +127,16 @@ namespace {
 bool mayReplace(const QString& path) {
     if (!QFileInfo::exists(path))
         return true;
-    return Dialog::messageDlg(QStringLiteral("O Arquivo informado já existe. \nDeseja "
-                                             "sobrescrever o arquivo existente?"),
+    return Dialog::messageDlg(QCoreApplication::translate("TF_Print_Form5",
+                                                          "O Arquivo informado já existe. \nDeseja "
+                                                          "sobrescrever o arquivo existente?"),
                               Dialog::Kind::Warning, Dialog::YesNo) == Dialog::Yes;
 }
 
 void informExported() {
-    Dialog::messageDlg(QStringLiteral("Relatório exportado com sucesso"),
-                       Dialog::Kind::Information);
+    Dialog::messageDlg(
+        QCoreApplication::translate("TF_Print_Form5", "Relatório exportado com sucesso"),
+        Dialog::Kind::Information);
 }
 
 } // namespace
@@ -143,16 +145,15 @@ void TF_Print_Form5::exportar_excel2(const Query& query, const QString& path) {
     try {
         QueryWorkbook::writeTyped(query, path);
         const Dialog::Button answer = Dialog::messageBox(
-            QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"),
-            QStringLiteral(".:: Processo Concluído ::."), Dialog::Kind::Confirmation,
-            Dialog::YesNo);
+            tr("Exportação concluída! \nDeseja visualizar a planilha?"),
+            tr(".:: Processo Concluído ::."), Dialog::Kind::Confirmation, Dialog::YesNo);
         if (answer == Dialog::Yes)
             AbrePlanilha(path);
     } catch (const Abort&) {
         throw;
     } catch (const std::exception&) {
-        Dialog::messageDlg(QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta "
-                                          "instalado o programa: Office ou OpenOffice."),
+        Dialog::messageDlg(tr("Erro ao Gerar Arquivo! Por favor verifique se esta "
+                              "instalado o programa: Office ou OpenOffice."),
                            Dialog::Kind::Information);
     }
 }
@@ -181,8 +182,8 @@ void TF_Print_Form5::AbrePlanilha(const QString& path) {
     // one the users know.
     if (Dialog::openUrl(QUrl::fromLocalFile(path)))
         return;
-    Dialog::messageBox(QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o "
-                                      "OpenOffice.\nVerifique se algum destes softwares estão "
-                                      "instalado!"),
-                       QStringLiteral(".:: Advertência ::."), Dialog::Kind::Warning);
+    Dialog::messageBox(tr("Não foi possível iniciar o Microsoft Excel ou o "
+                          "OpenOffice.\nVerifique se algum destes softwares estão "
+                          "instalado!"),
+                       tr(".:: Advertência ::."), Dialog::Kind::Warning);
 }

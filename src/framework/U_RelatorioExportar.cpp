@@ -82,19 +82,19 @@ void TF_RelatorioExportar::B_LocalizaClick() {
     TF_Consult_Form5::B_LocalizaClick();
     const QString path = caminho->text();
     if (path.trimmed().isEmpty()) {
-        Dialog::messageDlg(QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por "
-                                          "favor, verifique!"),
+        Dialog::messageDlg(tr("Não foi informado o caminho para salvar o arquivo. Por "
+                              "favor, verifique!"),
                            Dialog::Kind::Information);
         caminho->setFocus();
         return;
     }
     if (cxComboFormaExportar->currentIndex() == 1) {
         if (!ppRelatorio)
-            throw Error(QStringLiteral("Nenhum relatório para exportar."));
+            throw Error(tr("Nenhum relatório para exportar."));
         printForm_->exportar_pdf(*ppRelatorio, path + QStringLiteral(".pdf"));
     } else {
         if (!Q_Registro)
-            throw Error(QStringLiteral("Nenhuma consulta para exportar."));
+            throw Error(tr("Nenhuma consulta para exportar."));
         printForm_->exportar_excel2(*Q_Registro, path);
     }
 }

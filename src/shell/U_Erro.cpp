@@ -24,6 +24,7 @@
 #include "platform/report/TextMeasure.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/Formatter.h"
+#include "platform/ui/Language.h"
 #include "shell/U_Datamodule_Library.h"
 
 TF_Erro* F_Erro = nullptr;
@@ -73,7 +74,7 @@ void runProcedures(const QStringList& routines) {
 
 TF_Erro::TF_Erro(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("F_Erro"));
-    setWindowTitle(QStringLiteral("Mensagem"));
+    setWindowTitle(tr("Mensagem"));
     setFixedSize(479, 208);
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -100,16 +101,16 @@ TF_Erro::TF_Erro(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
 
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("&OK"));
+    SpeedButton1->setText(tr("&OK"));
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setCursor(Qt::PointingHandCursor);
     SpeedButton1->setGeometry(200, 164, 80, 28);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Copiarinformaestcnicas1 = new QAction(QStringLiteral("Copiar informações técnicas"), this);
+    Copiarinformaestcnicas1 = new QAction(this);
     Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
-    Fechar1 = new QAction(QStringLiteral("Fechar"), this);
+    Fechar1 = new QAction(this);
     Fechar1->setObjectName(QStringLiteral("Fechar1"));
     Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     PopupMenu1->addAction(Copiarinformaestcnicas1);
@@ -122,6 +123,12 @@ TF_Erro::TF_Erro(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
                    &TF_Erro::Copiarinformaestcnicas1Click);
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); });
+    auto* texts = new TranslationTable(this);
+    texts->windowTitle(QT_TR_NOOP("Mensagem"))
+        .caption(SpeedButton1, QT_TR_NOOP("&OK"))
+        .caption(Copiarinformaestcnicas1, QT_TR_NOOP("Copiar informações técnicas"))
+        .caption(Fechar1, QT_TR_NOOP("Fechar"));
+    texts->apply();
 }
 
 TF_Erro::~TF_Erro() {
@@ -206,7 +213,6 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     : QDialog(owner, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       Q_Inconsistencia(Data_Base(), this), DS_Inconsistencia(Q_Inconsistencia, this) {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
-    setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
     resize(885, 560);
 
     auto* layout = new QVBoxLayout(this);
@@ -219,14 +225,12 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     B_Sair = new QToolButton(ToolBar1);
     B_Sair->setObjectName(QStringLiteral("B_Sair"));
-    B_Sair->setText(QStringLiteral("&Sair"));
-    B_Sair->setToolTip(QStringLiteral("Fechar a tela"));
+
     ToolBar1->addWidget(B_Sair);
     ToolBar1->addSeparator();
     B_Imprime = new QToolButton(ToolBar1);
     B_Imprime->setObjectName(QStringLiteral("B_Imprime"));
-    B_Imprime->setText(QStringLiteral("&Imprime"));
-    B_Imprime->setToolTip(QStringLiteral("Imprimir o relatório"));
+
     ToolBar1->addWidget(B_Imprime);
     layout->addWidget(ToolBar1);
 
@@ -235,13 +239,19 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
         {QStringLiteral("SELECT I.*, SUBSTR(I.DESCRICAO_ERRO, 1, 250) AS DESCRICAO"),
          QStringLiteral("FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO I"),
          QStringLiteral("ORDER BY I.DATA, I.ESPECIE")});
-    Q_Inconsistencia.AddField(QStringLiteral("CODIGO_EMPRESA"), FieldType::Integer, "Empresa");
-    Q_Inconsistencia.AddField(QStringLiteral("DATA"), FieldType::Date, "Data");
-    Q_Inconsistencia.AddField(QStringLiteral("CHAVE"), FieldType::String, "Chave");
-    Q_Inconsistencia.AddField(QStringLiteral("ESPECIE"), FieldType::String, "Espécie");
-    Q_Inconsistencia.AddField(QStringLiteral("DOCUMENTO"), FieldType::String, "Documento");
+    Q_Inconsistencia.AddField(QStringLiteral("CODIGO_EMPRESA"), FieldType::Integer,
+                              QT_TRANSLATE_NOOP("FieldLabel", "Empresa"));
+    Q_Inconsistencia.AddField(QStringLiteral("DATA"), FieldType::Date,
+                              QT_TRANSLATE_NOOP("FieldLabel", "Data"));
+    Q_Inconsistencia.AddField(QStringLiteral("CHAVE"), FieldType::String,
+                              QT_TRANSLATE_NOOP("FieldLabel", "Chave"));
+    Q_Inconsistencia.AddField(QStringLiteral("ESPECIE"), FieldType::String,
+                              QT_TRANSLATE_NOOP("FieldLabel", "Espécie"));
+    Q_Inconsistencia.AddField(QStringLiteral("DOCUMENTO"), FieldType::String,
+                              QT_TRANSLATE_NOOP("FieldLabel", "Documento"));
     Q_Inconsistencia.AddField(QStringLiteral("DESCRICAO_ERRO"), FieldType::String);
-    Q_Inconsistencia.AddField(QStringLiteral("DESCRICAO"), FieldType::String, "Descrição");
+    Q_Inconsistencia.AddField(QStringLiteral("DESCRICAO"), FieldType::String,
+                              QT_TRANSLATE_NOOP("FieldLabel", "Descrição"));
     DS_Inconsistencia.setObjectName(QStringLiteral("DS_Inconsistencia"));
     DS_Inconsistencia.setColumns({QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("DATA"),
                                   QStringLiteral("CHAVE"), QStringLiteral("ESPECIE"),
@@ -260,6 +270,15 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     L_Total->setObjectName(QStringLiteral("L_Total"));
     layout->addWidget(L_Total);
     connect(&Q_Inconsistencia, &Query::layoutReset, this, [this] { updateFooter(); });
+    auto* texts = new TranslationTable(this);
+    texts->windowTitle(QT_TR_NOOP("Inconsistências Contábeis"))
+        .caption(B_Sair, QT_TR_NOOP("&Sair"))
+        .hint(B_Sair, QT_TR_NOOP("Fechar a tela"))
+        .caption(B_Imprime, QT_TR_NOOP("&Imprime"))
+        .hint(B_Imprime, QT_TR_NOOP("Imprimir o relatório"));
+    texts->apply();
+    connect(&LanguageDispatcher::instance(), &LanguageDispatcher::languageChanged, this,
+            [this] { updateFooter(); });
     updateFooter();
 
     // Enter moves to the next control, as on every single-form screen.
@@ -316,14 +335,13 @@ void TF_ProcessarContabilizacaoInconsistencia::criaRelatorio() {
         fonte(9);
     cabecalho.add<ReportRule>("ppLinhaCabecalho", QRectF(0, 13, kLargura, 0), 0.3);
     const auto titulo = [&](const char* nome, const Coluna& coluna, const char* texto) {
-        cabecalho.add<ReportLabel>(nome, em(coluna, 14.5, 5), QString::fromUtf8(texto)).font =
-            fonte(9, true);
+        cabecalho.add<ReportLabel>(nome, em(coluna, 14.5, 5), tr(texto)).font = fonte(9, true);
     };
-    titulo("ppLabelEspecie", kEspecie, "Espécie");
-    titulo("ppLabelDocumento", kDocumento, "Documento");
-    titulo("ppLabelDescricao", kDescricao, "Descrição");
-    titulo("ppLabelData", kData, "Data");
-    titulo("ppLabelChave", kChave, "Chave");
+    titulo("ppLabelEspecie", kEspecie, QT_TR_NOOP("Espécie"));
+    titulo("ppLabelDocumento", kDocumento, QT_TR_NOOP("Documento"));
+    titulo("ppLabelDescricao", kDescricao, QT_TR_NOOP("Descrição"));
+    titulo("ppLabelData", kData, QT_TR_NOOP("Data"));
+    titulo("ppLabelChave", kChave, QT_TR_NOOP("Chave"));
     cabecalho.add<ReportRule>("ppLinhaTitulos", QRectF(0, 20.5, kLargura, 0));
 
     Band& detalhe = r.detail;
@@ -350,15 +368,15 @@ void TF_ProcessarContabilizacaoInconsistencia::criaRelatorio() {
         .font = fonte(8, true);
     const QFont texto = fonte(8);
     const double carimbo = TextMeasure::widthMm(texto, QStringLiteral("00/00/0000 00:00")) + 0.5;
-    auto& emissaoLabel = rodape.add<ReportLabel>("ppLabelEmissao", QRectF(100, 1.5, 16, 4.5),
-                                                 QStringLiteral("Emissão:"));
+    auto& emissaoLabel =
+        rodape.add<ReportLabel>("ppLabelEmissao", QRectF(100, 1.5, 16, 4.5), tr("Emissão:"));
     emissaoLabel.font = texto;
     emissaoLabel.alignment = Qt::AlignRight;
     auto& emissao = rodape.add<ReportSystemVariable>(
         "ppSystemVariableEmissao", QRectF(117, 1.5, carimbo, 4.5), SystemVariable::PrintDateTime);
     emissao.font = texto;
-    auto& paginaLabel = rodape.add<ReportLabel>(
-        "ppLabelPagina", QRectF(kLargura - 26, 1.5, 12, 4.5), QStringLiteral("Pag.:"));
+    auto& paginaLabel =
+        rodape.add<ReportLabel>("ppLabelPagina", QRectF(kLargura - 26, 1.5, 12, 4.5), tr("Pag.:"));
     paginaLabel.font = texto;
     paginaLabel.alignment = Qt::AlignRight;
     auto& pagina = rodape.add<ReportSystemVariable>(
@@ -381,5 +399,5 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
 
 void TF_ProcessarContabilizacaoInconsistencia::updateFooter() {
     const int rows = Q_Inconsistencia.Active() ? Q_Inconsistencia.RecordCount() : 0;
-    L_Total->setText(Format::formatFloat(QStringLiteral("Total:,0"), rows));
+    L_Total->setText(tr("Total:%1").arg(Format::formatFloat(QStringLiteral(",0"), rows)));
 }

@@ -148,18 +148,23 @@ ConsultasLancamento::ConsultasLancamento(Database& database)
     Q_Item.SQL().SetLines(kItemSql);
     Q_Item.AddField("ID_EXTRATO_BANCARIO_ITEM", FieldType::Float);
     Q_Item.AddField("ID_EXTRATO_BANCARIO", FieldType::Float);
-    Q_Item.AddField("CODIGO_HISTORICO_BANCARIO", FieldType::Float, "Histórico");
-    Q_Item.AddField("DOCUMENTO", FieldType::String, "Documento");
-    Q_Item.AddField("VALOR", FieldType::Float, "Valor");
+    Q_Item.AddField("CODIGO_HISTORICO_BANCARIO", FieldType::Float,
+                    QT_TRANSLATE_NOOP("FieldLabel", "Histórico"));
+    Q_Item.AddField("DOCUMENTO", FieldType::String, QT_TRANSLATE_NOOP("FieldLabel", "Documento"));
+    Q_Item.AddField("VALOR", FieldType::Float, QT_TRANSLATE_NOOP("FieldLabel", "Valor"));
     Q_Item.AddField("ID_MOVIMENTO_GERADO", FieldType::Float);
-    Q_Item.AddField("CODIGO_ESPECIE_MOVIMENTO", FieldType::String, "Espécie");
-    Q_Item.AddField("CODIGO_OBJETO_CUSTO", FieldType::Float, "Obj. Custo");
-    Q_Item.AddField("CODIGO_EMPENHO", FieldType::Float, "Conta Contábil");
-    Q_Item.AddField("CODIGO_CLIENTE", FieldType::Float, "Cliente");
-    Q_Item.AddField("DESCRICAO", FieldType::String, "Descrição");
+    Q_Item.AddField("CODIGO_ESPECIE_MOVIMENTO", FieldType::String,
+                    QT_TRANSLATE_NOOP("FieldLabel", "Espécie"));
+    Q_Item.AddField("CODIGO_OBJETO_CUSTO", FieldType::Float,
+                    QT_TRANSLATE_NOOP("FieldLabel", "Obj. Custo"));
+    Q_Item.AddField("CODIGO_EMPENHO", FieldType::Float,
+                    QT_TRANSLATE_NOOP("FieldLabel", "Conta Contábil"));
+    Q_Item.AddField("CODIGO_CLIENTE", FieldType::Float, QT_TRANSLATE_NOOP("FieldLabel", "Cliente"));
+    Q_Item.AddField("DESCRICAO", FieldType::String, QT_TRANSLATE_NOOP("FieldLabel", "Descrição"));
     Q_Item.AddField("COMPENSACAO", FieldType::Float);
     Q_Item.AddField("ORIGEM", FieldType::String);
-    Q_Item.AddField("DESC_ORIGEM", FieldType::String, "Origem");
+    Q_Item.AddField("DESC_ORIGEM", FieldType::String, QT_TRANSLATE_NOOP("FieldLabel", "Origem"))
+        .SetTranslatedValues(true);
     Q_Item.ParamByName("ID_EXTRATO_BANCARIO").SetDataType(FieldType::Float);
     Q_Item.SetCachedUpdates(true);
     Q_Item.SetUpdateObject(&Upd_Item);

@@ -23,17 +23,17 @@ struct Coluna {
     int largura;
 };
 
-// In the order of ColunaItem.
+// In the order of ColunaItem; the titles are field labels of the catalogue.
 const Coluna kColunas[] = {
-    {"DESC_ORIGEM", "Origem", 80},
-    {"CODIGO_HISTORICO_BANCARIO", "Histórico", 80},
-    {"DESCRICAO", "Descrição", 220},
-    {"DOCUMENTO", "Documento", 100},
-    {"CODIGO_ESPECIE_MOVIMENTO", "Espécie", 70},
-    {"VALOR", "Valor", 110},
-    {"CODIGO_EMPENHO", "Conta Contábil", 100},
-    {"CODIGO_OBJETO_CUSTO", "Obj. Custo", 80},
-    {"CODIGO_CLIENTE", "Cliente", 80},
+    {"DESC_ORIGEM", QT_TRANSLATE_NOOP("FieldLabel", "Origem"), 80},
+    {"CODIGO_HISTORICO_BANCARIO", QT_TRANSLATE_NOOP("FieldLabel", "Histórico"), 80},
+    {"DESCRICAO", QT_TRANSLATE_NOOP("FieldLabel", "Descrição"), 220},
+    {"DOCUMENTO", QT_TRANSLATE_NOOP("FieldLabel", "Documento"), 100},
+    {"CODIGO_ESPECIE_MOVIMENTO", QT_TRANSLATE_NOOP("FieldLabel", "Espécie"), 70},
+    {"VALOR", QT_TRANSLATE_NOOP("FieldLabel", "Valor"), 110},
+    {"CODIGO_EMPENHO", QT_TRANSLATE_NOOP("FieldLabel", "Conta Contábil"), 100},
+    {"CODIGO_OBJETO_CUSTO", QT_TRANSLATE_NOOP("FieldLabel", "Obj. Custo"), 80},
+    {"CODIGO_CLIENTE", QT_TRANSLATE_NOOP("FieldLabel", "Cliente"), 80},
 };
 
 const QString kFormatoValor = QStringLiteral(",0.00;-,0.00");

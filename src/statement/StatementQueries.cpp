@@ -101,15 +101,19 @@ void DefineListaExtratos(Query& query) {
     query.ParamByName("DATA_INICIAL").SetDataType(FieldType::Date);
     query.ParamByName("DATA_FINAL").SetDataType(FieldType::Date);
 
-    query.AddField("ID_EXTRATO_BANCARIO", FieldType::Float, "Id");
+    query.AddField("ID_EXTRATO_BANCARIO", FieldType::Float, QT_TRANSLATE_NOOP("FieldLabel", "Id"));
     query.AddField("SEQUENCIAL_CONTA_CORRENTE", FieldType::Float);
-    query.AddField("DATA_CRIACAO", FieldType::DateTime, "Data Criação");
-    query.AddField("USUARIO_CRIACAO", FieldType::String, "Usuário Criação");
-    query.AddField("DATA_MOVIMENTO", FieldType::Date, "Data");
+    query.AddField("DATA_CRIACAO", FieldType::DateTime,
+                   QT_TRANSLATE_NOOP("FieldLabel", "Data Criação"));
+    query.AddField("USUARIO_CRIACAO", FieldType::String,
+                   QT_TRANSLATE_NOOP("FieldLabel", "Usuário Criação"));
+    query.AddField("DATA_MOVIMENTO", FieldType::Date, QT_TRANSLATE_NOOP("FieldLabel", "Data"));
     query.AddField("SITUACAO", FieldType::String);
     query.AddField("ORIGEM", FieldType::String);
-    query.AddField("DATA_CONCILIACAO", FieldType::DateTime, "Dt Conciliação");
-    query.AddField("USUARIO_CONCILIACAO", FieldType::String, "Usuário Conciliação");
+    query.AddField("DATA_CONCILIACAO", FieldType::DateTime,
+                   QT_TRANSLATE_NOOP("FieldLabel", "Dt Conciliação"));
+    query.AddField("USUARIO_CONCILIACAO", FieldType::String,
+                   QT_TRANSLATE_NOOP("FieldLabel", "Usuário Conciliação"));
     query.AddField("CODIGO_BANCO", FieldType::Float);
     query.AddField("NOME_BANCO", FieldType::String);
     query.AddField("CODIGO_AGENCIA", FieldType::Float);
@@ -117,11 +121,17 @@ void DefineListaExtratos(Query& query) {
     query.AddField("NUMERO_CONTA", FieldType::String);
     query.AddField("DIGITO", FieldType::String);
     query.AddField("NOME_CONTA", FieldType::String);
-    query.AddField("DESCRICAO_SITUACAO", FieldType::String, "Situação");
-    query.AddField("LANCAMENTO", FieldType::Integer, "Lançamentos");
-    query.AddField("VALOR_DEBITO", FieldType::Float, "Total Débito", kMoney);
-    query.AddField("VALOR_CREDITO", FieldType::Float, "Total Crédito", kMoney);
-    query.AddField("DESC_ORIGEM", FieldType::String, "Origem");
+    query.AddField("DESCRICAO_SITUACAO", FieldType::String,
+                   QT_TRANSLATE_NOOP("FieldLabel", "Situação"));
+    query.AddField("LANCAMENTO", FieldType::Integer,
+                   QT_TRANSLATE_NOOP("FieldLabel", "Lançamentos"));
+    query.AddField("VALOR_DEBITO", FieldType::Float,
+                   QT_TRANSLATE_NOOP("FieldLabel", "Total Débito"), kMoney);
+    query.AddField("VALOR_CREDITO", FieldType::Float,
+                   QT_TRANSLATE_NOOP("FieldLabel", "Total Crédito"), kMoney);
+    query.AddField("DESC_ORIGEM", FieldType::String, QT_TRANSLATE_NOOP("FieldLabel", "Origem"))
+        .SetTranslatedValues(true);
+    query.FieldByName("DESCRICAO_SITUACAO").SetTranslatedValues(true);
 }
 
 void DefineGravacaoExtrato(UpdateSql& update) {
@@ -256,6 +266,18 @@ QString ContasComNumero() {
         " WHERE C.CODIGO_EMPRESA = :CODIGO_EMPRESA"
         "   AND C.NUMERO_CONTA = :NUMERO_CONTA");
 }
+
+// The states and origins the statement lists read (their CASE expressions), shown in the
+// module's language.
+[[maybe_unused]] const char* const kValoresExtrato[] = {
+    QT_TRANSLATE_NOOP("FieldValue", "Aberto"), QT_TRANSLATE_NOOP("FieldValue", "Divergente"),
+    QT_TRANSLATE_NOOP("FieldValue", "Conciliado"), QT_TRANSLATE_NOOP("FieldValue", "Automático"),
+    QT_TRANSLATE_NOOP("FieldValue", "Manual")};
+
+// The column names of the account search, shown as the search grid's headings.
+[[maybe_unused]] const char* const kTitulosPesquisaContas[] = {
+    QT_TRANSLATE_NOOP("FieldLabel", "Número Conta"), QT_TRANSLATE_NOOP("FieldLabel", "Nome"),
+    QT_TRANSLATE_NOOP("FieldLabel", "Agência")};
 
 QString PesquisaContas(qint64 codigoEmpresa, const QString* numeroConta) {
     QString sql = QStringLiteral("SELECT c.numero_conta AS \"Número Conta\", c.nome AS \"Nome\","

@@ -23,6 +23,7 @@
 #include "platform/data/ServerBlock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/Language.h"
 #include "platform/ui/WaitCursor.h"
 #include "shell/ModuleApplication.h"
 #include "shell/U_Datamodule_Library.h"
@@ -36,10 +37,6 @@ TF_ExtratoBancario::TelaExtrato TF_ExtratoBancario::Tela_Relatorio;
 
 namespace {
 
-const QString kImportar = QStringLiteral("I&mportar");
-const QString kDesfazerImportar = QStringLiteral("Desfazer I&mportar");
-const QString kAltera = QStringLiteral("&Altera");
-const QString kDetalhes = QStringLiteral("Det&alhes");
 const QString kSemValor = QStringLiteral("-");
 
 QLabel* rotuloNegrito(QWidget* parent, const QString& name) {
@@ -60,7 +57,6 @@ TF_ExtratoBancario::TF_ExtratoBancario(QWidget* owner)
     // built, so the reference points here before anything else happens.
     F_ExtratoBancario = this;
     setObjectName(QStringLiteral("F_ExtratoBancario"));
-    setWindowTitle(QStringLiteral("Lançamento de Extrato Bancário"));
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     resize(1180, 620);
 
@@ -81,16 +77,13 @@ TF_ExtratoBancario::TF_ExtratoBancario(QWidget* owner)
     buildGrid();
 
     ToolBar().addSeparator(QStringLiteral("ToolButton1"), 8);
-    B_Importar = ToolBar().addButton(QStringLiteral("B_Importar"), kImportar,
-                                     QStringLiteral("Importar Extrato Bancário"));
-    B_DesfazerConciliacao = ToolBar().addButton(QStringLiteral("B_DesfazerConciliacao"),
-                                                QStringLiteral("&Desfazer Conciliação"));
-    B_DesfazerConciliacao->setFixedWidth(std::max(
-        140, B_DesfazerConciliacao->fontMetrics().horizontalAdvance("Desfazer Conciliação") + 12));
+    B_Importar = ToolBar().addButton(QStringLiteral("B_Importar"), QString());
+    B_DesfazerConciliacao = ToolBar().addButton(QStringLiteral("B_DesfazerConciliacao"), QString());
     guardedConnect(B_Importar, &QToolButton::clicked, this, &TF_ExtratoBancario::B_ImportarClick);
     guardedConnect(B_DesfazerConciliacao, &QToolButton::clicked, this,
                    &TF_ExtratoBancario::B_DesfazerConciliacaoClick);
     B_Pesquisa_Principal->setEnabled(false);
+    buildTranslations();
     Ativa_Desativa_Importar(false);
 
     F_ExtratoBancarioDetalhe = ModuleApplication::instance().own(new TF_ExtratoBancarioDetalhe);
@@ -113,6 +106,46 @@ TF_ExtratoBancario::~TF_ExtratoBancario() {
 
 // ------------------------------------------------------------------------ the layout
 
+void TF_ExtratoBancario::buildTranslations() {
+    auto* texts = new TranslationTable(this);
+    texts->windowTitle(QT_TR_NOOP("Lançamento de Extrato Bancário"))
+        .hint(QStringLiteral("B_Importar"), QT_TR_NOOP("Importar Extrato Bancário"))
+        .caption(QStringLiteral("B_DesfazerConciliacao"), QT_TR_NOOP("&Desfazer Conciliação"))
+        .hint(QStringLiteral("b_Conta"), QT_TR_NOOP("Pesquisa a conta corrente (F3)"))
+        .caption(QStringLiteral("Label1"), QT_TR_NOOP("Empresa"))
+        .caption(QStringLiteral("Label2"), QT_TR_NOOP("Conta Corrente"))
+        .caption(QStringLiteral("Label5"), QT_TR_NOOP("Período"))
+        .caption(QStringLiteral("Label_a"), QT_TR_NOOP("a"))
+        .caption(QStringLiteral("Label3"), QT_TR_NOOP("Banco"))
+        .caption(QStringLiteral("Label4"), QT_TR_NOOP("Agência"));
+    texts->apply();
+    // The captions that follow the current statement, after the base's "&Altera".
+    connect(&LanguageDispatcher::instance(), &LanguageDispatcher::languageChanged, this,
+            [this] { mostraCaptionsDoEstado(); });
+    mostraCaptionsDoEstado();
+}
+
+void TF_ExtratoBancario::mostraCaptionsDoEstado() {
+    mostraImportar(desfazImportacao_);
+    mostraAltera();
+    const QString desfazer = B_DesfazerConciliacao->text().remove(u'&');
+    B_DesfazerConciliacao->setFixedWidth(
+        std::max(140, B_DesfazerConciliacao->fontMetrics().horizontalAdvance(desfazer) + 12));
+    Ativa_Desativa_Importar(B_Importar->isEnabled());
+}
+
+void TF_ExtratoBancario::mostraImportar(bool desfaz) {
+    desfazImportacao_ = desfaz;
+    B_Importar->setText(desfaz ? tr("Desfazer I&mportar") : tr("I&mportar"));
+}
+
+void TF_ExtratoBancario::mostraAltera() {
+    if (somenteConsulta_)
+        B_Altera->setText(tr("Det&alhes"));
+    else
+        siLang_F_EntryGrid5().apply(); // the base's "&Altera" in the active language
+}
+
 void TF_ExtratoBancario::buildHeaderPanel() {
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -123,8 +156,8 @@ void TF_ExtratoBancario::buildHeaderPanel() {
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
 
-    const auto caption = [this](const QString& text, const QString& name) {
-        auto* label = new QLabel(text, Panel1);
+    const auto caption = [this](const QString& name) {
+        auto* label = new QLabel(Panel1);
         label->setObjectName(name);
         return label;
     };
@@ -149,7 +182,6 @@ void TF_ExtratoBancario::buildHeaderPanel() {
     b_Conta->setObjectName(QStringLiteral("b_Conta"));
     b_Conta->setAutoRaise(true);
     b_Conta->setText(QStringLiteral("..."));
-    b_Conta->setToolTip(QStringLiteral("Pesquisa a conta corrente (F3)"));
     b_Conta->setFocusPolicy(Qt::NoFocus);
     guardedConnect(b_Conta, &QToolButton::clicked, this, &TF_ExtratoBancario::b_ContaClick);
 
@@ -172,7 +204,7 @@ void TF_ExtratoBancario::buildHeaderPanel() {
     auto* period = new QHBoxLayout;
     period->setSpacing(6);
     period->addWidget(AdrockDateTimeEdit1);
-    period->addWidget(caption(QStringLiteral("a"), QStringLiteral("Label_a")));
+    period->addWidget(caption(QStringLiteral("Label_a")));
     period->addWidget(AdrockDateTimeEdit2);
     period->addStretch(1);
 
@@ -185,15 +217,15 @@ void TF_ExtratoBancario::buildHeaderPanel() {
         return row;
     };
 
-    grid->addWidget(caption(QStringLiteral("Empresa"), QStringLiteral("Label1")), 0, 0);
+    grid->addWidget(caption(QStringLiteral("Label1")), 0, 0);
     grid->addWidget(DBLookupComboBox1, 0, 1, Qt::AlignLeft);
-    grid->addWidget(caption(QStringLiteral("Conta Corrente"), QStringLiteral("Label2")), 1, 0);
+    grid->addWidget(caption(QStringLiteral("Label2")), 1, 0);
     grid->addLayout(account, 1, 1);
-    grid->addWidget(caption(QStringLiteral("Período"), QStringLiteral("Label5")), 2, 0);
+    grid->addWidget(caption(QStringLiteral("Label5")), 2, 0);
     grid->addLayout(period, 2, 1);
-    grid->addWidget(caption(QStringLiteral("Banco"), QStringLiteral("Label3")), 0, 2);
+    grid->addWidget(caption(QStringLiteral("Label3")), 0, 2);
     grid->addLayout(pair(L_Banco, L_BancoDescricao), 0, 3);
-    grid->addWidget(caption(QStringLiteral("Agência"), QStringLiteral("Label4")), 1, 2);
+    grid->addWidget(caption(QStringLiteral("Label4")), 1, 2);
     grid->addLayout(pair(L_Agencia, L_AgenciaDescricao), 1, 3);
     grid->setColumnStretch(3, 1);
     grid->setColumnMinimumWidth(2, 60);
@@ -349,7 +381,7 @@ void TF_ExtratoBancario::validaConta() {
     bool numeric = false;
     numero.toDouble(&numeric);
     if (!numeric)
-        throw Error(QStringLiteral("Número de conta inválido"));
+        throw Error(tr("Número de conta inválido"));
 
     const QVariant empresa = DBLookupComboBox1->KeyValue();
     Query conta(Data_Base());
@@ -362,8 +394,7 @@ void TF_ExtratoBancario::validaConta() {
 
     if (quantidade == 0) {
         Dialog::messageDlg(
-            QStringLiteral(
-                "Conta não encontrada ou não pertence a esta empresa! Por favor, verifique!"),
+            tr("Conta não encontrada ou não pertence a esta empresa! Por favor, verifique!"),
             Dialog::Kind::Error);
         Edit_Conta->clear();
         B_Novo->setEnabled(false);
@@ -376,7 +407,7 @@ void TF_ExtratoBancario::validaConta() {
             QStringLiteral("NUMERO_CONTA"), numero,
             QStringLiteral("codigo_empresa = '%1'").arg(qint64(empresa.toDouble())));
         if (Sequencial_Conta_Corrente.isNull()) {
-            Dialog::messageDlg(QStringLiteral("Conta não encontrada! Por favor, verifique!"),
+            Dialog::messageDlg(tr("Conta não encontrada! Por favor, verifique!"),
                                Dialog::Kind::Error);
             Edit_Conta->setFocus();
             return;
@@ -453,7 +484,7 @@ void TF_ExtratoBancario::Localiza() {
     // button; an empty one offers the import when a bank is shown.
     if (MainTable.IsEmpty()) {
         if (bancoInformado())
-            B_Importar->setText(kImportar);
+            mostraImportar(false);
         Ativa_Desativa_Importar(bancoInformado());
     }
 }
@@ -469,7 +500,8 @@ void TF_ExtratoBancario::MainTableAfterScroll() {
     const bool conciliado = situacao == u"C";
     // A user without the delete right never gets "&Exclui", nor does an empty list.
     B_Exclui->setEnabled(!conciliado && !NO_Delete && !MainTable.IsEmpty());
-    B_Altera->setText(conciliado ? kDetalhes : kAltera);
+    somenteConsulta_ = conciliado;
+    mostraAltera();
     Exclui1->setEnabled(B_Exclui->isEnabled());
     B_DesfazerConciliacao->setEnabled(conciliado || situacao == u"D");
     // Importing follows the statement's state; undoing an import deletes a statement, so
@@ -481,12 +513,12 @@ void TF_ExtratoBancario::MainTableAfterScroll() {
     const bool automatico = MainTable.FieldByName("ORIGEM").AsString() == u"A";
     if (!automatico) {
         if (bancoInformado())
-            B_Importar->setText(kImportar);
+            mostraImportar(false);
         Ativa_Desativa_Importar(bancoInformado());
         return;
     }
     if (bancoInformado()) {
-        B_Importar->setText(kDesfazerImportar);
+        mostraImportar(true);
         Ativa_Desativa_Importar(!NO_Delete);
     } else {
         Ativa_Desativa_Importar(false);
@@ -497,7 +529,7 @@ void TF_ExtratoBancario::Ativa_Desativa_Importar(bool enabled) {
     B_Importar->setEnabled(enabled);
     // 110 for the long caption, 57 for the short one; wider only when the screen's font
     // needs more room for the caption.
-    const int largura = B_Importar->text() == kDesfazerImportar ? 110 : 57;
+    const int largura = desfazImportacao_ ? 110 : 57;
     const int texto =
         B_Importar->fontMetrics().horizontalAdvance(QString(B_Importar->text()).remove(u'&')) + 12;
     B_Importar->setFixedWidth(std::max(largura, texto));
@@ -558,10 +590,8 @@ void TF_ExtratoBancario::B_NovoClick() {
 void TF_ExtratoBancario::B_AlteraClick() {
     TF_EntryGrid5::B_AlteraClick();
     try {
-        // A reconciled statement reads "Det&alhes" and is only viewed. (The caption is
-        // compared with that one: the translated captions of the change button all mean
-        // a change.)
-        if (B_Altera->text() == kDetalhes)
+        // A reconciled statement reads "Det&alhes" and is only viewed.
+        if (somenteConsulta_)
             F_ExtratoBancarioDetalhe->ConsultaRegistro(MainTable);
         else
             F_ExtratoBancarioDetalhe->AlteraRegistro(MainTable);
@@ -589,7 +619,7 @@ void TF_ExtratoBancario::B_ExcluiClick() {
 // ------------------------------------------------------------- import and undo
 
 void TF_ExtratoBancario::B_ImportarClick() {
-    if (B_Importar->text() == kImportar) {
+    if (!desfazImportacao_) {
         if (Tela_ImportacaoExtrato)
             Tela_ImportacaoExtrato(*this);
         return;
@@ -599,9 +629,8 @@ void TF_ExtratoBancario::B_ImportarClick() {
         throw Abort();
     const QString dia = MainTable.FieldByName("DATA_MOVIMENTO").AsString();
     if (Dialog::messageDlg(
-            QStringLiteral(
-                "Deseja desfazer a importação do arquivo de extrato bancário do dia : ") +
-                dia + QStringLiteral(" ?"),
+            tr("Deseja desfazer a importação do arquivo de extrato bancário do dia : %1 ?")
+                .arg(dia),
             Dialog::Kind::Confirmation, Dialog::YesNo) != Dialog::Yes)
         return;
     WaitCursor ocupado;
@@ -615,14 +644,13 @@ void TF_ExtratoBancario::B_ImportarClick() {
     block.ParamByName("ID_EXTRATO_BANCARIO")
         .SetAsFloat(MainTable.FieldByName("ID_EXTRATO_BANCARIO").AsFloat());
     block.Exec();
-    Dialog::messageDlg(QStringLiteral("Exclusão do extrato bancário concluído! "),
-                       Dialog::Kind::Information);
+    Dialog::messageDlg(tr("Exclusão do extrato bancário concluído! "), Dialog::Kind::Information);
     B_Localiza->click();
 }
 
 void TF_ExtratoBancario::B_DesfazerConciliacaoClick() {
-    if (Dialog::messageDlg(QStringLiteral("Deseja desfazer a conciliação?"),
-                           Dialog::Kind::Confirmation, Dialog::YesNo) != Dialog::Yes)
+    if (Dialog::messageDlg(tr("Deseja desfazer a conciliação?"), Dialog::Kind::Confirmation,
+                           Dialog::YesNo) != Dialog::Yes)
         return;
     WaitCursor ocupado;
     Database& db = Data_Base();

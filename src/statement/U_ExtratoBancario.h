@@ -103,6 +103,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildTranslations();
+    // The captions of the import and change buttons follow the current statement.
+    void mostraCaptionsDoEstado();
+    void mostraImportar(bool desfaz); // "I&mportar" or "Desfazer I&mportar"
+    void mostraAltera();              // "&Altera", or "Det&alhes" for a reconciled one
     void buildHeaderPanel();
     void buildGrid();
     void esqueceConta();         // forget the chosen account
@@ -114,6 +119,8 @@ private:
     void HabilitaNovo(bool enabled);
 
     bool localizando_ = false;
+    bool desfazImportacao_ = false; // B_Importar undoes the current statement's import
+    bool somenteConsulta_ = false;  // B_Altera views a reconciled statement
 };
 
 // The most recently created statement screen; the detail screen, the import dialog and

@@ -24,6 +24,7 @@
 #include "platform/data/Value.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/Language.h"
 #include "shell/U_Datamodule_Library.h"
 #include "statement/GradeLancamentos.h"
 #include "statement/LookupComboBox.h"
@@ -36,11 +37,11 @@ namespace {
 const QColor kCorJanela(Qt::white);
 const QColor kCorMenu(0xF0, 0xF0, 0xF0);
 
-const QString kSemRegistro = QStringLiteral("Não existe nenhum registro para ser excluído!");
-const QString kTituloAdvertencia = QStringLiteral(".:: Advertência ::.");
-const QString kLinhaAlteradaPorOutro = QStringLiteral(
-    "Este lançamento foi alterado ou excluído em outra estação depois de lido, e a sua alteração "
-    "não foi gravada. A tela mostra agora o que está gravado; verifique e refaça a alteração.");
+// The column names of this screen's searches, shown as the search grid's headings.
+[[maybe_unused]] const char* const kTitulosPesquisa[] = {
+    QT_TRANSLATE_NOOP("FieldLabel", "Código"), QT_TRANSLATE_NOOP("FieldLabel", "Descrição"),
+    QT_TRANSLATE_NOOP("FieldLabel", "D/C"), QT_TRANSLATE_NOOP("FieldLabel", "Razão Social"),
+    QT_TRANSLATE_NOOP("FieldLabel", "Empenho")};
 
 bool emEdicao(const Query& q) {
     return q.State() == DataSetState::Edit || q.State() == DataSetState::Insert;
@@ -96,13 +97,13 @@ TF_ExtratoBancarioDetalhe::TF_ExtratoBancarioDetalhe(QWidget* owner)
       Upd_Item(Consultas.Upd_Item), Q_Verifica(Consultas.Q_Verifica),
       Q_ContaContabil(Consultas.Q_ContaContabil) {
     setObjectName(QStringLiteral("F_ExtratoBancarioDetalhe"));
-    setWindowTitle(QStringLiteral("Detalhes Lançamento de Extrato Bancário"));
     resize(947, 500 + 37);
     Pesquisa = pesquisaGlobal5;
 
     buildHeader();
     buildLines();
     bindQueries();
+    buildTranslations();
     TelaLancamento& tela = *this;
     validacao_ = std::make_unique<ValidacaoLancamento>(tela, Consultas);
     // installed after the base's Enter handling, so it sees the key first
@@ -117,6 +118,23 @@ TF_ExtratoBancarioDetalhe::~TF_ExtratoBancarioDetalhe() {
 
 // ----------------------------------------------------------------------------- layout
 
+void TF_ExtratoBancarioDetalhe::buildTranslations() {
+    auto* texts = new TranslationTable(this);
+    texts->windowTitle(QT_TR_NOOP("Detalhes Lançamento de Extrato Bancário"))
+        .caption(QStringLiteral("Label1"), QT_TR_NOOP("Conta Corrente"))
+        .caption(QStringLiteral("Label2"), QT_TR_NOOP("Banco"))
+        .caption(QStringLiteral("Label3"), QT_TR_NOOP("Agência"))
+        .caption(QStringLiteral("Label4"), QT_TR_NOOP("Data"))
+        .caption(QStringLiteral("Label5"), QT_TR_NOOP("Situação"))
+        .caption(situacao_[0], QT_TR_NOOP("Aberto"))
+        .caption(situacao_[1], QT_TR_NOOP("Conciliado"))
+        .caption(situacao_[2], QT_TR_NOOP("Divergente"))
+        .hint(b_Adiciona, QT_TR_NOOP("Inclui itens de Critério"))
+        .hint(b_Modifica, QT_TR_NOOP("Altera item de Critério"))
+        .hint(b_Exclui, QT_TR_NOOP("Exclui item de Critério"));
+    texts->apply();
+}
+
 void TF_ExtratoBancarioDetalhe::buildHeader() {
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -126,7 +144,9 @@ void TF_ExtratoBancarioDetalhe::buildHeader() {
 
     const auto linha = [&](int row, const QString& titulo, QLabel*& codigo,
                            const QString& nomeCodigo, QLabel*& nome, const QString& nomeNome) {
-        grid->addWidget(new QLabel(titulo, Panel1), row, 0);
+        auto* rotulo = new QLabel(Panel1);
+        rotulo->setObjectName(titulo);
+        grid->addWidget(rotulo, row, 0);
         codigo = criaRotuloDado(Panel1, nomeCodigo, Qt::AlignRight);
         codigo->setFixedWidth(80);
         grid->addWidget(codigo, row, 1);
@@ -134,15 +154,17 @@ void TF_ExtratoBancarioDetalhe::buildHeader() {
         nome->setMinimumWidth(320);
         grid->addWidget(nome, row, 2);
     };
-    linha(0, QStringLiteral("Conta Corrente"), DBText1, QStringLiteral("DBText1"), DBText2,
+    linha(0, QStringLiteral("Label1"), DBText1, QStringLiteral("DBText1"), DBText2,
           QStringLiteral("DBText2"));
-    linha(1, QStringLiteral("Banco"), DBText3, QStringLiteral("DBText3"), DBText4,
+    linha(1, QStringLiteral("Label2"), DBText3, QStringLiteral("DBText3"), DBText4,
           QStringLiteral("DBText4"));
-    linha(2, QStringLiteral("Agência"), DBText5, QStringLiteral("DBText5"), DBText6,
+    linha(2, QStringLiteral("Label3"), DBText5, QStringLiteral("DBText5"), DBText6,
           QStringLiteral("DBText6"));
 
     grid->setColumnMinimumWidth(3, 24);
-    grid->addWidget(new QLabel(QStringLiteral("Data"), Panel1), 0, 4);
+    auto* data = new QLabel(Panel1);
+    data->setObjectName(QStringLiteral("Label4"));
+    grid->addWidget(data, 0, 4);
     AdrockDBDateTimeEdit1 = criaEditorData(Panel1, QStringLiteral("AdrockDBDateTimeEdit1"));
     grid->addWidget(AdrockDBDateTimeEdit1, 0, 5, Qt::AlignLeft);
     connect(AdrockDBDateTimeEdit1, &QDateEdit::dateChanged, this, [this](const QDate& data) {
@@ -152,16 +174,17 @@ void TF_ExtratoBancarioDetalhe::buildHeader() {
         runGuarded([&] { MainTable->FieldByName("DATA_MOVIMENTO").SetAsDate(data); });
     });
 
-    grid->addWidget(new QLabel(QStringLiteral("Situação"), Panel1), 1, 4);
+    auto* situacao = new QLabel(Panel1);
+    situacao->setObjectName(QStringLiteral("Label5"));
+    grid->addWidget(situacao, 1, 4);
     AdrockDBRadioGroup1 = new QGroupBox(Panel1);
     AdrockDBRadioGroup1->setObjectName(QStringLiteral("AdrockDBRadioGroup1"));
     AdrockDBRadioGroup1->setFlat(true);
     AdrockDBRadioGroup1->setStyleSheet(QStringLiteral("QGroupBox { border: none; }"));
     auto* radios = new QHBoxLayout(AdrockDBRadioGroup1);
     radios->setContentsMargins(0, 0, 0, 0);
-    const char* itens[] = {"Aberto", "Conciliado", "Divergente"};
     for (int i = 0; i < 3; ++i) {
-        situacao_[i] = new QRadioButton(QString::fromLatin1(itens[i]), AdrockDBRadioGroup1);
+        situacao_[i] = new QRadioButton(AdrockDBRadioGroup1);
         situacao_[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
         situacao_[i]->setFocusPolicy(Qt::NoFocus);
         radios->addWidget(situacao_[i]);
@@ -240,10 +263,9 @@ void TF_ExtratoBancarioDetalhe::buildLineButtons() {
     Panel2->setFixedWidth(34);
     auto* botoes = new QVBoxLayout(Panel2);
     botoes->setContentsMargins(4, 4, 4, 4);
-    const auto botao = [&](const QString& nome, const QString& dica, char tipo) {
+    const auto botao = [&](const QString& nome, char tipo) {
         auto* b = new QToolButton(Panel2);
         b->setObjectName(nome);
-        b->setToolTip(dica);
         b->setIcon(glifo(tipo));
         b->setAutoRaise(true);
         b->setFixedSize(26, 26);
@@ -251,11 +273,9 @@ void TF_ExtratoBancarioDetalhe::buildLineButtons() {
         botoes->addWidget(b);
         return b;
     };
-    b_Adiciona =
-        botao(QStringLiteral("b_Adiciona"), QStringLiteral("Inclui itens de Critério"), '+');
-    b_Modifica =
-        botao(QStringLiteral("b_Modifica"), QStringLiteral("Altera item de Critério"), '*');
-    b_Exclui = botao(QStringLiteral("b_Exclui"), QStringLiteral("Exclui item de Critério"), '-');
+    b_Adiciona = botao(QStringLiteral("b_Adiciona"), '+');
+    b_Modifica = botao(QStringLiteral("b_Modifica"), '*');
+    b_Exclui = botao(QStringLiteral("b_Exclui"), '-');
     botoes->addStretch(1);
     guardedConnect(b_Adiciona, &QToolButton::clicked, this,
                    &TF_ExtratoBancarioDetalhe::b_AdicionaClick);
@@ -585,7 +605,7 @@ void TF_ExtratoBancarioDetalhe::b_ModificaClick() {
     Q_Item.Tag = 1;
     if (Q_Item.Active() && !Q_Item.IsEmpty() && Q_Item.FieldByName("ORIGEM").AsString() == u"A" &&
         EspecieHistoricoDiferente(Q_Item.FieldByName("CODIGO_HISTORICO_BANCARIO").Value()))
-        Dialog::refuse(MensagemLancamento::EspecieAutomaticoDiferente, Dialog::Kind::Error);
+        Dialog::refuse(MensagemLancamento::EspecieAutomaticoDiferente(), Dialog::Kind::Error);
     GravaCabecalhoParaLancamento();
     Q_Item.Edit();
     FocaColuna(ColunaItem::Historico);
@@ -596,7 +616,8 @@ void TF_ExtratoBancarioDetalhe::b_ExcluiClick() {
     if (LinhasSomenteLeitura())
         throw Abort();
     if (!Q_Item.Active() || Q_Item.IsEmpty()) {
-        Dialog::messageBox(kSemRegistro, kTituloAdvertencia, Dialog::Kind::Warning);
+        Dialog::messageBox(tr("Não existe nenhum registro para ser excluído!"),
+                           tr(".:: Advertência ::."), Dialog::Kind::Warning);
         return;
     }
     Q_Item.Tag = 1;
@@ -617,7 +638,10 @@ void TF_ExtratoBancarioDetalhe::GravaLinhas(const QVariant& linha) {
         Q_Item.ApplyUpdates();
     } catch (const StaleRecordError&) {
         RecarregaLinhas(linha);
-        Dialog::messageDlg(kLinhaAlteradaPorOutro, Dialog::Kind::Warning);
+        Dialog::messageDlg(tr("Este lançamento foi alterado ou excluído em outra estação depois "
+                              "de lido, e a sua alteração não foi gravada. A tela mostra agora o "
+                              "que está gravado; verifique e refaça a alteração."),
+                           Dialog::Kind::Warning);
         throw Abort();
     }
     Q_Item.CommitUpdates();

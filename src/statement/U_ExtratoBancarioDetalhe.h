@@ -117,6 +117,7 @@ private:
     void VaiParaColuna(ColunaItem coluna);
     void Modifica() override { b_ModificaClick(); }
 
+    void buildTranslations();
     void buildHeader();
     void buildLines();
     void buildLineButtons();

@@ -1,5 +1,7 @@
 #include "statement/U_ExtratoBancarioRelatorio.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <iterator>
 
@@ -17,6 +19,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/TextMeasure.h"
+#include "platform/ui/Language.h"
 #include "shell/U_Datamodule_Library.h"
 #include "statement/U_ExtratoBancario.h"
 
@@ -28,6 +31,11 @@ constexpr char kMoney[] = "#,0.00;-#,0.00";
 // The reconciliation column is narrow: the day of the reconciliation, without its time.
 constexpr char kDia[] = "dd/mm/yyyy";
 const QString kEmissao = QStringLiteral("DD/MM/YYYY HH:MM");
+// A fixed text of the reports or of the dialog, in the module's language.
+QString texto(const char* source) {
+    return QCoreApplication::translate("TF_ExtratoBancarioRelatorio", source);
+}
+
 // The blank between two columns of a listing.
 constexpr double kEntreColunas = 0.8;
 
@@ -61,8 +69,11 @@ public:
     using ReportItem::ReportItem;
     int total = 0;
     void place(const PlaceContext& context, std::vector<PlacedItem>& out) const override {
-        out.push_back(textPiece(
-            QStringLiteral("Página %1 de %2").arg(context.pageNumber).arg(total), context));
+        out.push_back(
+            textPiece(texto(QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Página %1 de %2"))
+                          .arg(context.pageNumber)
+                          .arg(total),
+                      context));
     }
 };
 
@@ -93,7 +104,9 @@ PageSetup paisagem() {
 void listagemCabecalho(Band& band, const Query& conta) {
     band.heightMm = 30.4;
     label(band, "ppTitulo", QRectF(179.1, 0.5, kWidth - 179.1, 6.5),
-          "Listagem Lançamento de Extrato Bancário", font(14, true));
+          texto(QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio",
+                                  "Listagem Lançamento de Extrato Bancário")),
+          font(14, true));
     band.add<ReportRule>("ppLinhaTitulo", QRectF(0, 7.9, kWidth, 0));
 
     struct Linha {
@@ -102,13 +115,16 @@ void listagemCabecalho(Band& band, const Query& conta) {
         const char* name;
         double top;
     };
-    const Linha linhas[] = {{"Banco:", "CODIGO_BANCO", "NOME_BANCO", 8.7},
-                            {"Agência:", "CODIGO_AGENCIA", "NOME_AGENCIA", 14.3},
-                            {"Conta:", "NUMERO_CONTA", "NOME_CONTA", 19.8}};
+    const Linha linhas[] = {{QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Banco:"),
+                             "CODIGO_BANCO", "NOME_BANCO", 8.7},
+                            {QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Agência:"),
+                             "CODIGO_AGENCIA", "NOME_AGENCIA", 14.3},
+                            {QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Conta:"),
+                             "NUMERO_CONTA", "NOME_CONTA", 19.8}};
     for (const Linha& linha : linhas) {
         const QString code = QString::fromLatin1(linha.code);
-        label(band, "ppLabel" + code, QRectF(0, linha.top, 16.7, 4.5),
-              QString::fromUtf8(linha.caption), font(10, true), Qt::AlignRight);
+        label(band, "ppLabel" + code, QRectF(0, linha.top, 16.7, 4.5), texto(linha.caption),
+              font(10, true), Qt::AlignRight);
         auto& codigo = band.add<CampoDeConsulta>("ppDB" + code, QRectF(18.3, linha.top, 18.5, 4.5),
                                                  conta, code);
         codigo.font = font(10);
@@ -131,7 +147,7 @@ void listagem(Report& report, const Query& lista, const Query& conta) {
     // Column headings on the strip, and the lines under them: a right-aligned value ends
     // where its heading does.
     const QFont titulo = font(10, true);
-    const QFont texto = font(9);
+    const QFont fonte = font(9);
     Band& detail = report.detail;
     detail.heightMm = 4.5;
     struct Coluna {
@@ -141,22 +157,32 @@ void listagem(Report& report, const Query& lista, const Query& conta) {
         double left;        // right-aligned when it differs from the heading's position
         const char* format; // display format; the dataset's own text when empty
     };
-    const Coluna colunas[] = {{"Origem", 3.4, "ORIGEM", 3.4, ""},
-                              {"Data", 22.2, "DATA_MOVIMENTO", 22.2, ""},
-                              {"Lançamento", 42.6, "LANCAMENTO", 46.0, ""},
-                              {"Total Débito", 69.3, "VALOR_DEBITO", 72.8, kMoney},
-                              {"Total Crédito", 95.0, "VALOR_CREDITO", 99.7, kMoney},
-                              {"Situação", 124.4, "DESCRICAO_SITUACAO", 124.4, ""},
-                              {"Data Criação", 147.9, "DATA_CRIACAO", 147.9, ""},
-                              {"Usuário Criação", 178.6, "USUARIO_CRIACAO", 178.6, ""},
-                              {"Dt.", 209.6, "DATA_CONCILIACAO", 209.6, kDia},
-                              {"Usuário", 230.5, "USUARIO_CONCILIACAO", 230.5, ""}};
+    const Coluna colunas[] = {
+        {QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Origem"), 3.4, "ORIGEM", 3.4, ""},
+        {QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Data"), 22.2, "DATA_MOVIMENTO", 22.2,
+         ""},
+        {QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Lançamento"), 42.6, "LANCAMENTO", 46.0,
+         ""},
+        {QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Total Débito"), 69.3, "VALOR_DEBITO",
+         72.8, kMoney},
+        {QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Total Crédito"), 95.0, "VALOR_CREDITO",
+         99.7, kMoney},
+        {QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Situação"), 124.4, "DESCRICAO_SITUACAO",
+         124.4, ""},
+        {QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Data Criação"), 147.9, "DATA_CRIACAO",
+         147.9, ""},
+        {QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Usuário Criação"), 178.6,
+         "USUARIO_CRIACAO", 178.6, ""},
+        {QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Dt."), 209.6, "DATA_CONCILIACAO", 209.6,
+         kDia},
+        {QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Usuário"), 230.5, "USUARIO_CONCILIACAO",
+         230.5, ""}};
     // Every column keeps to its own stretch of the line, so that the report can cut what
     // does not fit there: a left-aligned column reaches up to the next column's heading,
     // the last one up to the right margin; a right-aligned one ends where its heading
     // ends and starts after the heading of a right-aligned column before it.
     const auto fimDoCabecalho = [&](const Coluna& coluna) {
-        return coluna.headingLeft + TextMeasure::widthMm(titulo, QString::fromUtf8(coluna.heading));
+        return coluna.headingLeft + TextMeasure::widthMm(titulo, texto(coluna.heading));
     };
     const auto direita = [](const Coluna& coluna) { return coluna.left != coluna.headingLeft; };
     for (std::size_t i = 0; i < std::size(colunas); ++i) {
@@ -172,8 +198,8 @@ void listagem(Report& report, const Query& lista, const Query& conta) {
         label(header, "ppTitulo" + field,
               QRectF(coluna.headingLeft, 25.4,
                      std::max(fim, fimDoCabecalho(coluna)) - coluna.headingLeft, 5),
-              QString::fromUtf8(coluna.heading), titulo);
-        dataField(detail, "ppDB" + field, QRectF(inicio, 0.3, fim - inicio, 4.2), field, texto,
+              texto(coluna.heading), titulo);
+        dataField(detail, "ppDB" + field, QRectF(inicio, 0.3, fim - inicio, 4.2), field, fonte,
                   direita(coluna) ? Qt::AlignRight : Qt::AlignLeft,
                   QString::fromLatin1(coluna.format));
     }
@@ -181,17 +207,18 @@ void listagem(Report& report, const Query& lista, const Query& conta) {
     Band& footer = report.pageFooter;
     footer.heightMm = 4.8;
     footer.add<ReportRule>("ppLinhaRodape", QRectF(0, 0, kWidth, 0));
-    label(footer, "ppEmpresa", QRectF(0.8, 0.5, 60, 4.2), "VELDORIN SOFTWARE", texto);
-    label(footer, "ppNomeUsuario", QRectF(133.6, 0.5, 75, 4.2), QString(), texto);
-    label(footer, "ppEmissaoLabel", QRectF(213.0, 0.5, 13, 4.2), "Emissão:", texto);
+    label(footer, "ppEmpresa", QRectF(0.8, 0.5, 60, 4.2), "VELDORIN SOFTWARE", fonte);
+    label(footer, "ppNomeUsuario", QRectF(133.6, 0.5, 75, 4.2), QString(), fonte);
+    label(footer, "ppEmissaoLabel", QRectF(213.0, 0.5, 13, 4.2),
+          texto(QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Emissão:")), fonte);
     auto& emissao = footer.add<ReportSystemVariable>("ppEmissao", QRectF(226.7, 0.5, 30, 4.2),
                                                      SystemVariable::PrintDateTime);
     emissao.displayFormat = kEmissao;
-    emissao.font = texto;
+    emissao.font = fonte;
     // Flush with the right margin, so a long page count stays on the paper; it may take
     // the room left of 267.5 up to the issue time.
     auto& pagina = footer.add<DescricaoPagina>("ppPagina", QRectF(257.5, 0.5, kWidth - 257.5, 4.2));
-    pagina.font = texto;
+    pagina.font = fonte;
     pagina.alignment = Qt::AlignRight;
 }
 
@@ -200,7 +227,8 @@ void listagem(Report& report, const Query& lista, const Query& conta) {
 void conferenciaCabecalho(Band& band) {
     band.heightMm = 55.6;
     band.add<ReportImage>("ppImage1", QRectF(4.8, 1.0, 46.8, 17.7));
-    label(band, "ppTitulo", QRectF(150, 6, 284.2 - 150, 7), "Conferência Extrato Bancário",
+    label(band, "ppTitulo", QRectF(150, 6, 284.2 - 150, 7),
+          texto(QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Conferência Extrato Bancário")),
           font(14, true), Qt::AlignRight);
     band.add<ReportRule>("ppLinhaTitulo", QRectF(0, 20.6, kWidth, 0));
 
@@ -210,16 +238,18 @@ void conferenciaCabecalho(Band& band) {
         const char* value;
         double top;
     };
-    const Linha linhas[] = {{"Empresa:", "ppTextEmpresa", 22.8},
-                            {"Data:", "ppTextData", 27.2},
-                            {"Conta Corrente:", "ppTextContaCorrente", 31.6},
-                            {"Banco:", "ppTextBanco", 36.0},
-                            {"Agência:", "ppTextAgencia", 40.5},
-                            {"Situação:", "ppTextSituacao", 45.0}};
+    const Linha linhas[] = {
+        {QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Empresa:"), "ppTextEmpresa", 22.8},
+        {QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Data:"), "ppTextData", 27.2},
+        {QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Conta Corrente:"), "ppTextContaCorrente",
+         31.6},
+        {QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Banco:"), "ppTextBanco", 36.0},
+        {QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Agência:"), "ppTextAgencia", 40.5},
+        {QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Situação:"), "ppTextSituacao", 45.0}};
     for (const Linha& linha : linhas) {
         const QString value = QString::fromLatin1(linha.value);
         label(band, QString(value).replace("ppText", "ppLabel"), QRectF(0, linha.top, 44.5, 4.2),
-              QString::fromUtf8(linha.caption), bloco, Qt::AlignRight);
+              texto(linha.caption), bloco, Qt::AlignRight);
         label(band, value, QRectF(48.7, linha.top, 200, 4.2), QString(), bloco);
     }
     band.add<ReportRule>("ppLinhaBloco", QRectF(0, 50.3, kWidth, 0));
@@ -230,20 +260,27 @@ void conferenciaCabecalho(Band& band) {
         const char* caption;
         double left, right; // right-aligned when `right` is given
     };
-    const Titulo titulos[] = {{"ppTituloHistorico", "Histórico", 0, 17.2},
-                              {"ppTituloDescricao", "Descrição", 18.5, 0},
-                              {"ppTituloDocumento", "Documento", 82.3, 0},
-                              {"ppTituloEspecie", "Espécie", 104.5, 0},
-                              {"ppTituloValor", "Valor", 123.6, 152.9},
-                              {"ppTituloContaContabil", "Conta Contábil", 154.8, 182.8},
-                              {"ppTituloDescricaoEmpenho", "Descrição", 184.2, 0},
-                              {"ppTituloObjeto", "Objeto", 234.2, 0},
-                              {"ppTituloDescricaoObjeto", "Descrição", 245.8, 0}};
+    const Titulo titulos[] = {
+        {"ppTituloHistorico", QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Histórico"), 0,
+         17.2},
+        {"ppTituloDescricao", QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Descrição"), 18.5,
+         0},
+        {"ppTituloDocumento", QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Documento"), 82.3,
+         0},
+        {"ppTituloEspecie", QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Espécie"), 104.5, 0},
+        {"ppTituloValor", QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Valor"), 123.6, 152.9},
+        {"ppTituloContaContabil",
+         QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Conta Contábil"), 154.8, 182.8},
+        {"ppTituloDescricaoEmpenho", QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Descrição"),
+         184.2, 0},
+        {"ppTituloObjeto", QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Objeto"), 234.2, 0},
+        {"ppTituloDescricaoObjeto", QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Descrição"),
+         245.8, 0}};
     for (const Titulo& t : titulos) {
         const bool direita = t.right > 0;
         label(band, QString::fromLatin1(t.name),
-              QRectF(t.left, 50.9, direita ? t.right - t.left : 30, 4),
-              QString::fromUtf8(t.caption), titulo, direita ? Qt::AlignRight : Qt::AlignLeft);
+              QRectF(t.left, 50.9, direita ? t.right - t.left : 30, 4), texto(t.caption), titulo,
+              direita ? Qt::AlignRight : Qt::AlignLeft);
     }
     band.add<ReportRule>("ppLinhaTitulos", QRectF(0, 55.3, kWidth, 0));
 }
@@ -253,7 +290,7 @@ void conferencia(Report& report, const Query& itens) {
     report.setPipeline(std::make_shared<QueryPipeline>(itens));
     conferenciaCabecalho(report.pageHeader);
 
-    const QFont texto = font(8);
+    const QFont fonte = font(8);
     Band& detail = report.detail;
     detail.heightMm = 3.7;
     struct Coluna {
@@ -273,7 +310,7 @@ void conferencia(Report& report, const Query& itens) {
                               {"DESCRICAO_OBJETOCUSTO", 245.8, 38.4, false, false}};
     for (const Coluna& coluna : colunas) {
         const QString field = QString::fromLatin1(coluna.field);
-        dataField(detail, "ppDB" + field, QRectF(coluna.left, 0.1, coluna.width, 3.5), field, texto,
+        dataField(detail, "ppDB" + field, QRectF(coluna.left, 0.1, coluna.width, 3.5), field, fonte,
                   coluna.direita ? Qt::AlignRight : Qt::AlignLeft,
                   coluna.dinheiro ? QString::fromLatin1(kMoney) : QString());
     }
@@ -281,16 +318,20 @@ void conferencia(Report& report, const Query& itens) {
     Band& footer = report.pageFooter;
     footer.heightMm = 4.0;
     footer.add<ReportRule>("ppLinhaRodape", QRectF(0, 0, kWidth, 0));
-    label(footer, "ppEmpresa", QRectF(0.8, 0.3, 60, 3.6), "VELDORIN SOFTWARE", texto);
-    label(footer, "ppUsuario", QRectF(80, 0.3, 16, 3.6), "Usuário:", texto, Qt::AlignRight);
-    label(footer, "ppUsuarioNome", QRectF(97.4, 0.3, 75, 3.6), QString(), texto);
-    label(footer, "ppEmissaoLabel", QRectF(180, 0.3, 16.9, 3.6), "Emissão:", texto, Qt::AlignRight);
+    label(footer, "ppEmpresa", QRectF(0.8, 0.3, 60, 3.6), "VELDORIN SOFTWARE", fonte);
+    label(footer, "ppUsuario", QRectF(80, 0.3, 16, 3.6),
+          texto(QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Usuário:")), fonte,
+          Qt::AlignRight);
+    label(footer, "ppUsuarioNome", QRectF(97.4, 0.3, 75, 3.6), QString(), fonte);
+    label(footer, "ppEmissaoLabel", QRectF(180, 0.3, 16.9, 3.6),
+          texto(QT_TRANSLATE_NOOP("TF_ExtratoBancarioRelatorio", "Emissão:")), fonte,
+          Qt::AlignRight);
     auto& emissao = footer.add<ReportSystemVariable>("ppEmissao", QRectF(197.6, 0.3, 30, 3.6),
                                                      SystemVariable::PrintDateTime);
     emissao.displayFormat = kEmissao;
-    emissao.font = texto;
+    emissao.font = fonte;
     auto& pagina = footer.add<DescricaoPagina>("ppPagina", QRectF(250, 0.3, 284.2 - 250, 3.6));
-    pagina.font = texto;
+    pagina.font = fonte;
     pagina.alignment = Qt::AlignRight;
 }
 
@@ -301,20 +342,25 @@ TF_ExtratoBancarioRelatorio::TF_ExtratoBancarioRelatorio(TF_ExtratoBancario& ext
     : TF_Print_Form5(owner), ppReport1(std::make_unique<Report>()),
       ppReportConferencia(std::make_unique<Report>()), extrato_(extrato) {
     setObjectName(QStringLiteral("F_ExtratoBancarioRelatorio"));
-    setWindowTitle(QStringLiteral("Imprime Extrato Bancário"));
 
-    auto* relatorio = new QGroupBox(QStringLiteral("Relatório"), this);
+    auto* relatorio = new QGroupBox(this);
     relatorio->setObjectName(QStringLiteral("GroupBox1"));
-    RB_Listagem = new QRadioButton(QStringLiteral("Listagem"), relatorio);
+    RB_Listagem = new QRadioButton(relatorio);
     RB_Listagem->setObjectName(QStringLiteral("RB_Listagem"));
     RB_Listagem->setChecked(true);
-    RB_Conferencia = new QRadioButton(QStringLiteral("Conferência"), relatorio);
+    RB_Conferencia = new QRadioButton(relatorio);
     RB_Conferencia->setObjectName(QStringLiteral("RB_Conferencia"));
     auto* opcoes = new QVBoxLayout(relatorio);
     opcoes->addWidget(RB_Listagem);
     opcoes->addWidget(RB_Conferencia);
     clientLayout()->addWidget(relatorio);
     clientLayout()->addStretch(1);
+    auto* texts = new TranslationTable(this);
+    texts->windowTitle(QT_TR_NOOP("Imprime Extrato Bancário"))
+        .caption(relatorio, QT_TR_NOOP("Relatório"))
+        .caption(RB_Listagem, QT_TR_NOOP("Listagem"))
+        .caption(RB_Conferencia, QT_TR_NOOP("Conferência"));
+    texts->apply();
 
     listagem(*ppReport1, extrato_.MainTable, extrato_.Q_Conta);
     ppReport1->BeforePrint = [this](Report&) { ppReport1BeforePrint(); };
@@ -365,7 +411,7 @@ void TF_ExtratoBancarioRelatorio::ppReport1BeforePrint() {
     if (numerandoPaginas_)
         return;
     ppReport1->item<ReportLabel>(QStringLiteral("ppNomeUsuario"))->caption =
-        QStringLiteral("Usuário: ") + UsuarioAtual();
+        tr("Usuário: ") + UsuarioAtual();
     numeraPaginas(*ppReport1);
 }
 
@@ -379,21 +425,21 @@ void TF_ExtratoBancarioRelatorio::ppReportConferenciaBeforePrint() {
         // A company without a logo prints an empty logo box.
         logo->image = LogotipoEmpresa().value_or(QImage());
     }
-    const auto texto = [&report](const char* name, const QString& text) {
+    const auto escreve = [&report](const char* name, const QString& text) {
         report.item<ReportLabel>(QString::fromLatin1(name))->caption = text;
     };
     const Query& extratos = extrato_.MainTable;
     const auto campo = [&extratos](const char* name) {
         return extratos.FieldByName(QString::fromLatin1(name)).AsString();
     };
-    texto("ppTextEmpresa", extrato_.Q_Empresa.FieldByName("RAZAO_SOCIAL").AsString());
-    texto("ppTextData", campo("DATA_MOVIMENTO"));
-    texto("ppTextContaCorrente", campo("NUMERO_CONTA") + " - " + campo("DIGITO"));
-    texto("ppTextBanco", extrato_.L_Banco->text() + " - " + extrato_.L_BancoDescricao->text());
-    texto("ppTextAgencia",
-          extrato_.L_Agencia->text() + " - " + extrato_.L_AgenciaDescricao->text());
-    texto("ppTextSituacao", campo("DESCRICAO_SITUACAO"));
-    texto("ppUsuarioNome", UsuarioAtual());
+    escreve("ppTextEmpresa", extrato_.Q_Empresa.FieldByName("RAZAO_SOCIAL").AsString());
+    escreve("ppTextData", campo("DATA_MOVIMENTO"));
+    escreve("ppTextContaCorrente", campo("NUMERO_CONTA") + " - " + campo("DIGITO"));
+    escreve("ppTextBanco", extrato_.L_Banco->text() + " - " + extrato_.L_BancoDescricao->text());
+    escreve("ppTextAgencia",
+            extrato_.L_Agencia->text() + " - " + extrato_.L_AgenciaDescricao->text());
+    escreve("ppTextSituacao", extratos.FieldByName("DESCRICAO_SITUACAO").DisplayText());
+    escreve("ppUsuarioNome", UsuarioAtual());
     numeraPaginas(report);
 }
 

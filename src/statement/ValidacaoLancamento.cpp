@@ -82,7 +82,7 @@ void ValidacaoLancamento::saiDoHistorico() {
     Field& historico = item.FieldByName("CODIGO_HISTORICO_BANCARIO");
     const QString situacao = tela_.SituacaoExtrato();
     if (situacao != u"A" && situacao != u"D")
-        recusa(MensagemLancamento::ExtratoFechado, Dialog::Kind::Error, ColunaItem::Historico);
+        recusa(MensagemLancamento::ExtratoFechado(), Dialog::Kind::Error, ColunaItem::Historico);
 
     // A new line has no loaded code: it is compared with itself, so it is never refused.
     QVariant anterior = historico.OldValue();
@@ -94,7 +94,7 @@ void ValidacaoLancamento::saiDoHistorico() {
     if (!historicoNovo.existe) {
         item.FieldByName("CODIGO_EMPENHO").Clear();
         item.FieldByName("CODIGO_OBJETO_CUSTO").Clear();
-        recusa(MensagemLancamento::HistoricoInexistente, Dialog::Kind::Error,
+        recusa(MensagemLancamento::HistoricoInexistente(), Dialog::Kind::Error,
                ColunaItem::Historico);
     }
     item.FieldByName("DESCRICAO").SetValue(historicoNovo.descricao);
@@ -106,10 +106,10 @@ void ValidacaoLancamento::saiDoHistorico() {
         return;
     historico.SetValue(anterior);
     if (flagNovo == 1)
-        recusa(MensagemLancamento::PassaAGerarCreditoIndefinido, Dialog::Kind::Error,
+        recusa(MensagemLancamento::PassaAGerarCreditoIndefinido(), Dialog::Kind::Error,
                ColunaItem::Historico);
     if (flagNovo == 0)
-        recusa(MensagemLancamento::DeixaDeGerarCreditoIndefinido, Dialog::Kind::Error,
+        recusa(MensagemLancamento::DeixaDeGerarCreditoIndefinido(), Dialog::Kind::Error,
                ColunaItem::Historico);
 }
 
@@ -123,9 +123,9 @@ void ValidacaoLancamento::saiDaEspecie() {
 void ValidacaoLancamento::validaEspecie() {
     const QVariant especie = consultas_.Q_Item.FieldByName("CODIGO_ESPECIE_MOVIMENTO").Value();
     if (vazio(especie))
-        recusa(MensagemLancamento::EspecieNaoInformada, Dialog::Kind::Error, ColunaItem::Especie);
+        recusa(MensagemLancamento::EspecieNaoInformada(), Dialog::Kind::Error, ColunaItem::Especie);
     if (!consultas_.EspecieExiste(especie.toString()))
-        recusa(MensagemLancamento::EspecieInexistente, Dialog::Kind::Error, ColunaItem::Especie);
+        recusa(MensagemLancamento::EspecieInexistente(), Dialog::Kind::Error, ColunaItem::Especie);
 }
 
 void ValidacaoLancamento::saiDoEmpenho() {
@@ -140,12 +140,12 @@ void ValidacaoLancamento::saiDoEmpenho() {
     q.ParamByName("codigo_empenho").SetAsFloat(Value::toFloat(empenho));
     q.Open();
     if (q.IsEmpty())
-        recusa(MensagemLancamento::EmpenhoNaoEncontrado, Dialog::Kind::Warning,
+        recusa(MensagemLancamento::EmpenhoNaoEncontrado(), Dialog::Kind::Warning,
                ColunaItem::Empenho);
     if (q.FieldByName("ativo").AsInteger() == 0)
-        recusa(MensagemLancamento::EmpenhoDesativado, Dialog::Kind::Warning, ColunaItem::Empenho);
+        recusa(MensagemLancamento::EmpenhoDesativado(), Dialog::Kind::Warning, ColunaItem::Empenho);
     if (q.FieldByName("tipo_empenho_financeiro").AsInteger() == 0)
-        recusa(MensagemLancamento::EmpenhoNaoFinanceiro, Dialog::Kind::Warning,
+        recusa(MensagemLancamento::EmpenhoNaoFinanceiro(), Dialog::Kind::Warning,
                ColunaItem::Empenho);
 }
 
@@ -159,13 +159,13 @@ void ValidacaoLancamento::saiDoObjetoCusto() {
     const QVariant ativo = consultas_.VerificaObjetoCusto(plano, objeto, empenho);
     if (!ativo.isNull()) {
         if (ativo.toInt() == 0)
-            recusa(MensagemLancamento::ObjetoCustoInativo, Dialog::Kind::Warning,
+            recusa(MensagemLancamento::ObjetoCustoInativo(), Dialog::Kind::Warning,
                    ColunaItem::ObjetoCusto);
         return;
     }
     // the account read last on this screen decides in the unified chart
     if (!vazio(empenho) && (plano == 0 || (plano == 1 && consultas_.PossuiObjetoCusto() > 1)))
-        recusa(MensagemLancamento::ObjetoCustoForaDaConta, Dialog::Kind::Warning,
+        recusa(MensagemLancamento::ObjetoCustoForaDaConta(), Dialog::Kind::Warning,
                ColunaItem::ObjetoCusto);
 }
 
@@ -176,7 +176,7 @@ void ValidacaoLancamento::saiDoCliente() {
                                           " WHERE codigo_cliente = :codigo_cliente"},
                                          {{"codigo_cliente", cliente}})
                                .isNull())
-        recusa(MensagemLancamento::ClienteNaoEncontrado, Dialog::Kind::Warning,
+        recusa(MensagemLancamento::ClienteNaoEncontrado(), Dialog::Kind::Warning,
                ColunaItem::Cliente);
     item.Tag = 1;
 }
@@ -186,14 +186,14 @@ void ValidacaoLancamento::saiDoCliente() {
 void ValidacaoLancamento::ValidaLancamento() {
     Query& item = consultas_.Q_Item;
     if (item.FieldByName("VALOR").IsNull()) {
-        Dialog::messageDlg(MensagemLancamento::ValorInvalido, Dialog::Kind::Error);
+        Dialog::messageDlg(MensagemLancamento::ValorInvalido(), Dialog::Kind::Error);
         tela_.Modifica();
         tela_.FocaColuna(ColunaItem::Valor);
         throw Abort();
     }
     const QVariant historico = item.FieldByName("CODIGO_HISTORICO_BANCARIO").Value();
     if (item.FieldByName("ORIGEM").AsString() == u"A" && tela_.EspecieHistoricoDiferente(historico))
-        recusa(MensagemLancamento::EspecieAutomaticoDiferente, Dialog::Kind::Error,
+        recusa(MensagemLancamento::EspecieAutomaticoDiferente(), Dialog::Kind::Error,
                ColunaItem::Historico);
     validaEspecie();
 
@@ -218,7 +218,7 @@ void ValidacaoLancamento::validaEmpenhoComMovimento() {
                                         QStringLiteral("permite_movimento_bancario"),
                                         QStringLiteral("codigo_empenho"), empenho.AsString());
     if (!permite.isNull() && Value::toInteger(permite) == 0)
-        recusa(MensagemLancamento::EmpenhoNaoPermitido, Dialog::Kind::Error, ColunaItem::Empenho);
+        recusa(MensagemLancamento::EmpenhoNaoPermitido(), Dialog::Kind::Error, ColunaItem::Empenho);
 }
 
 void ValidacaoLancamento::validaObjetoCustoDoEmpenho() {
@@ -233,15 +233,15 @@ void ValidacaoLancamento::validaObjetoCustoDoEmpenho() {
     if (!ativo.isNull()) {
         // the unified form finds active cost objects only
         if (ativo.toInt() == 0 && (plano == 0 || contaComRateio))
-            recusa(MensagemLancamento::ObjetoCustoInativo, Dialog::Kind::Warning,
+            recusa(MensagemLancamento::ObjetoCustoInativo(), Dialog::Kind::Warning,
                    ColunaItem::Empenho);
         return;
     }
     if (plano == 0)
-        recusa(MensagemLancamento::ObjetoCustoForaDoEmpenho, Dialog::Kind::Warning,
+        recusa(MensagemLancamento::ObjetoCustoForaDoEmpenho(), Dialog::Kind::Warning,
                ColunaItem::Empenho);
     if (contaComRateio)
-        recusa(MensagemLancamento::ObjetoCustoForaDaContaContabil, Dialog::Kind::Warning,
+        recusa(MensagemLancamento::ObjetoCustoForaDaContaContabil(), Dialog::Kind::Warning,
                ColunaItem::Empenho);
 }
 
@@ -260,7 +260,7 @@ void ValidacaoLancamento::validaPlanoUnificado() {
                           {{"codigo_objeto_custo", objeto.IsNull() ? QVariant(0) : objeto.Value()},
                            {"codigo_conta_contabil", consultas_.CodigoContaContabil()}});
         if (rateado.isNull())
-            recusa(MensagemLancamento::ObjetoCustoForaDoRateio, Dialog::Kind::Error,
+            recusa(MensagemLancamento::ObjetoCustoForaDoRateio(), Dialog::Kind::Error,
                    ColunaItem::ObjetoCusto);
     }
     // an account without cost centre takes no cost object
@@ -278,5 +278,6 @@ void ValidacaoLancamento::validaPlanoUnificado() {
         {{"codigo_empenho", empenho.Value()},
          {"codigo_empresa", tela_.CodigoEmpresaSelecionada()}});
     if (visivel.isNull())
-        recusa(MensagemLancamento::ContaContabilInvalida, Dialog::Kind::Error, ColunaItem::Empenho);
+        recusa(MensagemLancamento::ContaContabilInvalida(), Dialog::Kind::Error,
+               ColunaItem::Empenho);
 }

@@ -3,6 +3,7 @@
 // commitment, cost object or customer column of a line being edited, and when the line is posted. A
 // refused check shows its message, puts the focus where the user has to mend the line and ends the
 // action with Abort; the line stays in edit with what the user typed.
+#include <QCoreApplication>
 #include <QString>
 #include <QVariant>
 
@@ -42,40 +43,90 @@ public:
 };
 
 namespace MensagemLancamento {
-inline const QString ExtratoFechado =
-    QStringLiteral("O Extrato Bancário não está em aberto. O Histórico não pode ser alterado. !");
-inline const QString HistoricoInexistente = QStringLiteral("Histórico Bancário inexistente !");
-inline const QString PassaAGerarCreditoIndefinido = QStringLiteral(
-    "O Histórico não pode ser alterado pois o novo historico Gera Crédito Indefinido, divergindo "
-    "do anterior! Faça um novo lançamento");
-inline const QString DeixaDeGerarCreditoIndefinido = QStringLiteral(
-    "O Histórico não pode ser alterado pois o novo historico Não Gera Crédito Indefinido, "
-    "divergindo do anterior! Faça um novo lançamento");
-inline const QString EmpenhoNaoEncontrado = QStringLiteral("Empenho não encontrado!!");
-inline const QString EmpenhoDesativado = QStringLiteral("Empenho Desativado!!");
-inline const QString EmpenhoNaoFinanceiro = QStringLiteral("Empenho não ativado para Financeiro!!");
-inline const QString ObjetoCustoInativo = QStringLiteral("Objeto de Custo não esta Ativo !");
-inline const QString ObjetoCustoForaDaConta =
-    QStringLiteral("Objeto de Custo não cadastrado ou não pertence a Conta Contábil informada !");
-inline const QString ClienteNaoEncontrado = QStringLiteral("Cliente não encontrado!");
-inline const QString EspecieInexistente = QStringLiteral("Espécie de Movimento inexistente !");
-inline const QString EspecieNaoInformada = QStringLiteral("Espécie de Movimento não informada !");
-inline const QString ValorInvalido = QStringLiteral("Valor inválido. !");
-inline const QString EspecieAutomaticoDiferente = QStringLiteral(
-    "Quando a Origem foi Automático, Só é pemitido alterar o Histórico para o mesmo tipo de "
-    "Espécie do Histórico anterior. Verifique!");
-inline const QString EmpenhoNaoPermitido = QStringLiteral(
-    "Empenho não permitido!\rO Histórico informado gera Movimento Bancário porém o Empenho não "
-    "permite essa geração.");
-inline const QString ObjetoCustoForaDoEmpenho =
-    QStringLiteral("Objeto de Custo não cadastrado ou não pertence ao empenho informado !");
-inline const QString ObjetoCustoForaDaContaContabil =
-    QStringLiteral("Objeto de Custo não cadastrado ou não pertence à Conta Contábil informada !");
-inline const QString ObjetoCustoForaDoRateio = QStringLiteral(
-    "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ");
-inline const QString ContaContabilInvalida = QStringLiteral(
-    "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É "
-    "necessário configurá-la no cadastro de Plano de Contas! ");
+inline QString ExtratoFechado() {
+    return QCoreApplication::translate(
+        "MensagemLancamento",
+        "O Extrato Bancário não está em aberto. O Histórico não pode ser alterado. !");
+}
+inline QString HistoricoInexistente() {
+    return QCoreApplication::translate("MensagemLancamento", "Histórico Bancário inexistente !");
+}
+inline QString PassaAGerarCreditoIndefinido() {
+    return QCoreApplication::translate("MensagemLancamento",
+                                       "O Histórico não pode ser alterado pois o novo historico "
+                                       "Gera Crédito Indefinido, divergindo "
+                                       "do anterior! Faça um novo lançamento");
+}
+inline QString DeixaDeGerarCreditoIndefinido() {
+    return QCoreApplication::translate(
+        "MensagemLancamento",
+        "O Histórico não pode ser alterado pois o novo historico Não Gera Crédito Indefinido, "
+        "divergindo do anterior! Faça um novo lançamento");
+}
+inline QString EmpenhoNaoEncontrado() {
+    return QCoreApplication::translate("MensagemLancamento", "Empenho não encontrado!!");
+}
+inline QString EmpenhoDesativado() {
+    return QCoreApplication::translate("MensagemLancamento", "Empenho Desativado!!");
+}
+inline QString EmpenhoNaoFinanceiro() {
+    return QCoreApplication::translate("MensagemLancamento",
+                                       "Empenho não ativado para Financeiro!!");
+}
+inline QString ObjetoCustoInativo() {
+    return QCoreApplication::translate("MensagemLancamento", "Objeto de Custo não esta Ativo !");
+}
+inline QString ObjetoCustoForaDaConta() {
+    return QCoreApplication::translate(
+        "MensagemLancamento",
+        "Objeto de Custo não cadastrado ou não pertence a Conta Contábil informada !");
+}
+inline QString ClienteNaoEncontrado() {
+    return QCoreApplication::translate("MensagemLancamento", "Cliente não encontrado!");
+}
+inline QString EspecieInexistente() {
+    return QCoreApplication::translate("MensagemLancamento", "Espécie de Movimento inexistente !");
+}
+inline QString EspecieNaoInformada() {
+    return QCoreApplication::translate("MensagemLancamento",
+                                       "Espécie de Movimento não informada !");
+}
+inline QString ValorInvalido() {
+    return QCoreApplication::translate("MensagemLancamento", "Valor inválido. !");
+}
+inline QString EspecieAutomaticoDiferente() {
+    return QCoreApplication::translate(
+        "MensagemLancamento",
+        "Quando a Origem foi Automático, Só é pemitido alterar o Histórico para o mesmo tipo de "
+        "Espécie do Histórico anterior. Verifique!");
+}
+inline QString EmpenhoNaoPermitido() {
+    return QCoreApplication::translate(
+        "MensagemLancamento",
+        "Empenho não permitido!\rO Histórico informado gera Movimento Bancário porém o Empenho não "
+        "permite essa geração.");
+}
+inline QString ObjetoCustoForaDoEmpenho() {
+    return QCoreApplication::translate(
+        "MensagemLancamento",
+        "Objeto de Custo não cadastrado ou não pertence ao empenho informado !");
+}
+inline QString ObjetoCustoForaDaContaContabil() {
+    return QCoreApplication::translate(
+        "MensagemLancamento",
+        "Objeto de Custo não cadastrado ou não pertence à Conta Contábil informada !");
+}
+inline QString ObjetoCustoForaDoRateio() {
+    return QCoreApplication::translate(
+        "MensagemLancamento",
+        "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ");
+}
+inline QString ContaContabilInvalida() {
+    return QCoreApplication::translate(
+        "MensagemLancamento",
+        "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É "
+        "necessário configurá-la no cadastro de Plano de Contas! ");
+}
 } // namespace MensagemLancamento
 
 class ValidacaoLancamento {

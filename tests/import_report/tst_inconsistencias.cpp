@@ -1,6 +1,7 @@
 #include "PlacedTexts.h"
 #include "StagedInconsistencies.h"
 #include "TestDatabase.h"
+#include "import/report/InconsistencyTexts.h"
 #include "import/report/RB_Inconsistencias.h"
 #include "platform/data/Database.h"
 #include "platform/data/Dialect.h"
@@ -10,8 +11,11 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/TextMeasure.h"
+#include "platform/ui/Language.h"
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +31,8 @@ private slots:
     void footerNamesTheSessionUserAndTheTimeOfIssue();
     void pdfFileHoldsTheReport();
     void kindHeadingRepeatsOnContinuedPages();
+    void textsInTheClerksLanguage_data();
+    void textsInTheClerksLanguage();
 
 private:
     QString sessionUser();
@@ -207,6 +213,83 @@ void TestInconsistencias::pdfFileHoldsTheReport() {
         const QString about = QString::fromUtf8(info.readAllStandardOutput());
         QVERIFY2(about.contains("(A4)"), qPrintable(about));
     }
+}
+
+// The report in the clerk's language: its fixed texts, the kinds, errors and solutions
+// the session stored in Portuguese (which stay so in the staging table), with their
+// account, agency, bank and history; no word cut (an ellipsis) in the PDF file.
+void TestInconsistencias::textsInTheClerksLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("history"); // the solution of the unmatched history, whole
+    QTest::newRow("Portuguese")
+        << 1
+        << QStringList{"Relatório de Inconsistências", "Tipo: Agência",
+                       "Agência não configurada no Sistema!",
+                       "Cadastrar a Agência 9999-2 no Cadastro de Agência.", "Emissão:"}
+        << "Cadastrar o Histórico Bancário Correspondente de Crédito no Cadastro de Bancos na "
+           "Guia Extrato Bancário, para o histórico ESTORNO QUALQUER e Banco 237. ";
+    QTest::newRow("Spanish")
+        << 2
+        << QStringList{"Informe de inconsistencias",
+                       "Tipo: Agencia",
+                       "¡Agencia no configurada en el sistema!",
+                       "Registrar la agencia 9999-2 en el registro de agencias.",
+                       "¡Archivo inválido! ¡El código del banco no coincide!",
+                       "Verificar si el banco indicado en el archivo es el 237 - Bradesco.",
+                       "Emisión:"}
+        << "Registrar el concepto bancario correspondiente de Crédito en el registro de bancos, "
+           "pestaña Extracto bancario, para el concepto ESTORNO QUALQUER y el banco 237.";
+    QTest::newRow("English")
+        << 3
+        << QStringList{"Inconsistency report",
+                       "Type: Branch",
+                       "Branch not set up in the system!",
+                       "Register branch 9999-2 in the branch register.",
+                       "Invalid file! The bank code does not match!",
+                       "Check whether the bank given in the file is 237 - Bradesco.",
+                       "Issued:"}
+        << "Register the matching bank entry type for Credit in the bank register, Bank "
+           "statement tab, for entry ESTORNO QUALQUER and bank 237.";
+}
+
+void TestInconsistencias::textsInTheClerksLanguage() {
+    QFETCH(int, language);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, history);
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    LanguageDispatcher::instance().setLanguage(language);
+    const auto portuguese =
+        qScopeGuard([] { LanguageDispatcher::instance().setLanguage(LanguageId::Portuguese); });
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("inconsistencias.pdf");
+    writeInconsistenciasPdf(*session_, pdf);
+
+    QProcess process;
+    process.start(pdftotext, {"-bbox", "-enc", "UTF-8", pdf, "-"});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    const QRegularExpression word(R"re(<word [^>]*>([^<]*)</word>)re");
+    QStringList words;
+    for (auto it = word.globalMatch(QString::fromUtf8(process.readAllStandardOutput()));
+         it.hasNext();)
+        words << it.next().captured(1).replace(QChar(0xFB01), QStringLiteral("fi"));
+    const QString text = words.join(u' ');
+    QVERIFY2(!text.contains(u'…'), qPrintable(text));
+    for (const QString& part : expected)
+        QVERIFY2(text.contains(part), qPrintable(part + " not in: " + text));
+
+    // stored in Portuguese, shown in the language
+    Query stored(*db_);
+    stored.SQL().SetText("SELECT SOLUCAO FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO "
+                         "WHERE TIPO = 'H'");
+    stored.AddField("SOLUCAO", FieldType::String);
+    stored.Open();
+    const QString solution = stored.FieldByName("SOLUCAO").AsString();
+    QVERIFY2(solution.startsWith("Cadastrar o Histórico Bancário"), qPrintable(solution));
+    QCOMPARE(InconsistencyTexts::shown(solution), history);
 }
 
 QTEST_MAIN(TestInconsistencias)

@@ -1,6 +1,6 @@
 // The pictures of the detail screen over statements of the demo database, for the
 // documentation:
-//   xvfb-run build/tests/statement_detail/statement_detail_screenshots docs/screenshots
+//   xvfb-run build/tests/statement_detail/statement_detail_screenshots docs/screenshots [es|en]
 // detail.png: an imported (divergent) statement, its lines "Automático";
 // detail-readonly.png: a reconciled statement, consulted ("Novo" and "Grava" disabled);
 // detail-history-kind.png: an imported open statement whose third line is moved to a
@@ -12,6 +12,7 @@
 
 #include "ListaExtratos.h"
 #include "ScreenFixture.h"
+#include "ScreenshotLanguage.h"
 #include "statement/GradeLancamentos.h"
 #include "statement/U_ExtratoBancarioDetalhe.h"
 
@@ -48,12 +49,14 @@ void retrata(Query& lista, bool consulta, const QString& arquivo, int linha = 1,
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QDir folder(argc > 1 ? argv[1] : ".");
+    const ScreenshotLanguage language(argc, argv);
     ScreenFixture server;
     {
         ListaExtratos lista(1);
-        retrata(lista.em(2), false, folder.filePath("detail.png"));
-        retrata(lista.em(1), true, folder.filePath("detail-readonly.png"));
-        retrata(lista.em(3), false, folder.filePath("detail-history-kind.png"), 2, 107);
+        retrata(lista.em(2), false, folder.filePath("detail" + language.suffix + ".png"));
+        retrata(lista.em(1), true, folder.filePath("detail-readonly" + language.suffix + ".png"));
+        retrata(lista.em(3), false,
+                folder.filePath("detail-history-kind" + language.suffix + ".png"), 2, 107);
     }
     return 0;
 }

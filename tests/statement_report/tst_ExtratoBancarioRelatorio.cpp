@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +29,7 @@
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/report/TextMeasure.h"
+#include "platform/ui/Language.h"
 #include "shell/U_Datamodule_Library.h"
 #include "statement/U_ExtratoBancario.h"
 #include "statement/U_ExtratoBancarioRelatorio.h"
@@ -379,6 +381,64 @@ private slots:
                  qPrintable(descricoes));
         for (const char* field : {"DOCUMENTO", "DESCRICAO_EMPENHO", "DESCRICAO_OBJETOCUSTO"})
             QVERIFY2(byColumn.value(field).join(u' ').contains(u'…'), field);
+    }
+
+    // Both reports in the three languages, printed to a PDF file: the fixed texts are in
+    // the language (the title read by pdftotext), and no word pdftotext finds is cut (an
+    // ellipsis) or reaches past the right margin, the demo's data (but the server's user)
+    // being short enough for every column.
+    void reportsPrintWholeInEveryLanguage_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("conference");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("listing, Portuguese")
+            << 1 << false << "Listagem Lançamento de Extrato Bancário";
+        QTest::newRow("listing, Spanish") << 2 << false << "Listado de extractos bancarios";
+        QTest::newRow("listing, English") << 3 << false << "Bank statement listing";
+        QTest::newRow("conference, Portuguese") << 1 << true << "Conferência Extrato Bancário";
+        QTest::newRow("conference, Spanish") << 2 << true << "Verificación del extracto bancario";
+        QTest::newRow("conference, English") << 3 << true << "Bank statement check";
+    }
+    void reportsPrintWholeInEveryLanguage() {
+        QFETCH(int, language);
+        QFETCH(bool, conference);
+        QFETCH(QString, title);
+        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        listAccountOne(QDate(2026, 11, 23), QDate(2026, 12, 1));
+        QVERIFY(screen->MainTable.Locate("ID_EXTRATO_BANCARIO", 2));
+        LanguageDispatcher::instance().setLanguage(language);
+        const auto portuguese =
+            qScopeGuard([] { LanguageDispatcher::instance().setLanguage(LanguageId::Portuguese); });
+        TF_ExtratoBancarioRelatorio relatorio(*screen);
+        relatorio.SequencialContaCorrente = screen->Sequencial_Conta_Corrente;
+        relatorio.RB_Conferencia->setChecked(conference);
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath("relatorio.pdf");
+        ReportDevices::writePdf(ReportLayout::run(relatorio.PreparaRelatorio()), pdf);
+
+        QProcess process;
+        process.start(pdftotext, {"-bbox", "-enc", "UTF-8", pdf, "-"});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        const QString html = QString::fromUtf8(process.readAllStandardOutput());
+        constexpr double kPointMm = 25.4 / 72.0;
+        const QRegularExpression word(
+            R"re(<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+        QStringList words;
+        for (auto it = word.globalMatch(html); it.hasNext();) {
+            const auto found = it.next();
+            const QString text = found.captured(2);
+            words << text;
+            // (the user's name is data, as long as the server's user: its column may cut it)
+            const bool userName = text.endsWith(u'…') && UsuarioAtual().startsWith(text.chopped(1));
+            QVERIFY2(!text.contains(u'…') || userName, qPrintable(text + " is cut"));
+            QVERIFY2(found.captured(1).toDouble() * kPointMm <= 297 - kMargin + 0.3,
+                     qPrintable(text + " reaches past the margin"));
+        }
+        const QString all = words.join(u' ');
+        QVERIFY2(all.contains(title), qPrintable(all));
     }
 
     // "&Imprime" prints through the print dialog, which offers printing to a file;

@@ -1,5 +1,5 @@
 // Pictures of the statement screen over the demo database, for the documentation:
-//   xvfb-run build/tests/statement_screen/statement_screenshots docs/screenshots
+//   xvfb-run build/tests/statement_screen/statement_screenshots docs/screenshots [es|en]
 // statement.png: account 1, whose statements are open, divergent and reconciled;
 // account-search.png: the account search of the company;
 // statement-500.png: the list of 500 statements scrolled to its end (row numbers, columns).
@@ -14,6 +14,7 @@
 
 #include "ModalDriver.h"
 #include "ScreenFixture.h"
+#include "ScreenshotLanguage.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
@@ -23,6 +24,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QDir folder(argc > 1 ? argv[1] : ".");
+    const ScreenshotLanguage language(argc, argv);
     ScreenFixture server(ScreenFixture::AccountSearch);
     {
         TF_ExtratoBancario screen;
@@ -41,11 +43,11 @@ int main(int argc, char** argv) {
             screen.DBGrid1->setFocus();
         });
         QTimer::singleShot(1200, [&] {
-            screen.grab().save(folder.filePath("statement.png"));
+            screen.grab().save(folder.filePath("statement" + language.suffix + ".png"));
             // the account search, as "..." beside the account opens it
             ModalDriver::whenModal([&](QWidget* search) {
                 QTest::qWait(300);
-                search->grab().save(folder.filePath("account-search.png"));
+                search->grab().save(folder.filePath("account-search" + language.suffix + ".png"));
                 ModalDriver::click(search, "B_OK");
             });
             screen.b_Conta->click();
@@ -69,7 +71,7 @@ int main(int argc, char** argv) {
             screen.DBGrid1->scrollToBottom();
         });
         QTimer::singleShot(1800, [&] {
-            screen.grab().save(folder.filePath("statement-500.png"));
+            screen.grab().save(folder.filePath("statement-500" + language.suffix + ".png"));
             app.quit();
         });
         app.exec();

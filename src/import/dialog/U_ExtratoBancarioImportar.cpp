@@ -197,11 +197,10 @@ void TF_ExtratoBancarioImportar::rdgOpcoesImportacaoClick() {
 
 void TF_ExtratoBancarioImportar::b_arquivoClick() {
     Dialog::FileRequest request;
-    request.title = QStringLiteral("Selecione o arquivo a ser importado");
+    request.title = tr("Selecione o arquivo a ser importado");
     request.fileName = edArquivo->text();
-    request.filters = {QStringLiteral("Arquivos Texto (*.ret)"),
-                       QStringLiteral("Arquivos Texto (*.txt)"),
-                       QStringLiteral("Arquivos OFX (*.ofx)"), QStringLiteral("Todos (*.*)")};
+    request.filters = {tr("Arquivos Texto (*.ret)"), tr("Arquivos Texto (*.txt)"),
+                       tr("Arquivos OFX (*.ofx)"), tr("Todos (*.*)")};
     switch (RadioGroup1->ItemIndex()) {
     case OFX:
         request.defaultSuffix = QStringLiteral("ofx");
@@ -224,16 +223,14 @@ void TF_ExtratoBancarioImportar::b_arquivoClick() {
 void TF_ExtratoBancarioImportar::B_LayoutTXTClick() {
     const QString address = LeConfiguracao(QStringLiteral("ENDERECO_LAYOUT_TXT")).toString();
     if (address.trimmed().isEmpty())
-        Dialog::refuse(
-            QStringLiteral("O endereço do documento do layout TXT não está configurado."),
-            Dialog::Kind::Information);
+        Dialog::refuse(tr("O endereço do documento do layout TXT não está configurado."),
+                       Dialog::Kind::Information);
     const std::optional<QUrl> document = layoutDocument(address.trimmed());
     if (!document)
-        Dialog::refuse(QStringLiteral("O documento do layout TXT não foi encontrado: ") +
-                           address.trimmed(),
+        Dialog::refuse(tr("O documento do layout TXT não foi encontrado: ") + address.trimmed(),
                        Dialog::Kind::Warning);
     if (!Dialog::openUrl(*document))
-        Dialog::refuse(QStringLiteral("Não foi possível abrir o documento do layout TXT: ") +
+        Dialog::refuse(tr("Não foi possível abrir o documento do layout TXT: ") +
                            document->toDisplayString(QUrl::PreferLocalFile),
                        Dialog::Kind::Warning);
 }
@@ -252,17 +249,17 @@ void TF_ExtratoBancarioImportar::checkEntries() {
     Q_Database->Open();
     Sequencial_Conta_Corrente = screen_.Sequencial_Conta_Corrente.toDouble();
     if (edtDataFinal->date() < edtDataInicial->date()) {
-        Dialog::messageDlg(QStringLiteral("ATENÇÃO! A Data Inicial deve ser menor ou igual a "
-                                          "Data Final. Por favor verifique."),
+        Dialog::messageDlg(tr("ATENÇÃO! A Data Inicial deve ser menor ou igual a "
+                              "Data Final. Por favor verifique."),
                            Dialog::Kind::Error);
         edtDataInicial->setFocus();
         throw Abort();
     }
     if (edArquivo->text().trimmed().isEmpty())
-        Dialog::refuse(QStringLiteral("É necessário informar um arquivo para ser importado !"),
+        Dialog::refuse(tr("É necessário informar um arquivo para ser importado !"),
                        Dialog::Kind::Error);
     if (!QFileInfo(edArquivo->text()).isFile())
-        Dialog::refuse(QStringLiteral("Arquivo Inexistente !"), Dialog::Kind::Error);
+        Dialog::refuse(tr("Arquivo Inexistente !"), Dialog::Kind::Error);
 }
 
 void TF_ExtratoBancarioImportar::dispatch(const QString& path) {
@@ -295,7 +292,7 @@ void TF_ExtratoBancarioImportar::importTextLayout(const QString& path, bool txt,
         Dialog::refuse(error.message(), Dialog::Kind::Error);
     }
     if (outcome == ImportSession::Outcome::NoLinesInPeriod)
-        Dialog::refuse(QStringLiteral("Não existe dados para o período selecionado.! "),
+        Dialog::refuse(tr("Não existe dados para o período selecionado.! "),
                        Dialog::Kind::Information);
     arquivoImportado_ = path;
     Tela_ImportacaoExtrato();

@@ -1,6 +1,7 @@
 #include "import/report/RB_Inconsistencias.h"
 
 #include "framework/C_Preview.h"
+#include "import/report/InconsistencyTexts.h"
 #include "import/session/ImportSession.h"
 #include "platform/data/Database.h"
 #include "platform/data/Dialect.h"
@@ -12,12 +13,19 @@
 #include "platform/report/ReportLayout.h"
 #include "platform/report/TextMeasure.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // A4 portrait with margins of 6.35 mm: 197.3 mm between them.
 constexpr double kWidth = 197.3;
 constexpr double kSolucaoLeft = 98.4;
 const QColor kGroupGrey(212, 212, 212);
+
+// A fixed text of the report in the module's language.
+QString texto(const char* source) {
+    return QCoreApplication::translate("RB_Inconsistencias", source);
+}
 
 QFont font(int pointSize, bool bold = false) {
     QFont f(QStringLiteral("Arial"), pointSize);
@@ -73,9 +81,9 @@ std::shared_ptr<DataPipeline> linhasInconsistentes(Query& inconsistencias, Datab
                 linhas.valueAt(l, coluna(linhas, "SOLUCAO")) != solucao)
                 continue;
             rows->append(
-                {{QStringLiteral("TIPO"), tipo},
-                 {QStringLiteral("ERRO"), erro},
-                 {QStringLiteral("SOLUCAO"), solucao},
+                {{QStringLiteral("TIPO"), InconsistencyTexts::shown(tipo.toString())},
+                 {QStringLiteral("ERRO"), InconsistencyTexts::shown(erro.toString())},
+                 {QStringLiteral("SOLUCAO"), InconsistencyTexts::shown(solucao.toString())},
                  {QStringLiteral("DATA_MOVIMENTO"),
                   linhas.valueAt(l, coluna(linhas, "DATA_MOVIMENTO"))},
                  {QStringLiteral("NUMERO_DOCUMENTO"),
@@ -88,20 +96,25 @@ std::shared_ptr<DataPipeline> linhasInconsistentes(Query& inconsistencias, Datab
 
 void pageHeader(Band& band) {
     band.heightMm = 16;
-    auto& title = band.add<ReportLabel>("ppTitulo", QRectF(kWidth - 110, 0, 110, 7),
-                                        "Relatório de Inconsistências");
+    auto& title = band.add<ReportLabel>(
+        "ppTitulo", QRectF(kWidth - 110, 0, 110, 7),
+        texto(QT_TRANSLATE_NOOP("RB_Inconsistencias", "Relatório de Inconsistências")));
     title.font = font(12, true);
     title.alignment = Qt::AlignRight;
     band.add<ReportRule>("ppLinhaTitulo", QRectF(0, 8.5, kWidth, 0), 0.3);
-    band.add<ReportLabel>("ppErro", QRectF(0, 10.5, 40, 5), "Erro").font = font(9, true);
-    band.add<ReportLabel>("ppSolucao", QRectF(kSolucaoLeft, 10.5, 40, 5), "Solução").font =
-        font(9, true);
+    band.add<ReportLabel>("ppErro", QRectF(0, 10.5, 40, 5),
+                          texto(QT_TRANSLATE_NOOP("RB_Inconsistencias", "Erro")))
+        .font = font(9, true);
+    band.add<ReportLabel>("ppSolucao", QRectF(kSolucaoLeft, 10.5, 40, 5),
+                          texto(QT_TRANSLATE_NOOP("RB_Inconsistencias", "Solução")))
+        .font = font(9, true);
 }
 
 void groupHeader(Band& band) {
     band.heightMm = 6.5;
     band.add<ReportBox>("ppFundoTipo", QRectF(0, 0.5, kWidth, 5.5), kGroupGrey);
-    auto& caption = band.add<ReportLabel>("ppTipo", QRectF(1, 1, 12, 4.5), "Tipo:");
+    auto& caption = band.add<ReportLabel>("ppTipo", QRectF(1, 1, 12, 4.5),
+                                          texto(QT_TRANSLATE_NOOP("RB_Inconsistencias", "Tipo:")));
     caption.font = font(9, true);
     auto& tipo = band.add<ReportDataField>("ppDBTipo", QRectF(after(caption), 1, 90, 4.5), "TIPO");
     tipo.font = font(9, true);
@@ -113,12 +126,16 @@ void detail(Band& band) {
     band.heightMm = 9.5;
     const QFont linha = font(8, true);
     band.add<ReportDataField>("ppDBData", QRectF(0, 0.8, 18, 4), "DATA_MOVIMENTO").font = linha;
-    auto& documento = band.add<ReportLabel>("ppDocumento", QRectF(19, 0.8, 18, 4), "Documento:");
+    auto& documento =
+        band.add<ReportLabel>("ppDocumento", QRectF(19, 0.8, 18, 4),
+                              texto(QT_TRANSLATE_NOOP("RB_Inconsistencias", "Documento:")));
     documento.font = font(8);
     band.add<ReportDataField>("ppDBDocumento", QRectF(after(documento), 0.8, 40, 4),
                               "NUMERO_DOCUMENTO")
         .font = linha;
-    auto& historico = band.add<ReportLabel>("ppHistorico", QRectF(80, 0.8, 16, 4), "Histórico:");
+    auto& historico =
+        band.add<ReportLabel>("ppHistorico", QRectF(80, 0.8, 16, 4),
+                              texto(QT_TRANSLATE_NOOP("RB_Inconsistencias", "Histórico:")));
     historico.font = font(8);
     band.add<ReportDataField>("ppDBHistorico",
                               QRectF(after(historico), 0.8, kWidth - after(historico), 4),
@@ -134,8 +151,9 @@ void detail(Band& band) {
 void summary(Band& band) {
     band.heightMm = 8;
     band.add<ReportRule>("ppLinhaResumo", QRectF(0, 1, kWidth, 0), 0.3);
-    auto& caption = band.add<ReportLabel>("ppTotalLabel", QRectF(0, 2.5, 80, 5),
-                                          "Número de inconsistências encontradas: ");
+    auto& caption = band.add<ReportLabel>(
+        "ppTotalLabel", QRectF(0, 2.5, 80, 5),
+        texto(QT_TRANSLATE_NOOP("RB_Inconsistencias", "Número de inconsistências encontradas: ")));
     caption.font = font(9, true);
     auto& count = band.add<ReportCalc>("ppTotal", QRectF(after(caption), 2.5, 30, 5), "ERRO");
     count.font = font(9, true);
@@ -146,7 +164,9 @@ void pageFooter(Band& band) {
     band.add<ReportRule>("ppLinhaRodape", QRectF(0, 0, kWidth, 0), 0.3);
     band.add<ReportLabel>("ppEmpresa", QRectF(0, 1, 60, 4.5), "VELDORIN SOFTWARE").font =
         font(8, true);
-    auto& usuario = band.add<ReportLabel>("ppUsuario", QRectF(70, 1, 14, 4.5), "Usuário:");
+    auto& usuario =
+        band.add<ReportLabel>("ppUsuario", QRectF(70, 1, 14, 4.5),
+                              texto(QT_TRANSLATE_NOOP("RB_Inconsistencias", "Usuário:")));
     band.add<ReportLabel>("ppUsuarioNome", QRectF(after(usuario), 1, 50, 4.5), QString());
     // "Emissão:" and the date and time flush with the right margin, side by side.
     const QFont text = font(8);
@@ -155,8 +175,9 @@ void pageFooter(Band& band) {
         "ppEmissao", QRectF(kWidth - stamp, 1, stamp, 4.5), SystemVariable::PrintDateTime);
     emissao.displayFormat = QStringLiteral("DD/MM/YYYY HH:MM");
     emissao.alignment = Qt::AlignRight;
-    auto& caption = band.add<ReportLabel>("ppEmissaoLabel", QRectF(kWidth - stamp - 18, 1, 17, 4.5),
-                                          "Emissão:");
+    auto& caption =
+        band.add<ReportLabel>("ppEmissaoLabel", QRectF(kWidth - stamp - 18, 1, 17, 4.5),
+                              texto(QT_TRANSLATE_NOOP("RB_Inconsistencias", "Emissão:")));
     caption.alignment = Qt::AlignRight;
 }
 
@@ -193,6 +214,7 @@ void previewInconsistencias(ImportSession& session, QWidget* parent) {
 
 void writeInconsistenciasPdf(ImportSession& session, const QString& path) {
     const auto report = RB_Inconsistencias(session);
-    ReportDevices::writePdf(ReportLayout::run(*report), path,
-                            QStringLiteral("Relatório de Inconsistências"));
+    ReportDevices::writePdf(
+        ReportLayout::run(*report), path,
+        texto(QT_TRANSLATE_NOOP("RB_Inconsistencias", "Relatório de Inconsistências")));
 }

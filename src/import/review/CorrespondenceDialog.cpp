@@ -1,6 +1,7 @@
 #include "import/review/CorrespondenceDialog.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,10 +44,10 @@ std::optional<qint64> codigo(const QLineEdit* edit) {
 
 QString tipoDoMovimento(const QString& tipo) {
     if (tipo == u"C")
-        return QStringLiteral("Crédito");
+        return QCoreApplication::translate("TF_CadastroCorrespondencia", "Crédito");
     if (tipo == u"D")
-        return QStringLiteral("Débito");
-    return QStringLiteral("sem Espécie de Movimento");
+        return QCoreApplication::translate("TF_CadastroCorrespondencia", "Débito");
+    return QCoreApplication::translate("TF_CadastroCorrespondencia", "sem Espécie de Movimento");
 }
 
 } // namespace
@@ -56,7 +57,7 @@ TF_CadastroCorrespondencia::TF_CadastroCorrespondencia(Database& database, qint6
     : TF_Single_Form5(owner), PesquisaHistorico(pesquisaGlobal5), database_(database),
       register_(database), banco_(banco) {
     setObjectName(QStringLiteral("F_CadastroCorrespondencia"));
-    setWindowTitle(QStringLiteral("Cadastrar Correspondência"));
+    setWindowTitle(tr("Cadastrar Correspondência"));
     B_Grava = ToolBar().addButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"),
                                   QStringLiteral("Gravar"));
     guardedConnect(B_Grava, &QToolButton::clicked, this, &TF_CadastroCorrespondencia::B_GravaClick);
@@ -77,13 +78,13 @@ void TF_CadastroCorrespondencia::buildForm(const QString& historico) {
         form->addWidget(new QLabel(texto, this), linha, 0);
     };
 
-    rotulo(QStringLiteral("Banco"));
+    rotulo(tr("Banco"));
     Lbl_Banco = criaRotuloDado(this, QStringLiteral("Lbl_Banco"), Qt::AlignLeft);
     Lbl_Banco->setText(QString::number(banco_));
     Lbl_Banco->setFixedWidth(60);
     form->addWidget(Lbl_Banco, linha++, 1, Qt::AlignLeft);
 
-    rotulo(QStringLiteral("Histórico do Banco"));
+    rotulo(tr("Histórico do Banco"));
     edtHistorico = new QLineEdit(CorrespondenceRegister::TextoNormalizado(historico), this);
     edtHistorico->setObjectName(QStringLiteral("edtHistorico"));
     edtHistorico->setMaxLength(CorrespondenceRegister::kTamanhoHistorico);
@@ -93,19 +94,17 @@ void TF_CadastroCorrespondencia::buildForm(const QString& historico) {
     digitaEmMaiusculas(edtHistorico);
     form->addWidget(edtHistorico, linha++, 1, 1, 3);
 
-    rotulo(QStringLiteral("Busca"));
-    rdgFormaBusca = new RadioGroup(
-        QStringLiteral("rdgFormaBusca"), QString(),
-        {QStringLiteral("Histórico exato"), QStringLiteral("Históricos que começam com o texto")},
-        this);
+    rotulo(tr("Busca"));
+    rdgFormaBusca =
+        new RadioGroup(QStringLiteral("rdgFormaBusca"), QString(),
+                       {tr("Histórico exato"), tr("Históricos que começam com o texto")}, this);
     rdgFormaBusca->SetItemIndex(0);
     form->addWidget(rdgFormaBusca, linha++, 1, 1, 3);
 
     const auto historicoDoLado = [&](bool credito, QLineEdit*& edit, QToolButton*& pesquisa,
                                      QLabel*& descricao) {
         const QString lado = credito ? QStringLiteral("Credito") : QStringLiteral("Debito");
-        rotulo(credito ? QStringLiteral("Histórico de Crédito")
-                       : QStringLiteral("Histórico de Débito"));
+        rotulo(credito ? tr("Histórico de Crédito") : tr("Histórico de Débito"));
         edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("edtHistorico") + lado);
         edit->setValidator(
@@ -115,7 +114,7 @@ void TF_CadastroCorrespondencia::buildForm(const QString& historico) {
         pesquisa = new QToolButton(this);
         pesquisa->setObjectName(QStringLiteral("btnPesquisa") + lado);
         pesquisa->setText(QStringLiteral("..."));
-        pesquisa->setToolTip(QStringLiteral("Pesquisar Histórico Bancário"));
+        pesquisa->setToolTip(tr("Pesquisar Histórico Bancário"));
         pesquisa->setFocusPolicy(Qt::NoFocus);
         form->addWidget(pesquisa, linha, 2);
         descricao = criaRotuloDado(this, QStringLiteral("Lbl_Historico") + lado, Qt::AlignLeft);
@@ -129,7 +128,7 @@ void TF_CadastroCorrespondencia::buildForm(const QString& historico) {
     historicoDoLado(true, edtHistoricoCredito, btnPesquisaCredito, Lbl_HistoricoCredito);
     historicoDoLado(false, edtHistoricoDebito, btnPesquisaDebito, Lbl_HistoricoDebito);
 
-    chkEmUso = new QCheckBox(QStringLiteral("Em uso"), this);
+    chkEmUso = new QCheckBox(tr("Em uso"), this);
     chkEmUso->setObjectName(QStringLiteral("chkEmUso"));
     chkEmUso->setChecked(true);
     form->addWidget(chkEmUso, linha++, 1, 1, 3);
@@ -165,7 +164,7 @@ void TF_CadastroCorrespondencia::MostraHistorico(bool credito) {
                                              ? QString()
                                              : registrado->especie + QStringLiteral(" - ")) +
                                         tipoDoMovimento(registrado->tipo) + QStringLiteral(")")
-                                  : QStringLiteral("Histórico Bancário não cadastrado"));
+                                  : tr("Histórico Bancário não cadastrado"));
 }
 
 void TF_CadastroCorrespondencia::PesquisaHistoricoClick(bool credito) {

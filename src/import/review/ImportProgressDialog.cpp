@@ -16,8 +16,9 @@ ImportProgressDialog::ImportProgressDialog(ImportSession& session, QWidget* pare
       previous_(session.Progress()), dialog_(std::make_unique<QProgressDialog>(parent)) {
     started_.start();
     dialog_->setObjectName(QStringLiteral("ProgressoImportacao"));
-    dialog_->setWindowTitle(QStringLiteral("Importação de Extrato Bancário"));
-    dialog_->setCancelButtonText(QStringLiteral("Cancelar"));
+    dialog_->setWindowTitle(
+        QCoreApplication::translate("ImportProgressDialog", "Importação de Extrato Bancário"));
+    dialog_->setCancelButtonText(QCoreApplication::translate("ImportProgressDialog", "Cancelar"));
     // Not modal: the work holds the input of the windows under it (LongWork), and a modal
     // window would make the application drop a key or click meant for them before the
     // work heard it (Esc pressed on the screen, which keeps the keyboard when no window
@@ -39,21 +40,27 @@ ImportProgressDialog::~ImportProgressDialog() {
 QString ImportProgressDialog::textOf(Step step) {
     switch (step) {
     case Step::Reading:
-        return QStringLiteral("Lendo o arquivo...");
+        return QCoreApplication::translate("ImportProgressDialog", "Lendo o arquivo...");
     case Step::Staging:
-        return QStringLiteral("Gravando as linhas do arquivo...");
+        return QCoreApplication::translate("ImportProgressDialog",
+                                           "Gravando as linhas do arquivo...");
     case Step::Validating:
-        return QStringLiteral("Validando as linhas importadas...");
+        return QCoreApplication::translate("ImportProgressDialog",
+                                           "Validando as linhas importadas...");
     case Step::Posting:
-        return QStringLiteral("Gravando o extrato bancário...");
+        return QCoreApplication::translate("ImportProgressDialog",
+                                           "Gravando o extrato bancário...");
     }
     return QString();
 }
 
 QString ImportProgressDialog::cancelledText(Step step) {
     if (step == Step::Posting)
-        return QStringLiteral("Gravação do extrato cancelada. Nenhum lançamento foi gravado.");
-    return QStringLiteral("Importação do arquivo cancelada. Nenhuma linha foi importada.");
+        return QCoreApplication::translate(
+            "ImportProgressDialog",
+            "Gravação do extrato cancelada. Nenhum lançamento foi gravado.");
+    return QCoreApplication::translate(
+        "ImportProgressDialog", "Importação do arquivo cancelada. Nenhuma linha foi importada.");
 }
 
 void ImportProgressDialog::run(ImportSession& session, QWidget* parent, QWidget* leave,

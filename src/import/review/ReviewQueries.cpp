@@ -52,11 +52,16 @@ void DefineMovimentoExtrato(Query& query, UpdateSql& update) {
         query.AddField(name, FieldType::Float);
     query.AddField("DIGITO_CONTA", FieldType::String);
     query.AddField("DATA_LANCAMENTO", FieldType::Date);
-    query.AddField("VALOR", FieldType::Currency, QStringLiteral("Valor"), kMoney);
+    query.AddField("VALOR", FieldType::Currency, QT_TRANSLATE_NOOP("FieldLabel", "Valor"), kMoney);
     query.AddField("TIPO", FieldType::String);
-    query.AddField("DESC_TIPO", FieldType::String, QStringLiteral("Espécie"));
-    query.AddField("HISTORICO", FieldType::String, QStringLiteral("Histórico"));
-    query.AddField("NUMERO_DOCUMENTO", FieldType::String, QStringLiteral("Documento"));
+    // the kind as the CASE above words it, in the module's language
+    query.AddField("DESC_TIPO", FieldType::String, QT_TRANSLATE_NOOP("FieldLabel", "Espécie"))
+        .SetTranslatedValues(true);
+    [[maybe_unused]] const char* const kinds[] = {QT_TRANSLATE_NOOP("FieldValue", "Débito"),
+                                                  QT_TRANSLATE_NOOP("FieldValue", "Crédito")};
+    query.AddField("HISTORICO", FieldType::String, QT_TRANSLATE_NOOP("FieldLabel", "Histórico"));
+    query.AddField("NUMERO_DOCUMENTO", FieldType::String,
+                   QT_TRANSLATE_NOOP("FieldLabel", "Documento"));
     query.AddField("INCONSISTENCIA", FieldType::String);
     query.AddField("SEM_CORRESPONDENCIA", FieldType::String);
 

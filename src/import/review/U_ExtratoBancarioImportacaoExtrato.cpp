@@ -44,12 +44,6 @@ TF_ExtratoBancarioImportacaoExtrato* F_ExtratoBancarioImportacaoExtrato = nullpt
 namespace {
 
 const QString kFormatoValor = QStringLiteral("###,###,##0.00");
-const QString kInconsistente =
-    QStringLiteral("Extrato Importado com Inconsistências! Por favor verifique!");
-const QString kSucesso = QStringLiteral("Extrato Importado com Sucesso!");
-const QString kSairSemGravar =
-    QStringLiteral("Deseja realmente sair sem gravar o extrato importado?");
-const QString kSemInconsistencias = QStringLiteral("Não existe Inconsistências");
 
 const QColor kVermelho(Qt::red);
 const QColor kVerde(12, 192, 52);
@@ -62,11 +56,12 @@ struct Coluna {
     const char* titulo;
     int largura;
 };
+// The titles are field labels of the catalogue.
 const Coluna kColunas[] = {
-    {"HISTORICO", "Histórico", 532},
-    {"NUMERO_DOCUMENTO", "Documento", 135},
-    {"DESC_TIPO", "Espécie", 98},
-    {"VALOR", "Valor", 108},
+    {"HISTORICO", QT_TRANSLATE_NOOP("FieldLabel", "Histórico"), 532},
+    {"NUMERO_DOCUMENTO", QT_TRANSLATE_NOOP("FieldLabel", "Documento"), 135},
+    {"DESC_TIPO", QT_TRANSLATE_NOOP("FieldLabel", "Espécie"), 98},
+    {"VALOR", QT_TRANSLATE_NOOP("FieldLabel", "Valor"), 108},
 };
 
 bool emEdicao(const Query& q) {
@@ -171,7 +166,6 @@ TF_ExtratoBancarioImportacaoExtrato::TF_ExtratoBancarioImportacaoExtrato(
       posting_(std::make_unique<ImportPosting>(context.session, context.Sequencial_Conta_Corrente,
                                                context.banco, context.arquivo)) {
     setObjectName(QStringLiteral("F_ExtratoBancarioImportacaoExtrato"));
-    setWindowTitle(QStringLiteral("Importação de Extrato"));
     resize(958, 523);
 
     B_Grava = ToolBar().addButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"),
@@ -208,6 +202,23 @@ TF_ExtratoBancarioImportacaoExtrato::TF_ExtratoBancarioImportacaoExtrato(
               {"Cadastrar Correspondência (Ctrl+H)", "Registrar Correspondencia (Ctrl+H)",
                "Register Correspondence (Ctrl+H)"});
     siLang_F_Single_Form5().apply();
+    auto* texts = new TranslationTable(this);
+    texts->windowTitle(QT_TR_NOOP("Importação de Extrato"))
+        .caption(QStringLiteral("Label_Conta"), QT_TR_NOOP("Conta Corrente"))
+        .caption(QStringLiteral("Label_Banco"), QT_TR_NOOP("Banco"))
+        .caption(QStringLiteral("Label_Agencia"), QT_TR_NOOP("Agência"))
+        .hint(btnAlterar, QT_TR_NOOP("Alterar"))
+        .hint(btnProximaInconsistencia, QT_TR_NOOP("Próxima inconsistência (F3)"))
+        .caption(GroupBox_Totais, QT_TR_NOOP("Totais"))
+        .caption(QStringLiteral("Label_Lancamentos"), QT_TR_NOOP("Lançamentos"))
+        .caption(QStringLiteral("Label_Debito"), QT_TR_NOOP("Débito"))
+        .caption(QStringLiteral("Label_Credito"), QT_TR_NOOP("Crédito"))
+        .caption(QStringLiteral("GroupBox_Saldos"), QT_TR_NOOP("Saldos do arquivo"));
+    texts->apply();
+    connect(&LanguageDispatcher::instance(), &LanguageDispatcher::languageChanged, this, [this] {
+        mostraSituacao();
+        MostraSaldos();
+    });
     F_ExtratoBancarioImportacaoExtrato = this;
 }
 
@@ -229,16 +240,19 @@ void TF_ExtratoBancarioImportacaoExtrato::buildHeader() {
     grid->setHorizontalSpacing(6);
     const auto campo = [&](int coluna, const QString& titulo, QLabel*& valor, const QString& nome,
                            int largura, const QString& texto) {
-        grid->addWidget(new QLabel(titulo, panel), 0, coluna);
+        auto* rotulo = new QLabel(panel);
+        rotulo->setObjectName(titulo);
+        grid->addWidget(rotulo, 0, coluna);
         valor = criaRotuloDado(panel, nome, Qt::AlignLeft);
         valor->setFixedWidth(largura);
         valor->setText(texto);
         grid->addWidget(valor, 0, coluna + 1);
     };
-    campo(0, QStringLiteral("Conta Corrente"), Lbl_Conta, QStringLiteral("Lbl_Conta"), 120,
+    campo(0, QStringLiteral("Label_Conta"), Lbl_Conta, QStringLiteral("Lbl_Conta"), 120,
           context_.conta);
-    campo(2, QStringLiteral("Banco"), Lbl_Banco, QStringLiteral("Lbl_Banco"), 60, context_.banco);
-    campo(4, QStringLiteral("Agência"), Lbl_Agencia, QStringLiteral("Lbl_Agencia"), 80,
+    campo(2, QStringLiteral("Label_Banco"), Lbl_Banco, QStringLiteral("Lbl_Banco"), 60,
+          context_.banco);
+    campo(4, QStringLiteral("Label_Agencia"), Lbl_Agencia, QStringLiteral("Lbl_Agencia"), 80,
           context_.agencia);
     grid->setColumnStretch(6, 1);
     ClientLayout()->addWidget(panel);
@@ -311,7 +325,6 @@ void TF_ExtratoBancarioImportacaoExtrato::buildCentre() {
     botoes->setContentsMargins(4, 4, 4, 4);
     btnAlterar = new QToolButton(Panel_Alterar);
     btnAlterar->setObjectName(QStringLiteral("btnAlterar"));
-    btnAlterar->setToolTip(QStringLiteral("Alterar"));
     btnAlterar->setIcon(glifoAlterar());
     btnAlterar->setAutoRaise(true);
     btnAlterar->setFixedSize(26, 26);
@@ -319,7 +332,6 @@ void TF_ExtratoBancarioImportacaoExtrato::buildCentre() {
     botoes->addWidget(btnAlterar);
     btnProximaInconsistencia = new QToolButton(Panel_Alterar);
     btnProximaInconsistencia->setObjectName(QStringLiteral("btnProximaInconsistencia"));
-    btnProximaInconsistencia->setToolTip(QStringLiteral("Próxima inconsistência (F3)"));
     btnProximaInconsistencia->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     btnProximaInconsistencia->setAutoRaise(true);
     btnProximaInconsistencia->setFixedSize(26, 26);
@@ -380,23 +392,26 @@ void TF_ExtratoBancarioImportacaoExtrato::buildBottom() {
     Lbl_Inconsistencia->setFont(fonte);
     row->addWidget(Lbl_Inconsistencia, 1);
 
-    GroupBox_Totais = new QGroupBox(QStringLiteral("Totais"), panel);
+    GroupBox_Totais = new QGroupBox(panel);
     GroupBox_Totais->setObjectName(QStringLiteral("GroupBox_Totais"));
     auto* totais = new QGridLayout(GroupBox_Totais);
     totais->setContentsMargins(8, 4, 8, 4);
     const auto total = [&](int coluna, const QString& titulo, QLabel*& valor, const QString& nome) {
-        totais->addWidget(new QLabel(titulo, GroupBox_Totais), 0, coluna);
+        auto* rotulo = new QLabel(GroupBox_Totais);
+        rotulo->setObjectName(titulo);
+        totais->addWidget(rotulo, 0, coluna);
         valor = criaRotuloDado(GroupBox_Totais, nome, Qt::AlignRight);
         valor->setFixedWidth(coluna == 0 ? 70 : 110);
         totais->addWidget(valor, 1, coluna);
     };
-    total(0, QStringLiteral("Lançamentos"), Lbl_Lancamentos, QStringLiteral("Lbl_Lancamentos"));
-    total(1, QStringLiteral("Débito"), Lbl_Debito, QStringLiteral("Lbl_Debito"));
-    total(2, QStringLiteral("Crédito"), Lbl_Credito, QStringLiteral("Lbl_Credito"));
+    total(0, QStringLiteral("Label_Lancamentos"), Lbl_Lancamentos,
+          QStringLiteral("Lbl_Lancamentos"));
+    total(1, QStringLiteral("Label_Debito"), Lbl_Debito, QStringLiteral("Lbl_Debito"));
+    total(2, QStringLiteral("Label_Credito"), Lbl_Credito, QStringLiteral("Lbl_Credito"));
     row->addWidget(GroupBox_Totais);
     ClientLayout()->addWidget(panel);
 
-    GroupBox_Saldos = new QGroupBox(QStringLiteral("Saldos do arquivo"), this);
+    GroupBox_Saldos = new QGroupBox(this);
     GroupBox_Saldos->setObjectName(QStringLiteral("GroupBox_Saldos"));
     auto* saldos = new QVBoxLayout(GroupBox_Saldos);
     saldos->setContentsMargins(8, 2, 8, 4);
@@ -467,6 +482,19 @@ void TF_ExtratoBancarioImportacaoExtrato::FormShow() {
     validacaoEmDia_ = true; // the import validated the file just before
 }
 
+void TF_ExtratoBancarioImportacaoExtrato::mostraSituacao() {
+    if (!inconsistente_.has_value())
+        return; // not validated yet
+    if (*inconsistente_) {
+        Lbl_Inconsistencia->setText(
+            tr("Extrato Importado com Inconsistências! Por favor verifique!"));
+        pintaTexto(Lbl_Inconsistencia, kVermelho);
+    } else {
+        Lbl_Inconsistencia->setText(tr("Extrato Importado com Sucesso!"));
+        pintaTexto(Lbl_Inconsistencia, kVerde);
+    }
+}
+
 void TF_ExtratoBancarioImportacaoExtrato::HabilitaBotao() {
     Q_Data_Inconsistencias.Close();
     Q_Data_Inconsistencias.Open();
@@ -476,17 +504,14 @@ void TF_ExtratoBancarioImportacaoExtrato::HabilitaBotao() {
     B_Inconsistencia->setEnabled(inconsistente);
     btnAlterar->setEnabled(inconsistente);
     btnProximaInconsistencia->setEnabled(inconsistente);
-    if (inconsistente) {
-        Lbl_Inconsistencia->setText(kInconsistente);
-        pintaTexto(Lbl_Inconsistencia, kVermelho);
-    } else {
+    inconsistente_ = inconsistente;
+    if (!inconsistente) {
         // Ready to post: nothing can bring the inconsistencies back, so the history is
         // read-only from now on.
         historicoEditavel_ = false;
         Q_MovimentoExtrato.FieldByName(QStringLiteral("HISTORICO")).SetReadOnly(true);
-        Lbl_Inconsistencia->setText(kSucesso);
-        pintaTexto(Lbl_Inconsistencia, kVerde);
     }
+    mostraSituacao();
     PreencheAbas();
     // The screen opens on the first day that holds inconsistent lines (the first day when
     // none does), so the user sees at once where the problems are.
@@ -636,9 +661,8 @@ void TF_ExtratoBancarioImportacaoExtrato::MostraSaldos() {
     const auto texto = [](const std::optional<qint64>& cents) {
         return cents ? BalanceTexts::valor(*cents) : QStringLiteral("-");
     };
-    const QStringList titulos = {QStringLiteral("Conta"),       QStringLiteral("Saldo inicial"),
-                                 QStringLiteral("Créditos"),    QStringLiteral("Débitos"),
-                                 QStringLiteral("Saldo final"), QStringLiteral("Diferença")};
+    const QStringList titulos = {tr("Conta"),   tr("Saldo inicial"), tr("Créditos"),
+                                 tr("Débitos"), tr("Saldo final"),   tr("Diferença")};
     for (int coluna = 0; coluna < titulos.size(); ++coluna)
         Grid_Saldos->addWidget(new QLabel(titulos[coluna], GroupBox_Saldos), 0, coluna,
                                coluna == 0 ? Qt::AlignLeft : Qt::AlignRight);
@@ -653,9 +677,8 @@ void TF_ExtratoBancarioImportacaoExtrato::MostraSaldos() {
             BalanceTexts::valor(saldo.creditCents),
             BalanceTexts::valor(saldo.debitCents),
             texto(saldo.closingCents),
-            diferenca
-                ? (*diferenca == 0 ? QStringLiteral("confere") : BalanceTexts::valor(*diferenca))
-                : QStringLiteral("-")};
+            diferenca ? (*diferenca == 0 ? tr("confere") : BalanceTexts::valor(*diferenca))
+                      : QStringLiteral("-")};
         for (int coluna = 0; coluna < valores.size(); ++coluna) {
             auto* valor = new QLabel(valores[coluna], GroupBox_Saldos);
             valor->setObjectName(QStringLiteral("Lbl_Saldo_%1_%2").arg(linha).arg(coluna));
@@ -813,7 +836,7 @@ void TF_ExtratoBancarioImportacaoExtrato::B_InconsistenciaClick() {
         Q_MovimentoExtrato.Cancel(); // an edit that changed nothing
     }
     if (context_.session.Q_Inconsistencias().IsEmpty()) {
-        Dialog::messageDlg(kSemInconsistencias, Dialog::Kind::Information);
+        Dialog::messageDlg(tr("Não existe Inconsistências"), Dialog::Kind::Information);
         return;
     }
     if (context_.previewInconsistencias)
@@ -849,8 +872,9 @@ void TF_ExtratoBancarioImportacaoExtrato::B_GravaClick() {
 }
 
 void TF_ExtratoBancarioImportacaoExtrato::B_SairClick() {
-    if (B_Grava->isEnabled() && Dialog::messageDlg(kSairSemGravar, Dialog::Kind::Confirmation,
-                                                   Dialog::YesNo) != Dialog::Yes)
+    if (B_Grava->isEnabled() &&
+        Dialog::messageDlg(tr("Deseja realmente sair sem gravar o extrato importado?"),
+                           Dialog::Kind::Confirmation, Dialog::YesNo) != Dialog::Yes)
         return;
     context_.session.DesfazTransacao();
     context_.session.EncerraImportacao();

@@ -120,6 +120,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The status line under the grid: success or inconsistencies, in the module's language.
+    void mostraSituacao();
     void buildHeader();
     void buildCentre();
     void buildBottom();
@@ -152,6 +154,7 @@ private:
     ImportReviewContext& context_;
     std::unique_ptr<ImportPosting> posting_;
     bool historicoEditavel_ = true;
+    std::optional<bool> inconsistente_; // the last validation found inconsistencies
     bool preenchendoAbas_ = false;
     bool gravandoHistorico_ = false;
     bool mostrada_ = false;

@@ -323,7 +323,7 @@ void DefineTempExtratoBancario(Query& query) {
     for (const char* name : {"SALDO_INICIAL", "TOTAL_DEBITO", "TOTAL_CREDITO",
                              "TOTAL_CREDITO_IMPORTADO", "TOTAL_DEBITO_IMPORTADO", "VALOR"})
         query.AddField(name, FieldType::Currency);
-    query.AddField("DATA_LANCAMENTO", FieldType::Date, "Data");
+    query.AddField("DATA_LANCAMENTO", FieldType::Date, QT_TRANSLATE_NOOP("FieldLabel", "Data"));
     for (const char* name : {"DIGITO_CONTA", "NUMERO_DOCUMENTO", "TIPO", "AGENCIA", "CONTA",
                              "DESC_TIPO", "CONTADEBITOCREDITO", "CODIGO_ESPECIE_MOVIMENTO",
                              "HISTORICO", "TIPO_ESPECIE_MOVIMENTO", "DESC_TIPO_ESPECIE_MOVIMENTO"})
@@ -337,9 +337,9 @@ void DefineInconsistencias(Query& query) {
          " WHEN 'C' THEN 'Conta' WHEN 'E' THEN 'Espécie de Movimento'"
          " WHEN 'H' THEN 'Histórico' WHEN 'S' THEN 'Saldo' ELSE E.TIPO END AS TIPO",
          "  FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO E", " ORDER BY 3, 1, 2"});
-    query.AddField("ERRO", FieldType::String, "Erro");
-    query.AddField("SOLUCAO", FieldType::String, "Solução");
-    query.AddField("TIPO", FieldType::String, "Tipo");
+    query.AddField("ERRO", FieldType::String, QT_TRANSLATE_NOOP("FieldLabel", "Erro"));
+    query.AddField("SOLUCAO", FieldType::String, QT_TRANSLATE_NOOP("FieldLabel", "Solução"));
+    query.AddField("TIPO", FieldType::String, QT_TRANSLATE_NOOP("FieldLabel", "Tipo"));
 }
 
 void DefineExtratoBancario(Query& query) {

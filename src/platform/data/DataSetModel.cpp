@@ -5,6 +5,7 @@
 
 #include "platform/data/Query.h"
 #include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/Language.h"
 
 DataSetModel::DataSetModel(Query& query, QObject* parent)
     : QAbstractTableModel(parent), query_(query) {
@@ -24,6 +25,11 @@ DataSetModel::DataSetModel(Query& query, QObject* parent)
     connect(&query_, &Query::rowRemoved, this, [this](int row) {
         beginRemoveRows({}, row, row);
         endRemoveRows();
+    });
+    // Headings are shown in the module's language.
+    connect(&LanguageDispatcher::instance(), &LanguageDispatcher::languageChanged, this, [this] {
+        if (columnCount() > 0)
+            emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     });
     rebuildColumns();
 }
@@ -120,9 +126,9 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (titles_.contains(section))
-        return titles_.value(section);
+        return fieldLabel(titles_.value(section));
     Field* field = fieldAt(section);
-    return field ? field->DisplayLabel() : QVariant();
+    return field ? fieldLabel(field->DisplayLabel()) : QVariant();
 }
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {

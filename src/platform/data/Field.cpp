@@ -5,6 +5,8 @@
 #include "platform/data/Value.h"
 #include "platform/ui/Formatter.h"
 
+#include <QCoreApplication>
+
 Field::Field(Query& dataset, QString name, FieldType type, FieldKind kind)
     : dataset_(dataset), name_(std::move(name)), type_(type), kind_(kind) {}
 
@@ -41,7 +43,10 @@ QString Field::DisplayTextOf(const QVariant& value) const {
     }
     if (type_ == FieldType::Currency) // the platform shows money with two decimals
         return Format::formatFloat(QStringLiteral("###,###,##0.00"), Value::toFloat(value));
-    return Value::toText(value, type_);
+    const QString text = Value::toText(value, type_);
+    if (translatedValues_)
+        return QCoreApplication::translate("FieldValue", text.toUtf8().constData());
+    return text;
 }
 
 QString Field::DisplayText() const {

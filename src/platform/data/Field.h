@@ -32,6 +32,11 @@ public:
     void SetVisible(bool visible) { visible_ = visible; }
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    // The field holds words the module itself writes (a state, an origin): its display
+    // text is shown in the module's language, through the catalogue's context
+    // "FieldValue"; AsString keeps the stored text.
+    bool TranslatedValues() const { return translatedValues_; }
+    void SetTranslatedValues(bool translated) { translatedValues_ = translated; }
     int DisplayWidth() const { return displayWidth_; }
     void SetDisplayWidth(int width) { displayWidth_ = width; }
 
@@ -82,5 +87,6 @@ private:
     QString displayFormat_;
     bool visible_ = true;
     bool readOnly_ = false;
+    bool translatedValues_ = false;
     int displayWidth_ = 0;
 };

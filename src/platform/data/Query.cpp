@@ -1,5 +1,6 @@
 #include "platform/data/Query.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -626,7 +627,8 @@ void Query::Edit() {
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
         return;
     if (readOnly_)
-        throw Error(QStringLiteral("Não é possível alterar uma consulta somente leitura."));
+        throw Error(QCoreApplication::translate(
+            "Query", "Não é possível alterar uma consulta somente leitura."));
     if (rows_.empty()) {
         Insert();
         return;
@@ -645,7 +647,8 @@ void Query::beginInsert(int position) {
     ensureForward("Insert");
     checkBrowseMode();
     if (readOnly_)
-        throw Error(QStringLiteral("Não é possível incluir numa consulta somente leitura."));
+        throw Error(QCoreApplication::translate(
+            "Query", "Não é possível incluir numa consulta somente leitura."));
     if (BeforeInsert)
         BeforeInsert(*this); // an Abort here leaves the dataset as it was
     if (BeforeScroll)
@@ -751,9 +754,10 @@ void Query::Delete() {
         return;
     }
     if (rows_.empty())
-        throw Error(QStringLiteral("Não há registro para excluir."));
+        throw Error(QCoreApplication::translate("Query", "Não há registro para excluir."));
     if (readOnly_)
-        throw Error(QStringLiteral("Não é possível excluir numa consulta somente leitura."));
+        throw Error(QCoreApplication::translate(
+            "Query", "Não é possível excluir numa consulta somente leitura."));
     if (state_ == DataSetState::Edit)
         Cancel();
     if (BeforeDelete)

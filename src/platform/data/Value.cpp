@@ -1,5 +1,6 @@
 #include "platform/data/Value.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <cmath>
@@ -27,7 +28,8 @@ double toFloat(const QVariant& value) {
             return d;
         if (auto f = Format::stringToFloat(s))
             return *f;
-        throw Error(QStringLiteral("'%1' não é um valor numérico válido").arg(s));
+        throw Error(
+            QCoreApplication::translate("Value", "'%1' não é um valor numérico válido").arg(s));
     }
     return value.toDouble();
 }
@@ -72,12 +74,13 @@ QDateTime toDateTime(const QVariant& value) {
             if (t.isValid())
                 return QDateTime(*d, t);
         }
-        throw Error(QStringLiteral("'%1' não é uma data válida").arg(s));
+        throw Error(QCoreApplication::translate("Value", "'%1' não é uma data válida").arg(s));
     }
     default:
         if (value.isNull())
             return {};
-        throw Error(QStringLiteral("'%1' não é uma data válida").arg(value.toString()));
+        throw Error(QCoreApplication::translate("Value", "'%1' não é uma data válida")
+                        .arg(value.toString()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/report/PagePainter.h"
 
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -52,10 +53,14 @@ void writePdf(const std::vector<ReportPage>& pages, const QString& path, const Q
         writer.setPageLayout(layoutOf(pages.front()));
     QPainter painter;
     if (!painter.begin(&writer))
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
+        throw Error(
+            QCoreApplication::translate("ReportDevices", "Não foi possível gravar o arquivo %1.")
+                .arg(path));
     paintPages(writer, painter, pages, 1, static_cast<int>(pages.size()));
     if (!painter.end())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
+        throw Error(
+            QCoreApplication::translate("ReportDevices", "Não foi possível gravar o arquivo %1.")
+                .arg(path));
 }
 
 void printTo(QPrinter& printer, const std::vector<ReportPage>& pages, int from, int to) {
@@ -68,7 +73,8 @@ void printTo(QPrinter& printer, const std::vector<ReportPage>& pages, int from, 
     printer.setPageLayout(layoutOf(pages.at(from - 1)));
     QPainter painter;
     if (!painter.begin(&printer))
-        throw Error(QStringLiteral("Não foi possível imprimir o relatório."));
+        throw Error(
+            QCoreApplication::translate("ReportDevices", "Não foi possível imprimir o relatório."));
     paintPages(printer, painter, pages, from, to);
     painter.end();
 }

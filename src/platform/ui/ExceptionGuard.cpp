@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <QtDebug>
 
@@ -50,7 +51,7 @@ QString exceptionMessage(std::exception_ptr exception) {
     } catch (const std::exception& other) {
         return QString::fromUtf8(other.what());
     } catch (...) {
-        return QStringLiteral("Erro desconhecido.");
+        return QCoreApplication::translate("ExceptionGuard", "Erro desconhecido.");
     }
 }
 

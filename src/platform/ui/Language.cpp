@@ -16,9 +16,34 @@ QString translated(const Translations& texts, LanguageId language) {
     return text.isEmpty() ? texts.at(0) : text;
 }
 
+QString fieldLabel(const QString& label) {
+    if (label.isEmpty())
+        return label;
+    return QCoreApplication::translate("FieldLabel", label.toUtf8().constData());
+}
+
 LanguageDispatcher& LanguageDispatcher::instance() {
     static LanguageDispatcher dispatcher;
     return dispatcher;
+}
+
+LanguageDispatcher::LanguageDispatcher() = default;
+
+LanguageDispatcher::~LanguageDispatcher() = default;
+
+void LanguageDispatcher::installCatalogue() {
+    catalogue_.reset(); // a translator leaves the application as it goes
+    if (language_ == LanguageId::Portuguese)
+        return; // the sources' texts are Portuguese
+    const QString name = language_ == LanguageId::Spanish ? QStringLiteral(":/i18n/extrato_es.qm")
+                                                          : QStringLiteral(":/i18n/extrato_en.qm");
+    auto catalogue = std::make_unique<QTranslator>();
+    if (!catalogue->load(name)) {
+        qWarning("The module's catalogue %s is missing", qPrintable(name));
+        return;
+    }
+    QCoreApplication::installTranslator(catalogue.get());
+    catalogue_ = std::move(catalogue);
 }
 
 void LanguageDispatcher::setLanguage(int number) {
@@ -31,6 +56,7 @@ void LanguageDispatcher::setLanguage(LanguageId language) {
     if (language == language_)
         return;
     language_ = language;
+    installCatalogue();
     emit languageChanged(language);
 }
 
@@ -74,30 +100,69 @@ void QtTranslations::follow(LanguageDispatcher& dispatcher) {
             [this](LanguageId language) { setLanguage(language); });
 }
 
-TranslationTable::TranslationTable(QWidget* screen, LanguageDispatcher& dispatcher)
-    : QObject(screen), dispatcher_(dispatcher), screen_(screen) {
+TranslationTable::TranslationTable(QWidget* screen, LanguageDispatcher& dispatcher,
+                                   const char* context)
+    : QObject(screen), dispatcher_(dispatcher), screen_(screen),
+      context_(context ? QByteArray(context) : QByteArray(screen->metaObject()->className())) {
     connect(&dispatcher_, &LanguageDispatcher::languageChanged, this, &TranslationTable::apply);
 }
 
 TranslationTable& TranslationTable::caption(const QString& objectName, const Translations& texts) {
-    entries_.append({Target::Caption, objectName, texts});
+    entries_.append({Target::Caption, objectName, {texts}});
     return *this;
 }
 
 TranslationTable& TranslationTable::windowTitle(const Translations& texts) {
-    entries_.append({Target::WindowTitle, QString(), texts});
+    entries_.append({Target::WindowTitle, QString(), {texts}});
     return *this;
 }
 
 TranslationTable& TranslationTable::hint(const QString& objectName, const Translations& texts) {
-    entries_.append({Target::Hint, objectName, texts});
+    entries_.append({Target::Hint, objectName, {texts}});
     return *this;
 }
 
 TranslationTable& TranslationTable::columnTitle(int column, const Translations& texts,
                                                 ColumnTitleSetter setTitle) {
-    columns_.append({column, texts, std::move(setTitle)});
+    columns_.append({column, {texts}, std::move(setTitle)});
     return *this;
+}
+
+TranslationTable& TranslationTable::caption(const QString& objectName, const char* source) {
+    entries_.append({Target::Caption, objectName, {{}, source}});
+    return *this;
+}
+
+TranslationTable& TranslationTable::windowTitle(const char* source) {
+    entries_.append({Target::WindowTitle, QString(), {{}, source}});
+    return *this;
+}
+
+TranslationTable& TranslationTable::hint(const QString& objectName, const char* source) {
+    entries_.append({Target::Hint, objectName, {{}, source}});
+    return *this;
+}
+
+TranslationTable& TranslationTable::columnTitle(int column, const char* source,
+                                                ColumnTitleSetter setTitle) {
+    columns_.append({column, {{}, source}, std::move(setTitle)});
+    return *this;
+}
+
+TranslationTable& TranslationTable::caption(QObject* target, const char* source) {
+    entries_.append({Target::Caption, target->objectName(), {{}, source}, target, true});
+    return *this;
+}
+
+TranslationTable& TranslationTable::hint(QObject* target, const char* source) {
+    entries_.append({Target::Hint, target->objectName(), {{}, source}, target, true});
+    return *this;
+}
+
+QString TranslationTable::textOf(const Text& text, LanguageId language) const {
+    if (text.source)
+        return QCoreApplication::translate(context_.constData(), text.source);
+    return translated(text.texts, language);
 }
 
 TranslationTable& TranslationTable::string(int id, const Translations& texts) {
@@ -119,7 +184,7 @@ void TranslationTable::apply() {
     for (const Entry& entry : std::as_const(entries_))
         applyEntry(entry, language);
     for (const Column& column : std::as_const(columns_))
-        column.setTitle(column.column, translated(column.texts, language));
+        column.setTitle(column.column, textOf(column.text, language));
     for (const auto& [objectName, texts] : std::as_const(lists_))
         if (auto* list = qobject_cast<QComboBox*>(find(objectName)))
             for (int i = 0; i < texts.size() && i < list->count(); ++i)
@@ -141,12 +206,12 @@ QObject* TranslationTable::find(const QString& objectName) const {
 }
 
 void TranslationTable::applyEntry(const Entry& entry, LanguageId language) const {
-    QObject* target = find(entry.objectName);
+    QObject* target = entry.byPointer ? entry.object.data() : find(entry.objectName);
     if (!target) {
         // Menus and grids may be built later than the table; the next apply finds them.
         return;
     }
-    const QString text = translated(entry.texts, language);
+    const QString text = textOf(entry.text, language);
     auto* widget = qobject_cast<QWidget*>(target);
     switch (entry.target) {
     case Target::Hint:
