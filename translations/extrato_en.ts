@@ -167,6 +167,123 @@
     </message>
 </context>
 <context>
+    <name>ImportMessages</name>
+    <message>
+        <source>Crédito</source>
+        <translation>Credit</translation>
+    </message>
+    <message>
+        <source>Débito</source>
+        <translation>Debit</translation>
+    </message>
+    <message>
+        <source>Histórico Bancário %1 não cadastrado!</source>
+        <translation>Bank entry type %1 is not registered!</translation>
+    </message>
+    <message>
+        <source>O Histórico Bancário %1 não tem Espécie de Movimento configurada! Escolha outro histórico de %2.</source>
+        <translation>Bank entry type %1 has no movement kind set up! Choose another %2 entry type.</translation>
+    </message>
+    <message>
+        <source>O Histórico Bancário %1 tem Espécie de Movimento de %2 e não pode ser o Histórico de %3! Por favor, verifique!</source>
+        <translation>Bank entry type %1 has a %2 movement kind and cannot be the %3 entry type! Please check!</translation>
+    </message>
+    <message>
+        <source>Já existe correspondência para esse histórico neste banco!</source>
+        <translation>This bank already has a correspondence for this text!</translation>
+    </message>
+    <message>
+        <source>Já existe correspondência para esse histórico neste banco, fora de uso! Coloque-a em uso no Cadastro de Bancos na Guia Extrato Bancário.</source>
+        <translation>This bank already has a correspondence for this text, out of use! Put it back in use in the Bank register, Bank Statement tab.</translation>
+    </message>
+    <message>
+        <source>Informe o histórico do banco!</source>
+        <translation>Enter the bank&apos;s text!</translation>
+    </message>
+    <message>
+        <source>O histórico do banco tem no máximo %1 caracteres!</source>
+        <translation>The bank&apos;s text has at most %1 characters!</translation>
+    </message>
+    <message>
+        <source>Banco %1 não cadastrado!</source>
+        <translation>Bank %1 is not registered!</translation>
+    </message>
+    <message>
+        <source>Informe o Histórico Bancário de Crédito, o de Débito ou ambos!</source>
+        <translation>Enter the credit entry type, the debit entry type or both!</translation>
+    </message>
+    <message>
+        <source>Processo Cancelado!</source>
+        <translation>Process cancelled!</translation>
+    </message>
+    <message>
+        <source> ATENÇÃO: este arquivo contem lançamentos do(s) dia(s) </source>
+        <translation> WARNING: this file holds entries of the reconciled day(s) </translation>
+    </message>
+    <message>
+        <source> conciliado(s). É Necessário Desfazer a Conciliação Manualmente. Por favor verifique!</source>
+        <translation>. The reconciliation must be undone by hand. Please check!</translation>
+    </message>
+    <message>
+        <source>Já existe um Extrato Importado para a data </source>
+        <translation>An imported statement already exists for </translation>
+    </message>
+    <message>
+        <source> nesta mesma Conta Corrente! É necessário excluí-lo</source>
+        <translation> on this checking account! It must be deleted</translation>
+    </message>
+    <message>
+        <source>para conseguir importa-lo novamete! Por favor, verifique!</source>
+        <translation>before it can be imported again! Please check!</translation>
+    </message>
+    <message>
+        <source>Arquivo Importado com Sucesso! </source>
+        <translation>File imported successfully! </translation>
+    </message>
+    <message>
+        <source>Arquivo Importado com Sucesso!</source>
+        <translation>File imported successfully!</translation>
+    </message>
+    <message>
+        <source> ATENÇÃO: este arquivo continha lançamentos do dia </source>
+        <translation> WARNING: this file held entries of </translation>
+    </message>
+    <message>
+        <source> e por isso a conciliação deste dia foi aberta, por favor, verifique o mesmo e o concilie novamente!</source>
+        <translation>, so that day&apos;s reconciliation was reopened; please check it and reconcile it again!</translation>
+    </message>
+    <message>
+        <source>Outra importação de extrato está em andamento neste banco de dados. Aguarde o término dela e importe o arquivo novamente.</source>
+        <translation>Another statement import is running on this database. Wait for it to finish and import the file again.</translation>
+    </message>
+    <message>
+        <source>Saldo inicial do arquivo (%1) difere do saldo final do dia %2 (%3): diferença %4. Pode faltar um arquivo entre %5 e %6.</source>
+        <translation>The file&apos;s opening balance (%1) differs from the closing balance of %2 (%3): difference %4. A file between %5 and %6 may be missing.</translation>
+    </message>
+    <message>
+        <source>Saldo inicial informado no arquivo (%1) não confere com o saldo final menos os lançamentos (%2): a continuidade usa %2.</source>
+        <translation>The opening balance the file states (%1) does not match the closing balance less the entries (%2): continuity uses %2.</translation>
+    </message>
+    <message>
+        <source> O banco informa como saldo inicial o saldo do fim do dia %1.</source>
+        <translation> The bank states as opening balance the balance at the end of %1.</translation>
+    </message>
+    <message>
+        <source>A Espécie de Movimento </source>
+        <translation>Movement kind </translation>
+    </message>
+    <message>
+        <source> não foi Cadastrada. Por favor, verifique!</source>
+        <translation> is not registered. Please check!</translation>
+    </message>
+    <message>
+        <source>Processo Cancelado!
+ ATENÇÃO: este arquivo contem lançamentos do(s) dia(s) </source>
+        <translation>Process cancelled!
+ WARNING: this file holds entries of the reconciled day(s) </translation>
+    </message>
+</context>
+<context>
     <name>ImportProgressDialog</name>
     <message>
         <source>Importação de Extrato Bancário</source>

@@ -167,6 +167,123 @@
     </message>
 </context>
 <context>
+    <name>ImportMessages</name>
+    <message>
+        <source>Crédito</source>
+        <translation>Crédito</translation>
+    </message>
+    <message>
+        <source>Débito</source>
+        <translation>Débito</translation>
+    </message>
+    <message>
+        <source>Histórico Bancário %1 não cadastrado!</source>
+        <translation>¡Concepto bancario %1 no registrado!</translation>
+    </message>
+    <message>
+        <source>O Histórico Bancário %1 não tem Espécie de Movimento configurada! Escolha outro histórico de %2.</source>
+        <translation>¡El concepto bancario %1 no tiene tipo de movimiento configurado! Elija otro concepto de %2.</translation>
+    </message>
+    <message>
+        <source>O Histórico Bancário %1 tem Espécie de Movimento de %2 e não pode ser o Histórico de %3! Por favor, verifique!</source>
+        <translation>¡El concepto bancario %1 tiene tipo de movimiento de %2 y no puede ser el concepto de %3! Por favor, verifique.</translation>
+    </message>
+    <message>
+        <source>Já existe correspondência para esse histórico neste banco!</source>
+        <translation>¡Ya existe una correspondencia para este concepto en este banco!</translation>
+    </message>
+    <message>
+        <source>Já existe correspondência para esse histórico neste banco, fora de uso! Coloque-a em uso no Cadastro de Bancos na Guia Extrato Bancário.</source>
+        <translation>¡Ya existe una correspondencia para este concepto en este banco, fuera de uso! Póngala en uso en el Registro de Bancos, pestaña Extracto Bancario.</translation>
+    </message>
+    <message>
+        <source>Informe o histórico do banco!</source>
+        <translation>¡Informe el concepto del banco!</translation>
+    </message>
+    <message>
+        <source>O histórico do banco tem no máximo %1 caracteres!</source>
+        <translation>¡El concepto del banco tiene como máximo %1 caracteres!</translation>
+    </message>
+    <message>
+        <source>Banco %1 não cadastrado!</source>
+        <translation>¡Banco %1 no registrado!</translation>
+    </message>
+    <message>
+        <source>Informe o Histórico Bancário de Crédito, o de Débito ou ambos!</source>
+        <translation>¡Informe el concepto bancario de crédito, el de débito o ambos!</translation>
+    </message>
+    <message>
+        <source>Processo Cancelado!</source>
+        <translation>¡Proceso cancelado!</translation>
+    </message>
+    <message>
+        <source> ATENÇÃO: este arquivo contem lançamentos do(s) dia(s) </source>
+        <translation> ATENCIÓN: este archivo contiene movimientos del/de los día(s) </translation>
+    </message>
+    <message>
+        <source> conciliado(s). É Necessário Desfazer a Conciliação Manualmente. Por favor verifique!</source>
+        <translation> conciliado(s). Es necesario deshacer la conciliación manualmente. Por favor, verifique.</translation>
+    </message>
+    <message>
+        <source>Já existe um Extrato Importado para a data </source>
+        <translation>Ya existe un extracto importado para la fecha </translation>
+    </message>
+    <message>
+        <source> nesta mesma Conta Corrente! É necessário excluí-lo</source>
+        <translation> en esta misma cuenta corriente. Es necesario eliminarlo</translation>
+    </message>
+    <message>
+        <source>para conseguir importa-lo novamete! Por favor, verifique!</source>
+        <translation>para poder importarlo de nuevo. Por favor, verifique.</translation>
+    </message>
+    <message>
+        <source>Arquivo Importado com Sucesso! </source>
+        <translation>¡Archivo importado con éxito! </translation>
+    </message>
+    <message>
+        <source>Arquivo Importado com Sucesso!</source>
+        <translation>¡Archivo importado con éxito!</translation>
+    </message>
+    <message>
+        <source> ATENÇÃO: este arquivo continha lançamentos do dia </source>
+        <translation> ATENCIÓN: este archivo contenía movimientos del día </translation>
+    </message>
+    <message>
+        <source> e por isso a conciliação deste dia foi aberta, por favor, verifique o mesmo e o concilie novamente!</source>
+        <translation> y por eso la conciliación de ese día se abrió; por favor, revíselo y concílielo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Outra importação de extrato está em andamento neste banco de dados. Aguarde o término dela e importe o arquivo novamente.</source>
+        <translation>Otra importación de extracto está en curso en esta base de datos. Espere a que termine e importe el archivo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Saldo inicial do arquivo (%1) difere do saldo final do dia %2 (%3): diferença %4. Pode faltar um arquivo entre %5 e %6.</source>
+        <translation>El saldo inicial del archivo (%1) difiere del saldo final del día %2 (%3): diferencia %4. Puede faltar un archivo entre %5 y %6.</translation>
+    </message>
+    <message>
+        <source>Saldo inicial informado no arquivo (%1) não confere com o saldo final menos os lançamentos (%2): a continuidade usa %2.</source>
+        <translation>El saldo inicial que informa el archivo (%1) no coincide con el saldo final menos los movimientos (%2): la continuidad usa %2.</translation>
+    </message>
+    <message>
+        <source> O banco informa como saldo inicial o saldo do fim do dia %1.</source>
+        <translation> El banco informa como saldo inicial el saldo al final del día %1.</translation>
+    </message>
+    <message>
+        <source>A Espécie de Movimento </source>
+        <translation>El tipo de movimiento </translation>
+    </message>
+    <message>
+        <source> não foi Cadastrada. Por favor, verifique!</source>
+        <translation> no está registrado. Por favor, verifique.</translation>
+    </message>
+    <message>
+        <source>Processo Cancelado!
+ ATENÇÃO: este arquivo contem lançamentos do(s) dia(s) </source>
+        <translation>¡Proceso cancelado!
+ ATENCIÓN: este archivo contiene movimientos del/de los día(s) </translation>
+    </message>
+</context>
+<context>
     <name>ImportProgressDialog</name>
     <message>
         <source>Importação de Extrato Bancário</source>

@@ -1,5 +1,7 @@
 #include "import/session/CorrespondenceRegister.h"
 
+#include <QCoreApplication>
+
 #include "import/session/StagedLineQueries.h"
 #include "platform/Errors.h"
 #include "platform/data/Database.h"
@@ -16,7 +18,8 @@ QString codigo(qint64 valor) {
 }
 
 QString lado(bool credito) {
-    return credito ? QStringLiteral("Crédito") : QStringLiteral("Débito");
+    return credito ? QCoreApplication::translate("ImportMessages", "Crédito")
+                   : QCoreApplication::translate("ImportMessages", "Débito");
 }
 
 } // namespace
@@ -48,16 +51,22 @@ std::optional<QString> CorrespondenceRegister::RecusaHistorico(qint64 codigoHist
                                                                bool credito) const {
     const std::optional<HistoricoBancario> historico = Historico(codigoHistorico);
     if (!historico)
-        return QStringLiteral("Histórico Bancário %1 não cadastrado!").arg(codigoHistorico);
+        return QCoreApplication::translate("ImportMessages",
+                                           "Histórico Bancário %1 não cadastrado!")
+            .arg(codigoHistorico);
     // The line's side takes its movement kind from the history: one of the other type
     // (or none) would turn the line red again with "Espécie de Movimento Inválida!".
     if (historico->tipo.isEmpty())
-        return QStringLiteral("O Histórico Bancário %1 não tem Espécie de Movimento configurada! "
-                              "Escolha outro histórico de %2.")
+        return QCoreApplication::translate(
+                   "ImportMessages",
+                   "O Histórico Bancário %1 não tem Espécie de Movimento configurada! "
+                   "Escolha outro histórico de %2.")
             .arg(codigo(codigoHistorico), lado(credito));
     if (historico->tipo != (credito ? u"C" : u"D"))
-        return QStringLiteral("O Histórico Bancário %1 tem Espécie de Movimento de %2 e não pode "
-                              "ser o Histórico de %3! Por favor, verifique!")
+        return QCoreApplication::translate(
+                   "ImportMessages",
+                   "O Histórico Bancário %1 tem Espécie de Movimento de %2 e não pode "
+                   "ser o Histórico de %3! Por favor, verifique!")
             .arg(codigo(codigoHistorico), lado(!credito), lado(credito));
     return std::nullopt;
 }
@@ -76,17 +85,20 @@ CorrespondenceRegister::RecusaDuplicada(const NovaCorrespondencia& nova) const {
         return std::nullopt;
     const Field& emUso = q.FieldByName("ATUALIZA_EXTRATO");
     if (emUso.IsNull() || emUso.AsInteger() == 1)
-        return QStringLiteral("Já existe correspondência para esse histórico neste banco!");
-    return QStringLiteral("Já existe correspondência para esse histórico neste banco, fora de "
+        return QCoreApplication::translate(
+            "ImportMessages", "Já existe correspondência para esse histórico neste banco!");
+    return QCoreApplication::translate(
+        "ImportMessages", "Já existe correspondência para esse histórico neste banco, fora de "
                           "uso! Coloque-a em uso no Cadastro de Bancos na Guia Extrato Bancário.");
 }
 
 std::optional<QString> CorrespondenceRegister::Recusa(const NovaCorrespondencia& nova) const {
     const QString texto = TextoNormalizado(nova.historico);
     if (texto.isEmpty())
-        return QStringLiteral("Informe o histórico do banco!");
+        return QCoreApplication::translate("ImportMessages", "Informe o histórico do banco!");
     if (texto.size() > kTamanhoHistorico)
-        return QStringLiteral("O histórico do banco tem no máximo %1 caracteres!")
+        return QCoreApplication::translate("ImportMessages",
+                                           "O histórico do banco tem no máximo %1 caracteres!")
             .arg(kTamanhoHistorico);
     Query banco(database_);
     banco.SQL().SetText(
@@ -94,9 +106,11 @@ std::optional<QString> CorrespondenceRegister::Recusa(const NovaCorrespondencia&
     banco.ParamByName("BANCO").SetAsFloat(double(nova.banco));
     banco.Open();
     if (banco.IsEmpty())
-        return QStringLiteral("Banco %1 não cadastrado!").arg(nova.banco);
+        return QCoreApplication::translate("ImportMessages", "Banco %1 não cadastrado!")
+            .arg(nova.banco);
     if (!nova.historicoCredito && !nova.historicoDebito)
-        return QStringLiteral("Informe o Histórico Bancário de Crédito, o de Débito ou ambos!");
+        return QCoreApplication::translate(
+            "ImportMessages", "Informe o Histórico Bancário de Crédito, o de Débito ou ambos!");
     for (const auto& [historico, credito] :
          {std::pair{nova.historicoCredito, true}, std::pair{nova.historicoDebito, false}})
         if (historico)

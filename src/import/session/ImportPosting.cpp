@@ -1,5 +1,7 @@
 #include "import/session/ImportPosting.h"
 
+#include <QCoreApplication>
+
 #include "import/session/ImportProgress.h"
 #include "import/session/ImportSession.h"
 #include "import/session/ImportedBalances.h"
@@ -48,30 +50,43 @@ QString messageOf(const std::exception& error) {
 namespace ImportPostingTexts {
 
 QString ProcessoCanceladoConciliacao(const QString& datasConciliadas) {
-    return QStringLiteral("Processo Cancelado!") + LineBreak +
-           QStringLiteral(" ATENÇÃO: este arquivo contem lançamentos do(s) dia(s) ") +
+    return QCoreApplication::translate("ImportMessages", "Processo Cancelado!") + LineBreak +
+           QCoreApplication::translate("ImportMessages",
+                                       " ATENÇÃO: este arquivo contem lançamentos do(s) dia(s) ") +
            datasConciliadas +
-           QStringLiteral(" conciliado(s). É Necessário Desfazer a Conciliação Manualmente. Por "
-                          "favor verifique!");
+           QCoreApplication::translate(
+               "ImportMessages",
+               " conciliado(s). É Necessário Desfazer a Conciliação Manualmente. Por "
+               "favor verifique!");
 }
 
 QString ExtratoExistente(const QDate& data) {
-    return QStringLiteral("Já existe um Extrato Importado para a data ") + shortDate(data) +
-           QStringLiteral(" nesta mesma Conta Corrente! É necessário excluí-lo") + LineBreak +
-           QStringLiteral("para conseguir importa-lo novamete! Por favor, verifique!");
+    return QCoreApplication::translate("ImportMessages",
+                                       "Já existe um Extrato Importado para a data ") +
+           shortDate(data) +
+           QCoreApplication::translate("ImportMessages",
+                                       " nesta mesma Conta Corrente! É necessário excluí-lo") +
+           LineBreak +
+           QCoreApplication::translate("ImportMessages",
+                                       "para conseguir importa-lo novamete! Por favor, verifique!");
 }
 
 QString ProcessoCanceladoErro(const QString& erro) {
-    return QStringLiteral("Processo Cancelado!") + LineBreak + erro;
+    return QCoreApplication::translate("ImportMessages", "Processo Cancelado!") + LineBreak + erro;
 }
 
 QString ArquivoImportado(const QString& dataConciliada) {
     if (dataConciliada.isEmpty())
-        return QStringLiteral("Arquivo Importado com Sucesso! ");
-    return QStringLiteral("Arquivo Importado com Sucesso!") + LineBreak +
-           QStringLiteral(" ATENÇÃO: este arquivo continha lançamentos do dia ") + dataConciliada +
-           QStringLiteral(" e por isso a conciliação deste dia foi aberta, por favor, verifique o "
-                          "mesmo e o concilie novamente!");
+        return QCoreApplication::translate("ImportMessages", "Arquivo Importado com Sucesso! ");
+    return QCoreApplication::translate("ImportMessages", "Arquivo Importado com Sucesso!") +
+           LineBreak +
+           QCoreApplication::translate("ImportMessages",
+                                       " ATENÇÃO: este arquivo continha lançamentos do dia ") +
+           dataConciliada +
+           QCoreApplication::translate(
+               "ImportMessages",
+               " e por isso a conciliação deste dia foi aberta, por favor, verifique o "
+               "mesmo e o concilie novamente!");
 }
 
 QString SequenceNaoExiste(const QString& sequencia) {

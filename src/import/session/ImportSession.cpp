@@ -1,5 +1,7 @@
 #include "import/session/ImportSession.h"
 
+#include <QCoreApplication>
+
 #include "import/readers/ReaderErrors.h"
 #include "import/readers/StagingLine.h"
 #include "import/session/ImportProgress.h"
@@ -68,7 +70,8 @@ ImportSession::ImportSession(Database& database)
 ImportSession::~ImportSession() = default;
 
 QString ImportSession::OutraImportacaoEmAndamento() {
-    return QStringLiteral("Outra importação de extrato está em andamento neste banco de dados. "
+    return QCoreApplication::translate(
+        "ImportMessages", "Outra importação de extrato está em andamento neste banco de dados. "
                           "Aguarde o término dela e importe o arquivo novamente.");
 }
 

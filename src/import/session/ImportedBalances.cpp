@@ -1,5 +1,7 @@
 #include "import/session/ImportedBalances.h"
 
+#include <QCoreApplication>
+
 #include "platform/data/Database.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Field.h"
@@ -19,8 +21,10 @@ QString valor(qint64 cents) {
 }
 
 QString continuidade(const BalanceGap& gap) {
-    return QStringLiteral("Saldo inicial do arquivo (%1) difere do saldo final do dia %2 (%3): "
-                          "diferença %4. Pode faltar um arquivo entre %5 e %6.")
+    return QCoreApplication::translate(
+               "ImportMessages",
+               "Saldo inicial do arquivo (%1) difere do saldo final do dia %2 (%3): "
+               "diferença %4. Pode faltar um arquivo entre %5 e %6.")
         .arg(valor(gap.openingCents), gap.lastPostedDay.toString(QStringLiteral("dd/MM/yyyy")),
              valor(gap.keptCents), valor(gap.differenceCents()),
              gap.lastPostedDay.toString(QStringLiteral("dd/MM")),
@@ -29,12 +33,15 @@ QString continuidade(const BalanceGap& gap) {
 
 QString saldoInicialDivergente(const StatementBalance& balance) {
     QString text =
-        QStringLiteral("Saldo inicial informado no arquivo (%1) não confere com o saldo "
-                       "final menos os lançamentos (%2): a continuidade usa %2.")
+        QCoreApplication::translate(
+            "ImportMessages", "Saldo inicial informado no arquivo (%1) não confere com o saldo "
+                              "final menos os lançamentos (%2): a continuidade usa %2.")
             .arg(valor(balance.openingCents.value_or(0)), valor(balance.startCents().value_or(0)));
     if (balance.openingIsEndOfFirstDay())
-        text += QStringLiteral(" O banco informa como saldo inicial o saldo do fim do dia %1.")
-                    .arg(balance.firstDay().toString(QStringLiteral("dd/MM/yyyy")));
+        text +=
+            QCoreApplication::translate(
+                "ImportMessages", " O banco informa como saldo inicial o saldo do fim do dia %1.")
+                .arg(balance.firstDay().toString(QStringLiteral("dd/MM/yyyy")));
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "import/session/OfxImport.h"
 
+#include <QCoreApplication>
+
 #include "import/readers/ReaderErrors.h"
 #include "import/readers/StagingLine.h"
 #include "import/readers/ZXOFXReader.h"
@@ -17,16 +19,21 @@
 namespace OfxMessages {
 
 QString EspecieNaoCadastrada(const QString& codigo) {
-    return QStringLiteral("A Espécie de Movimento ") + codigo +
-           QStringLiteral(" não foi Cadastrada. Por favor, verifique!");
+    return QCoreApplication::translate("ImportMessages", "A Espécie de Movimento ") + codigo +
+           QCoreApplication::translate("ImportMessages",
+                                       " não foi Cadastrada. Por favor, verifique!");
 }
 
 QString ProcessoCancelado(const QString& datas) {
-    return QStringLiteral("Processo Cancelado!\n ATENÇÃO: este arquivo contem lançamentos do(s) "
-                          "dia(s) ") +
+    return QCoreApplication::translate(
+               "ImportMessages",
+               "Processo Cancelado!\n ATENÇÃO: este arquivo contem lançamentos do(s) "
+               "dia(s) ") +
            datas +
-           QStringLiteral(" conciliado(s). É Necessário Desfazer a Conciliação Manualmente. Por "
-                          "favor verifique!");
+           QCoreApplication::translate(
+               "ImportMessages",
+               " conciliado(s). É Necessário Desfazer a Conciliação Manualmente. Por "
+               "favor verifique!");
 }
 
 } // namespace OfxMessages
