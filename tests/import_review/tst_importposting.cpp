@@ -38,6 +38,8 @@ private slots:
     void cleanup();
     void postsOneStatementPerDay();
     void largeFileReachesEveryStatementWhole();
+    void postsWithoutHoldingTheView_data();
+    void postsWithoutHoldingTheView();
     void postingRefused_data();
     void postingRefused();
     void failedPostingLeavesNothing_data();
@@ -210,6 +212,36 @@ void TestImportPosting::largeFileReachesEveryStatementWhole() {
     QCOMPARE(statements.RecordCount(), 3);
     for (statements.First(); !statements.Eof(); statements.Next())
         QVERIFY(statements.FieldByName("ARQUIVO_IMPORTADO").AsBlob() == content);
+}
+
+void TestImportPosting::postsWithoutHoldingTheView_data() {
+    QTest::addColumn<bool>("validated");
+    QTest::newRow("validated, the view closed since") << true;
+    QTest::newRow("staged, never validated") << false;
+}
+
+// "Grava" learns the import's account from the validation, or from the first row of the
+// staged-line view read forward: it never opens the session's whole view again.
+void TestImportPosting::postsWithoutHoldingTheView() {
+    QFETCH(bool, validated);
+    const Lines lines{line(kDay1, "PAGTO FORNECEDOR", "D", 10, "1001"),
+                      line(kDay1.addDays(1), "DEPOSITO EM DINHEIRO", "C", 300, "2001")};
+    if (validated) {
+        stage(lines);
+        session_->Q_TempExtratoBancario().Close();
+    } else {
+        db_->StartTransaction();
+        session_->ClearStagingTables();
+        session_->StageLines(lines, false);
+    }
+    QCOMPARE(posting().Grava().kind, ImportPosting::Outcome::Posted);
+    QVERIFY(!session_->Q_TempExtratoBancario().Active());
+    QCOMPARE(posting().Sequencial_Conta_Corrente, double(kAccount));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO"
+                                   " WHERE SEQUENCIAL_CONTA_CORRENTE = 1 AND DATA_MOVIMENTO >= '") +
+                    kDay1.toString(Qt::ISODate) + QStringLiteral("'"))
+                 .toInt(),
+             2);
 }
 
 void TestImportPosting::postingRefused_data() {

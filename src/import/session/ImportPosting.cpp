@@ -127,9 +127,7 @@ std::optional<QString> ImportPosting::RevalidaLinhasImportadas() {
 // ----------------------------------------------------------------------------- posting
 
 ImportPosting::Outcome ImportPosting::Grava() {
-    if (!session_.Q_TempExtratoBancario().Active())
-        session_.OpenStagedLines();
-    Sequencial_Conta_Corrente = double(session_.ImportedAccount());
+    Sequencial_Conta_Corrente = double(session_.ContaImportada());
 
     vDataConciliada = session_.ListaDatasConciliadas();
     if (!vDataConciliada.isEmpty())

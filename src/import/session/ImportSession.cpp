@@ -191,6 +191,11 @@ bool ImportSession::OpenStagedLines() {
     // an import, and nothing can be reported while it runs: the wait is announced first.
     ImportProgress::waiting(progress_, ImportProgress::Step::Validating);
     view.Open();
+    return learnImportedAccount(view);
+}
+
+bool ImportSession::learnImportedAccount(Query& view) {
+    importedAccountKnown_ = true;
     if (view.IsEmpty()) {
         importedAccount_ = 0;
         return false;
@@ -201,6 +206,17 @@ bool ImportSession::OpenStagedLines() {
     return true;
 }
 
+qint64 ImportSession::ContaImportada() {
+    if (!importedAccountKnown_) {
+        Query view(database_);
+        StagedLineQueries::DefineTempExtratoBancario(view);
+        view.SetUniDirectional(true);
+        view.Open();
+        learnImportedAccount(view);
+    }
+    return importedAccount_;
+}
+
 void ImportSession::OpenInconsistencias() {
     inconsistencias_->Close();
     inconsistencias_->Open();
@@ -208,6 +224,7 @@ void ImportSession::OpenInconsistencias() {
 
 void ImportSession::ClearStagingTables() {
     AssumeStaging();
+    importedAccountKnown_ = false;
     try {
         Query clear(database_);
         // On a company database each session sees only its own staging rows; the rows of

@@ -88,6 +88,9 @@ public:
     qint64 StagedLineCount() const { return stagedLines_; }
     // The import's account: the first row's account of the view (0 when unknown).
     qint64 ImportedAccount() const { return importedAccount_; }
+    // The same, learnt when the view was last opened over the lines staged now; when it
+    // was not, read from the first row of the view streamed, without holding the rest.
+    qint64 ContaImportada();
 
     // The staged-line view read forward only, a batch of rows at a time, so that the
     // memory of an import does not grow with its file (the extrato tool); the screens
@@ -165,6 +168,9 @@ private:
     std::unique_ptr<BatchInsert> stagingInsert();
     void addStagingLine(BatchInsert& insert, const StagingLine& line);
     void finishStaging(BatchInsert& insert, bool commit);
+    // Takes the import's account from the first row of `view`, just opened; false when it
+    // has none.
+    bool learnImportedAccount(Query& view);
     // Takes the staging tables for this import, unless it owns them already.
     void AssumeStaging();
     // The file whose lock owns the shared staging; empty where the staging is per session.
@@ -192,5 +198,7 @@ private:
     };
     std::map<QDate, DayLine> lastLineOfDay_;
     qint64 importedAccount_ = 0;
+    // importedAccount_ is that of the lines staged now (false once they are cleared).
+    bool importedAccountKnown_ = false;
     ImportProgress* progress_ = nullptr;
 };
