@@ -12,6 +12,7 @@
 #include <vector>
 
 class BatchInsert;
+class Field;
 class ImportSession;
 class Query;
 
@@ -98,10 +99,23 @@ public:
     // The imported file into the new statement: sent once per posting (in pieces where the
     // server's driver would hold many times its size), copied on the server afterwards.
     void GravaArquivo();
-    // One item for the current row of the staged-line view `view`, into
-    // Id_Extrato_Bancario; the items are sent in batches, the last when the posting has
-    // gone through every row.
-    void InsereItemExtrato(const Query& view);
+    // The columns of the staged-line view the posting reads, found once per posting.
+    struct ColunasLinha {
+        explicit ColunasLinha(const Query& view);
+        const Field& conta;
+        const Field& data;
+        const Field& valor;
+        const Field& tipo;
+        const Field& historico;
+        const Field& documento;
+        const Field& especie;
+        const Field& empenho;
+        const Field& objetoCusto;
+    };
+    // One item for the current row of the staged-line view, whose columns are `linha`,
+    // into Id_Extrato_Bancario; the items are sent in batches, the last when the posting
+    // has gone through every row.
+    void InsereItemExtrato(const ColunasLinha& linha);
 
 private:
     double ProximoSequencial(const QString& sequencia);

@@ -336,27 +336,39 @@ void ImportSession::GravaInconsistenciasPendentes() {
 
 void ImportSession::ValidaLinhasImportadas(const StagingLayout& layout, qint64 screenAccount) {
     Query& view = *tempExtratoBancario_;
-    const auto column = [&](const char* name) { return text(view.FieldByName(name)); };
+    // The columns are found once: a row's dozen look-ups by name add up on a large file.
+    const Field& documentoField = view.FieldByName("NUMERO_DOCUMENTO");
+    const Field& dataField = view.FieldByName("DATA_LANCAMENTO");
+    const Field& contaField = view.FieldByName("CONTA");
+    const Field& account = view.FieldByName("SEQUENCIAL_CONTA_CORRENTE");
+    const Field& historicoField = view.FieldByName("HISTORICO");
+    const Field& descTipoField = view.FieldByName("DESC_TIPO");
+    const Field& banco = view.FieldByName("BANCO");
+    const Field& agencia = view.FieldByName("AGENCIA");
+    const Field& sequencialAgencia = view.FieldByName("SEQUENCIAL_AGENCIA");
+    const Field& codigoHistorico = view.FieldByName("CODIGO_HISTORICO_BANCARIO");
+    const Field& tipoField = view.FieldByName("TIPO");
+    const Field& tipoEspecie = view.FieldByName("TIPO_ESPECIE_MOVIMENTO");
+    const Field& descTipoEspecie = view.FieldByName("DESC_TIPO_ESPECIE_MOVIMENTO");
+    const Field& contaDebitoCredito = view.FieldByName("CONTADEBITOCREDITO");
     VerificaExtratosConciliados(importedAccount_);
     // A streamed view knows its rows only once read: the staged lines are the most it has.
     ImportProgress::Counter validated(progress_, ImportProgress::Step::Validating,
                                       view.UniDirectional() ? stagedLines_ : view.RecordCount());
     lastLineOfDay_.clear();
     for (view.First(); !view.Eof(); view.Next()) {
-        const QString documento = column("NUMERO_DOCUMENTO");
-        const QDate data = view.FieldByName("DATA_LANCAMENTO").AsDate();
-        lastLineOfDay_[data] = {column("CONTA"), documento};
+        const QString documento = text(documentoField);
+        const QDate data = dataField.AsDate();
+        lastLineOfDay_[data] = {text(contaField), documento};
         const auto record = [&](const QString& tipo, const QString& erro, const QString& solucao,
                                 const QString& historico = QString()) {
             GravaInconsistencia(erro, solucao, tipo, historico, documento, data);
         };
-        const Field& account = view.FieldByName("SEQUENCIAL_CONTA_CORRENTE");
         const qint64 lineAccount = account.IsNull() ? 0 : qint64(account.AsFloat());
-        const QString historico = column("HISTORICO");
-        const QString descTipo = column("DESC_TIPO");
+        const QString historico = text(historicoField);
+        const QString descTipo = text(descTipoField);
 
-        if (layout.checkedBank &&
-            qint64(view.FieldByName("BANCO").AsFloat()) != *layout.checkedBank)
+        if (layout.checkedBank && qint64(banco.AsFloat()) != *layout.checkedBank)
             record("B", QStringLiteral("Arquivo Inválido! Código do Banco não Confere!"),
                    layout.checkedBankSolution);
         if (lineAccount != screenAccount)
@@ -364,40 +376,38 @@ void ImportSession::ValidaLinhasImportadas(const StagingLayout& layout, qint64 s
                 "C",
                 QStringLiteral("A Conta Corrente informada na tela é diferente da que está "
                                "no arquivo (") +
-                    column("CONTA") + QStringLiteral(")!"),
+                    text(contaField) + QStringLiteral(")!"),
                 QStringLiteral("Voltar na tela principal e informar a Conta Corrente correta. "));
-        if (view.FieldByName("SEQUENCIAL_AGENCIA").IsNull())
+        if (sequencialAgencia.IsNull())
             record("A", QStringLiteral("Agência não configurada no Sistema!"),
-                   QStringLiteral("Cadastrar a Agência ") + column("AGENCIA") +
+                   QStringLiteral("Cadastrar a Agência ") + text(agencia) +
                        QStringLiteral(" no Cadastro de Agência. "));
         if (account.IsNull())
             record("C", QStringLiteral("Conta Corrente não configurada no Sistema!"),
-                   QStringLiteral("Cadastrar a Conta Corrente ") + column("CONTA") +
+                   QStringLiteral("Cadastrar a Conta Corrente ") + text(contaField) +
                        QStringLiteral(" no Cadastro de Conta Corrente. "));
-        if (view.FieldByName("CODIGO_HISTORICO_BANCARIO").IsNull())
+        if (codigoHistorico.IsNull())
             record("H", QStringLiteral("Histórico Bancário não configurado no Sistema!"),
                    QStringLiteral("Cadastrar o Histórico Bancário Correspondente de ") + descTipo +
                        QStringLiteral(" no Cadastro de Bancos na Guia Extrato Bancário, para o "
                                       "histórico ") +
                        historico + layout.firstBankEnding);
-        if (column("TIPO") != column("TIPO_ESPECIE_MOVIMENTO"))
+        if (text(tipoField) != text(tipoEspecie))
             record("E", QStringLiteral("Espécie de Movimento Inválida!"),
                    QStringLiteral("A Espécie de Movimento encontrada para o histórico ") +
                        historico + QStringLiteral(" é ") + descTipo +
-                       QStringLiteral(". Esta não confere com a espécie ") +
-                       column("DESC_TIPO_ESPECIE_MOVIMENTO") +
+                       QStringLiteral(". Esta não confere com a espécie ") + text(descTipoEspecie) +
                        QStringLiteral(" configurada no Sistema para o Histórico Correspondente ") +
-                       column("CODIGO_HISTORICO_BANCARIO") +
-                       QStringLiteral(". É necessário reconfigurar! "),
+                       text(codigoHistorico) + QStringLiteral(". É necessário reconfigurar! "),
                    historico);
-        if (!view.FieldByName("CONTADEBITOCREDITO").IsNull())
+        if (!contaDebitoCredito.IsNull())
             record("E",
                    QStringLiteral("Histórico Bancário de ") + descTipo +
                        QStringLiteral(" não configurado no Sistema!"),
                    QStringLiteral("Cadastrar o Histórico de ") + descTipo +
                        QStringLiteral(" no Cadastro de Bancos na Guia Extrato Bancário para o "
                                       "campo ") +
-                       column("CONTADEBITOCREDITO") + QStringLiteral(", para o histórico ") +
+                       text(contaDebitoCredito) + QStringLiteral(", para o histórico ") +
                        historico + layout.secondBankEnding,
                    historico);
         if (lineListener_)

@@ -152,6 +152,12 @@ Field& Query::AddCalculatedField(const QString& name, FieldType type, const QStr
 }
 
 Field* Query::FindField(QAnyStringView name) const {
+    // A name is nearly always written as it was declared: found so, it costs no folding
+    // of the case of every name before it (a row's dozen look-ups add up on large views).
+    for (const auto& f : fields_) {
+        if (QAnyStringView::compare(f->FieldName(), name, Qt::CaseSensitive) == 0)
+            return f.get();
+    }
     for (const auto& f : fields_) {
         if (QAnyStringView::compare(f->FieldName(), name, Qt::CaseInsensitive) == 0)
             return f.get();
