@@ -570,9 +570,10 @@ void TF_ExtratoBancarioImportacaoExtrato::btnAlterarClick() {
     View_Inconsistencia->FinalizaEditor();
     if (!Q_MovimentoExtrato.Active() || Q_MovimentoExtrato.IsEmpty())
         return;
-    // Saved even when nothing changed: pressing "Alterar" always validates again.
+    // Saved even when nothing changed: pressing "Alterar" always validates every line
+    // again (a history registered meanwhile clears the lines it names).
     GravaHistorico(true);
-    RevalidaEAtualiza();
+    RevalidaEAtualiza(true);
 }
 
 void TF_ExtratoBancarioImportacaoExtrato::GravaHistorico(bool postaLinha) {
@@ -604,6 +605,11 @@ void TF_ExtratoBancarioImportacaoExtrato::GravaHistorico(bool postaLinha) {
         }
         throw;
     }
+    const Field& documento = linhas.FieldByName(QStringLiteral("NUMERO_DOCUMENTO"));
+    const Field& dia = linhas.FieldByName(QStringLiteral("DATA_LANCAMENTO"));
+    for (const int row : linhas.ModifiedRows())
+        corrigidos_.push_back({linhas.valueAt(row, documento.Index()).toString(),
+                               linhas.valueAt(row, dia.Index()).toDate()});
     linhas.CommitUpdates();
 }
 
@@ -625,17 +631,20 @@ void TF_ExtratoBancarioImportacaoExtrato::Q_MovimentoExtratoAfterPost() {
         Qt::QueuedConnection);
 }
 
-void TF_ExtratoBancarioImportacaoExtrato::RevalidaEAtualiza() {
+void TF_ExtratoBancarioImportacaoExtrato::RevalidaEAtualiza(bool todasAsLinhas) {
     LongWork trabalho(&context_.session);
     WaitCursor ocupado;
     validacaoEmDia_ = false; // until the validation and the refresh have both run
+    if (todasAsLinhas)
+        corrigidos_.clear();
     RevalidaLinhasImportadas();
     HabilitaBotao();
     validacaoEmDia_ = true;
 }
 
 void TF_ExtratoBancarioImportacaoExtrato::RevalidaLinhasImportadas() {
-    if (const auto recusa = posting_->RevalidaLinhasImportadas())
+    const std::vector<ImportSession::DocumentoDoDia> corrigidos = std::exchange(corrigidos_, {});
+    if (const auto recusa = posting_->RevalidaLinhasImportadas(corrigidos))
         Dialog::refuse(*recusa, Dialog::Kind::Warning);
 }
 

@@ -7,8 +7,10 @@
 // rolls the import back.
 #include <QTableView>
 #include <memory>
+#include <vector>
 
 #include "framework/C_Form5.h"
+#include "import/session/ImportSession.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
 
@@ -106,8 +108,10 @@ private:
     // Saving an edited history: the line posted (when `postaLinha`), the change written
     // to the staging lines and committed; on failure rolled back and the line left in edit.
     void GravaHistorico(bool postaLinha);
-    // After a saved history: validated again and the screen refreshed.
-    void RevalidaEAtualiza();
+    // After a saved history: validated again and the screen refreshed. Only the lines of
+    // the histories saved since the last validation are validated again, unless
+    // `todasAsLinhas` (or none is known).
+    void RevalidaEAtualiza(bool todasAsLinhas = false);
     // A history typed (or a correction cached) that the staging does not hold yet.
     bool HistoricoPendente() const;
     // A history typed but not yet saved is saved and the file validated again; false when
@@ -129,6 +133,8 @@ private:
     bool gravandoHistorico_ = false;
     bool mostrada_ = false;
     bool validacaoEmDia_ = false; // the inconsistency list reflects every saved history
+    // The document and day of each line whose history was saved since the last validation.
+    std::vector<ImportSession::DocumentoDoDia> corrigidos_;
 };
 
 // The screen while it is shown.

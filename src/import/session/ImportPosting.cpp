@@ -97,16 +97,24 @@ ImportPosting::~ImportPosting() = default;
 
 // ----------------------------------------------------------------------------- re-validation
 
-std::optional<QString> ImportPosting::RevalidaLinhasImportadas() {
-    Database& database = session_.DataBase();
-    session_.ExcluiInconsistencias();
-    database.CommitRetaining();
-    const bool anyLine = session_.OpenStagedLines();
-    Sequencial_Conta_Corrente = double(session_.ImportedAccount());
-    session_.ExcluiDatasConciliadas();
+std::optional<QString> ImportPosting::RevalidaLinhasImportadas(
+    const std::vector<ImportSession::DocumentoDoDia>& corrigidos) {
     // No bank-code check here, and the texts name the bank the screen shows.
-    if (anyLine)
-        session_.ValidaLinhasImportadas(StagingLayout::genericReturn(bankLabel_), screenAccount_);
+    const StagingLayout layout = StagingLayout::genericReturn(bankLabel_);
+    bool anyLine = true; // a correction leaves every staged line there
+    if (corrigidos.empty()) {
+        session_.ExcluiInconsistencias();
+        session_.DataBase().CommitRetaining();
+        anyLine = session_.OpenStagedLines();
+        Sequencial_Conta_Corrente = double(session_.ImportedAccount());
+        session_.ExcluiDatasConciliadas();
+        if (anyLine)
+            session_.ValidaLinhasImportadas(layout, screenAccount_);
+    } else {
+        Sequencial_Conta_Corrente = double(session_.ContaImportada());
+        session_.ExcluiDatasConciliadas();
+        session_.RevalidaDocumentos(corrigidos, layout, screenAccount_);
+    }
 
     vDataConciliada = session_.ListaDatasConciliadas();
     if (!vDataConciliada.isEmpty()) {

@@ -4,6 +4,8 @@
 // staged-line view into one automatic statement per account and day (state 'A', origin
 // 'A', a copy of the imported file) with one item per row of the view, and commits the
 // import. The outcomes carry the texts the screen shows; the screen chooses the box.
+#include "import/session/ImportSession.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -13,7 +15,6 @@
 
 class BatchInsert;
 class Field;
-class ImportSession;
 class Query;
 
 namespace ImportPostingTexts {
@@ -51,7 +52,10 @@ public:
     // RevalidaLinhasImportadas: the inconsistencies written again from the staging lines
     // as they are now. When a staged day has a reconciled statement the import
     // transaction is rolled back and the warning to show is returned; nothing otherwise.
-    std::optional<QString> RevalidaLinhasImportadas();
+    // With `corrigidos`, the lines whose history was corrected, only those lines are
+    // validated again (see ImportSession::RevalidaDocumentos); every line otherwise.
+    std::optional<QString>
+    RevalidaLinhasImportadas(const std::vector<ImportSession::DocumentoDoDia>& corrigidos = {});
 
     struct Outcome {
         enum Kind {

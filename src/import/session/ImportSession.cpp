@@ -14,6 +14,7 @@
 
 #include <QLocale>
 #include <QSqlDatabase>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -210,7 +211,9 @@ qint64 ImportSession::ContaImportada() {
     if (!importedAccountKnown_) {
         Query view(database_);
         StagedLineQueries::DefineTempExtratoBancario(view);
-        view.SetUniDirectional(true);
+        // Forward only where it can be: on a company database only inside a transaction
+        // (the import's, whenever it has staged lines).
+        view.SetUniDirectional(database_.InTransaction());
         view.Open();
         learnImportedAccount(view);
     }
@@ -336,6 +339,58 @@ void ImportSession::GravaInconsistenciasPendentes() {
 
 void ImportSession::ValidaLinhasImportadas(const StagingLayout& layout, qint64 screenAccount) {
     Query& view = *tempExtratoBancario_;
+    VerificaExtratosConciliados(importedAccount_);
+    // A streamed view knows its rows only once read: the staged lines are the most it has.
+    ImportProgress::Counter validated(progress_, ImportProgress::Step::Validating,
+                                      view.UniDirectional() ? stagedLines_ : view.RecordCount());
+    lastLineOfDay_.clear();
+    validaLinhas(view, layout, screenAccount, &validated, true);
+    GravaInconsistenciasPendentes();
+    validated.finish();
+}
+
+void ImportSession::RevalidaDocumentos(const std::vector<DocumentoDoDia>& documentos,
+                                       const StagingLayout& layout, qint64 screenAccount) {
+    VerificaExtratosConciliados(ContaImportada());
+    Query clear(database_);
+    clear.SQL().SetLines({"DELETE FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO",
+                          " WHERE DATA_MOVIMENTO = :DATA_MOVIMENTO",
+                          "   AND COALESCE(NUMERO_DOCUMENTO, '') = COALESCE(:NUMERO_DOCUMENTO, '')",
+                          "   AND ERRO <> :EXISTENTE"});
+    Query lines(database_); // a few rows: read whole
+    StagedLineQueries::DefineLinhasDoDocumento(lines);
+    const QChar separator(0x1f);
+    const QString existente = ExtratoExistenteNaData() + separator;
+    std::vector<DocumentoDoDia> done;
+    for (const DocumentoDoDia& documento : documentos) {
+        if (std::find(done.begin(), done.end(), documento) != done.end())
+            continue;
+        done.push_back(documento);
+        clear.ParamByName("DATA_MOVIMENTO").SetAsDate(documento.dia);
+        clear.ParamByName("NUMERO_DOCUMENTO").SetAsString(documento.documento);
+        clear.ParamByName("EXISTENTE").SetAsString(ExtratoExistenteNaData());
+        clear.ExecSQL();
+        // What was deleted may be written again (see GravaInconsistencia).
+        const QString ofTheLines =
+            separator + documento.documento + separator + documento.dia.toString(Qt::ISODate);
+        for (auto key = writtenInconsistencies_.begin(); key != writtenInconsistencies_.end();) {
+            if (key->endsWith(ofTheLines) && !key->startsWith(existente))
+                key = writtenInconsistencies_.erase(key);
+            else
+                ++key;
+        }
+        lines.Close();
+        lines.ParamByName("DATA_LANCAMENTO").SetAsDate(documento.dia);
+        lines.ParamByName("NUMERO_DOCUMENTO").SetAsString(documento.documento);
+        lines.Open();
+        validaLinhas(lines, layout, screenAccount, nullptr, false);
+    }
+    pendingCommit_ = true; // the deletions are committed with what is written again
+    GravaInconsistenciasPendentes();
+}
+
+void ImportSession::validaLinhas(Query& view, const StagingLayout& layout, qint64 screenAccount,
+                                 ImportProgress::Counter* validated, bool wholeView) {
     // The columns are found once: a row's dozen look-ups by name add up on a large file.
     const Field& documentoField = view.FieldByName("NUMERO_DOCUMENTO");
     const Field& dataField = view.FieldByName("DATA_LANCAMENTO");
@@ -351,15 +406,11 @@ void ImportSession::ValidaLinhasImportadas(const StagingLayout& layout, qint64 s
     const Field& tipoEspecie = view.FieldByName("TIPO_ESPECIE_MOVIMENTO");
     const Field& descTipoEspecie = view.FieldByName("DESC_TIPO_ESPECIE_MOVIMENTO");
     const Field& contaDebitoCredito = view.FieldByName("CONTADEBITOCREDITO");
-    VerificaExtratosConciliados(importedAccount_);
-    // A streamed view knows its rows only once read: the staged lines are the most it has.
-    ImportProgress::Counter validated(progress_, ImportProgress::Step::Validating,
-                                      view.UniDirectional() ? stagedLines_ : view.RecordCount());
-    lastLineOfDay_.clear();
     for (view.First(); !view.Eof(); view.Next()) {
         const QString documento = text(documentoField);
         const QDate data = dataField.AsDate();
-        lastLineOfDay_[data] = {text(contaField), documento};
+        if (wholeView)
+            lastLineOfDay_[data] = {text(contaField), documento};
         const auto record = [&](const QString& tipo, const QString& erro, const QString& solucao,
                                 const QString& historico = QString()) {
             GravaInconsistencia(erro, solucao, tipo, historico, documento, data);
@@ -410,12 +461,11 @@ void ImportSession::ValidaLinhasImportadas(const StagingLayout& layout, qint64 s
                        text(contaDebitoCredito) + QStringLiteral(", para o histórico ") +
                        historico + layout.secondBankEnding,
                    historico);
-        if (lineListener_)
+        if (wholeView && lineListener_)
             lineListener_(view);
-        validated.advance();
+        if (validated)
+            validated->advance();
     }
-    GravaInconsistenciasPendentes();
-    validated.finish();
 }
 
 std::vector<QDate> ImportSession::DiasComExtrato(qint64 account, SituacaoExtrato situacao) {

@@ -795,6 +795,14 @@ void Query::SetCachedUpdates(bool cached) {
     cachedUpdates_ = cached;
 }
 
+std::vector<int> Query::ModifiedRows() const {
+    std::vector<int> rows;
+    for (int i = 0; i < RecordCount(); ++i)
+        if (rows_[i].status != RowStatus::Unmodified)
+            rows.push_back(i);
+    return rows;
+}
+
 bool Query::UpdatesPending() const {
     if (!deleted_.empty())
         return true;
