@@ -18,9 +18,16 @@ WORK=$(mktemp -d /tmp/compare-outputs.XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 ACCOUNTS=(1 2 4 7)
 
+# The shared fixtures sit beside the project's folder (or beside the folder of its
+# worktrees); EXTRATO_REAL_FIXTURES names them elsewhere.
+REAL=${EXTRATO_REAL_FIXTURES:-}
+for candidate in "$HERE/../shared/fixtures/real" "$HERE/../../shared/fixtures/real"; do
+    [ -z "$REAL" ] && [ -d "$candidate" ] && REAL=$(realpath "$candidate")
+done
+
 FILES=()
 while IFS= read -r file; do FILES+=("$file"); done < <(
-    find "$HERE/tests" "$HERE/samples" "$HERE/../../shared/fixtures/real" /work/shared/fixtures/real \
+    find "$HERE/tests" "$HERE/samples" ${REAL:+"$REAL"} \
         -type f \( -iname '*.ret' -o -iname '*.txt' -o -iname '*.ofx' \) 2>/dev/null |
         grep -v '/CMakeLists.txt$' | sort -u)
 if [ -n "$GENERATOR" ]; then
