@@ -78,4 +78,9 @@ connection.execute("DELETE FROM KORVA_FIN.EXTRATO_BANCARIO WHERE ID_EXTRATO_BANC
                    (first_id,))
 connection.execute("DELETE FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO")
 connection.execute("COMMIT")
+# The log of these writes is folded into the database now, and the connection closed, so
+# that the next program to open the database does not pay for them.
+connection.execute("PRAGMA KORVA_FIN.wal_checkpoint(TRUNCATE)")
+connection.execute("PRAGMA main.wal_checkpoint(TRUNCATE)")
+connection.close()
 print("%.3f" % seconds)
