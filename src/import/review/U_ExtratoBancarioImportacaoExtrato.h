@@ -5,6 +5,8 @@
 // prints the inconsistency report; once none is left, "&Grava" posts the import as one
 // automatic statement per account and day and closes the import dialog. "&Sair" (or Esc)
 // rolls the import back.
+#include <QDate>
+#include <QHash>
 #include <QTableView>
 #include <memory>
 #include <vector>
@@ -135,6 +137,10 @@ private:
     bool validacaoEmDia_ = false; // the inconsistency list reflects every saved history
     // The document and day of each line whose history was saved since the last validation.
     std::vector<ImportSession::DocumentoDoDia> corrigidos_;
+    // The marked lines of each day, as the tabs show them; while a validation of corrected
+    // lines refreshes the screen, only their days (`diasCorrigidos_`) are counted again.
+    QHash<QDate, int> vermelhasDoDia_;
+    std::vector<QDate> diasCorrigidos_;
 };
 
 // The screen while it is shown.
