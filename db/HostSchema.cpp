@@ -306,6 +306,8 @@ constexpr StepScripts kSteps[] = {
      ":/db/postgres/upgrade/3.sql"},
     {4, "a statement line's movement kind refers to the register of kinds",
      ":/db/sqlite/upgrade/4.sql", ":/db/postgres/upgrade/4.sql"},
+    {5, "the closing balance kept for each day an import posts", ":/db/sqlite/upgrade/5.sql",
+     ":/db/postgres/upgrade/5.sql"},
 };
 
 } // namespace

@@ -264,6 +264,20 @@ CREATE TABLE KORVA_FIN.EXTRATO_BANCARIO_ITEM (
 );
 CREATE INDEX IX_EXTRATO_BANCARIO_ITEM_EXTRATO ON KORVA_FIN.EXTRATO_BANCARIO_ITEM (ID_EXTRATO_BANCARIO);
 
+-- The closing balance of each day an import posted for an account, as the file's balances
+-- give it: the next file's opening balance is compared with the last one kept before its
+-- first day. It goes with its statement (Desfazer Importar, a deleted statement).
+CREATE TABLE KORVA_FIN.SALDO_EXTRATO_IMPORTADO (
+    ID_EXTRATO_BANCARIO         NUMERIC(15) NOT NULL PRIMARY KEY
+                                REFERENCES KORVA_FIN.EXTRATO_BANCARIO (ID_EXTRATO_BANCARIO) ON DELETE CASCADE,
+    CODIGO_EMPRESA              NUMERIC(6) NOT NULL,
+    SEQUENCIAL_CONTA_CORRENTE   NUMERIC(10) NOT NULL,
+    DATA_MOVIMENTO              DATE NOT NULL,
+    SALDO_FINAL                 NUMERIC(15,2) NOT NULL,
+    DATA_GRAVACAO               TIMESTAMP NOT NULL
+);
+CREATE INDEX IX_SALDO_EXTRATO_IMPORTADO_CONTA ON KORVA_FIN.SALDO_EXTRATO_IMPORTADO (SEQUENCIAL_CONTA_CORRENTE, DATA_MOVIMENTO);
+
 -- Import staging: the lines of the file being imported, and what is wrong with them.
 -- Scratch tables, like the clause lists: on a shared server each session sees only its own rows.
 CREATE TABLE KORVA_FIN.TEMP_EXTRATO_BANCARIO (

@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 
 void requireBankFile(const QString& path) {
@@ -68,6 +69,24 @@ ConnectionSettings DatabaseOptions::read(const QCommandLineParser& parser, Sqlit
 
 QString DatabaseOptions::sqliteFile(const QCommandLineParser& parser) const {
     return parser.isSet(sqlite) ? parser.value(sqlite) : QString();
+}
+
+UserOption::UserOption()
+    : option(QStringLiteral("user"),
+             QStringLiteral("Database user of the session (PostgreSQL login, or the user an "
+                            "embedded database records)."),
+             QStringLiteral("name")) {}
+
+QString UserOption::read(const QCommandLineParser& parser) const {
+    if (!parser.isSet(option))
+        return QString();
+    // A user name goes into the connection's parameters: letters, digits and a few marks
+    // only, so it cannot bring a parameter of its own along.
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.@-]*$"));
+    const QString user = parser.value(option);
+    if (!plainName.match(user).hasMatch())
+        throw UsageError(QStringLiteral("--user must be a plain user name"));
+    return user;
 }
 
 UsageError DatabaseOptions::eitherOne() {

@@ -66,6 +66,15 @@ struct DatabaseOptions {
     static UsageError eitherOne();
 };
 
+// --user: the session's database user (a PostgreSQL login, or the user an embedded
+// database records).
+struct UserOption {
+    UserOption();
+    const QCommandLineOption option;
+    // The name given, empty when none; UsageError unless it is a plain user name.
+    QString read(const QCommandLineParser& parser) const;
+};
+
 // The options every subcommand over one bank file declares: the file's layout, the bank,
 // the period and the output format, with the file itself as the one positional argument.
 // A subcommand names the bank and period in its own words (`BankFileOptionTexts`), lists

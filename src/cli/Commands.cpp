@@ -2,6 +2,7 @@
 
 #include "BankFileCommand.h"
 #include "CheckCommand.h"
+#include "CorrespondenceCommand.h"
 #include "DemoCommand.h"
 #include "ImportCommand.h"
 #include "UpgradeCommand.h"
@@ -16,6 +17,9 @@ constexpr Command kCommands[] = {
      runCheckCommand},
     {"import", "stage a bank file for an account and, when it is clean, post it as \"Grava\" does",
      runImportCommand},
+    {"correspondence",
+     "add: register the correspondence of a bank's history text with the company's histories",
+     runCorrespondenceCommand},
     {"demo", "build the host schema and the demo data in a new database", runDemoCommand},
     {"upgrade", "bring a database of an earlier release to this program's schema",
      runUpgradeCommand},

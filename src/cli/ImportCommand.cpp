@@ -13,6 +13,7 @@
 #include "platform/data/Query.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -31,8 +32,11 @@ const char* const kDescription =
     "\n"
     "Output on success (UTF-8 JSON): {\"mensagem\", \"extratos\": [{\"id_extrato_bancario\",\n"
     "\"sequencial_conta_corrente\", \"data_movimento\", \"criado\", \"linhas\", \"debito\",\n"
-    "\"credito\"}]}; \"criado\" is false for a day whose statement another session created\n"
-    "after the check (the items join it). --format table prints the same for people.\n"
+    "\"credito\"}], \"saldos\", \"continuidade\"}; \"criado\" is false for a day whose\n"
+    "statement another session created after the check (the items join it); \"saldos\" and\n"
+    "\"continuidade\" are those of extrato check, found before the posting. Posting keeps\n"
+    "the closing balance of each day it posts where the file states its balances.\n"
+    "--format table prints the same for people.\n"
     "With inconsistencies nothing is posted and they are printed as extrato check\n"
     "prints them. On a terminal, a progress line on standard error follows the reading,\n"
     "staging, validation and posting of long files.\n"
@@ -50,7 +54,12 @@ const char* const kDescription =
     "or on standard error (\"Já existe um Extrato Importado para a data ...\", one per\n"
     "day) when another session wrote them after the check; 6 the user may not import\n"
     "here, without the insert right or without the permission for the account's company\n"
-    "(the reason on standard error), nothing staged or posted.";
+    "(the reason on standard error), nothing staged or posted; 7 with --require-continuity,\n"
+    "the file's opening balance does not follow the balance kept for the account's last\n"
+    "posted day (\"Saldo inicial do arquivo ... Pode faltar um arquivo entre ...\" on\n"
+    "standard error, the staging printed as extrato check prints it), nothing posted.\n"
+    "Without --require-continuity such a file is posted and the gap reported in\n"
+    "\"continuidade\".";
 
 // What a user without the insert right is told.
 const QString kSemDireitoDeInclusao =
@@ -60,8 +69,16 @@ QString money(qint64 cents) {
     return QString::number(double(cents) / 100.0, 'f', 2);
 }
 
-void writeJson(const QString& message, const std::vector<ImportPosting::PostedStatement>& posted,
-               FILE* out) {
+// What the import posted, with the file's balances and their continuity as found before
+// the posting.
+struct PostedImport {
+    const std::vector<ImportPosting::PostedStatement>& posted;
+    const std::vector<StatementBalance>& balances;
+    const std::optional<BalanceGap>& gap;
+};
+
+void writeJson(const QString& message, const PostedImport& import, FILE* out) {
+    const auto& posted = import.posted;
     JsonWriter json(out);
     json.beginObject();
     json.field("mensagem", message.trimmed());
@@ -79,13 +96,14 @@ void writeJson(const QString& message, const std::vector<ImportPosting::PostedSt
         json.endObject();
     }
     json.endArray();
+    writeBalancesJson(json, import.balances, import.gap);
     json.endObject();
     json.flush();
     std::fputc('\n', out);
 }
 
-void writeTable(const QString& message, const std::vector<ImportPosting::PostedStatement>& posted,
-                FILE* out) {
+void writeTable(const QString& message, const PostedImport& import, FILE* out) {
+    const auto& posted = import.posted;
     std::fprintf(out, "%s\n\n", message.trimmed().toUtf8().constData());
     TextTable table({"Extrato", "Conta", "Data", "Criado", "Linhas", "Débito", "Crédito"},
                     {true, true, false, false, true, true, true});
@@ -97,6 +115,7 @@ void writeTable(const QString& message, const std::vector<ImportPosting::PostedS
                    QString::number(statement.lines), money(statement.debitCents),
                    money(statement.creditCents)});
     table.print(out);
+    writeBalancesTable(import.balances, import.gap, out);
 }
 
 // Whether the staging found statements already there for days of the file.
@@ -130,6 +149,15 @@ int import(const ImportOptions& options, ImportSession& session, TerminalProgres
         session.DesfazTransacao();
         return existing ? ImportStatus::ExistingStatement : ImportStatus::Inconsistent;
     }
+    // Found before the posting keeps the new days' balances.
+    const std::optional<BalanceGap> gap = session.ContinuidadeDosSaldos();
+    if (gap && options.requireContinuity) {
+        progress.clear();
+        writeStaging(session, options.table, stdout);
+        std::fprintf(stderr, "%s\n", BalanceTexts::continuidade(*gap).toUtf8().constData());
+        session.DesfazTransacao();
+        return ImportStatus::BalanceGap;
+    }
 
     ImportPosting posting(session, options.account, bankLabelOf(session.DataBase(), options),
                           options.file);
@@ -153,15 +181,16 @@ int import(const ImportOptions& options, ImportSession& session, TerminalProgres
         return fail(outcome.text, ImportStatus::Failed);
     }
     progress.clear();
+    const PostedImport posted{posting.Posted(), session.SaldosDoArquivo(), gap};
     if (options.table)
-        writeTable(outcome.text, posting.Posted(), stdout);
+        writeTable(outcome.text, posted, stdout);
     else
-        writeJson(outcome.text, posting.Posted(), stdout);
+        writeJson(outcome.text, posted, stdout);
     return ImportStatus::Clean;
 }
 
 } // namespace
 
 int runImportCommand(const QStringList& arguments) {
-    return runImportSubcommand("import", kUsage, kDescription, arguments, import);
+    return runImportSubcommand("import", kUsage, kDescription, arguments, import, true);
 }

@@ -13,11 +13,10 @@
 #include "platform/data/Query.h"
 
 #include <QCommandLineParser>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 
 ImportOptions readImportOptions(QCommandLineParser& parser, const QStringList& arguments,
-                                const char* description) {
+                                const char* description, bool continuityOption) {
     const DatabaseOptions database("SQLite database file.",
                                    "PostgreSQL connection (libpq key=value; the password is best "
                                    "left to PGPASSWORD or the password file).");
@@ -26,24 +25,20 @@ ImportOptions readImportOptions(QCommandLineParser& parser, const QStringList& a
                                      QStringLiteral("key"));
     const BankFileOptions file({"Bank code as the statement screen shows it.",
                                 "First day of the period.", "Last day of the period."});
-    const QCommandLineOption user(
-        QStringLiteral("user"),
-        QStringLiteral("Database user of the session (PostgreSQL login, or the user an "
-                       "embedded database records)."),
-        QStringLiteral("name"));
-    BankFileOptions::parse(parser, arguments, description,
-                           {database.sqlite, database.pg, account, file.layout, file.bank,
-                            file.from, file.to, file.format, user});
+    const UserOption user;
+    const QCommandLineOption requireContinuity(
+        QStringLiteral("require-continuity"),
+        QStringLiteral("Post nothing when the file's opening balance does not follow the "
+                       "balance kept for the account's last posted day (exit status 7)."));
+    QList<QCommandLineOption> declared = {database.sqlite, database.pg, account,
+                                          file.layout,     file.bank,   file.from,
+                                          file.to,         file.format, user.option};
+    if (continuityOption)
+        declared << requireContinuity;
+    BankFileOptions::parse(parser, arguments, description, declared);
 
     ImportOptions options;
-    if (parser.isSet(user)) {
-        // A user name goes into the connection's parameters: letters, digits and a few
-        // marks only, so it cannot bring a parameter of its own along.
-        static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.@-]*$"));
-        options.user = parser.value(user);
-        if (!plainName.match(options.user).hasMatch())
-            throw UsageError(QStringLiteral("--user must be a plain user name"));
-    }
+    options.user = user.read(parser);
     options.database = database.read(parser, DatabaseOptions::SqliteFile::Existing, options.user);
     bool ok = false;
     options.account = parser.value(account).toLongLong(&ok);
@@ -54,12 +49,13 @@ ImportOptions readImportOptions(QCommandLineParser& parser, const QStringList& a
     options.file = BankFileOptions::readFile(parser);
     options.window = file.readWindow(parser);
     options.table = file.readTable(parser);
+    options.requireContinuity = continuityOption && parser.isSet(requireContinuity);
     return options;
 }
 
-ImportConnection::ImportConnection(const ImportOptions& options)
+ImportConnection::ImportConnection(const ConnectionSettings& settings)
     : name_(QStringLiteral("extrato-import")), nameUtf8_(name_.toUtf8()) {
-    QSqlDatabase db = HostDatabase::open(options.database, name_);
+    QSqlDatabase db = HostDatabase::open(settings, name_);
     HostDatabase::requireCurrentSchema(db);
     const ExtratoSessionHandle handle{nameUtf8_.constData()};
     database_ = std::make_unique<Database>();
@@ -155,12 +151,14 @@ StagingOutcome stageFile(ImportSession& session, const ImportOptions& options) {
 }
 
 int runImportSubcommand(const char* name, const char* usage, const char* description,
-                        const QStringList& arguments, const ImportSessionRun& run) {
-    const auto parse = [description](QCommandLineParser& parser, const QStringList& given) {
-        return readImportOptions(parser, given, description);
+                        const QStringList& arguments, const ImportSessionRun& run,
+                        bool continuityOption) {
+    const auto parse = [description, continuityOption](QCommandLineParser& parser,
+                                                       const QStringList& given) {
+        return readImportOptions(parser, given, description, continuityOption);
     };
     return runSubcommand(name, usage, arguments, parse, [&run](const ImportOptions& options) {
-        ImportConnection connection(options);
+        ImportConnection connection(options.database);
         ImportSession session(connection.database());
         // Whatever the size of the file, the tool holds a batch of staged lines at a time.
         session.SetStreamedView(true);

@@ -25,18 +25,21 @@ struct ImportOptions {
     PeriodWindow window;
     bool table = false;
     QString user; // the session's user for an embedded database or a PostgreSQL login
+    // extrato import: a file whose opening balance does not follow the balance kept for
+    // the account's last posted day is not posted.
+    bool requireContinuity = false;
 };
 
 // Declares the options on `parser`, reads `arguments` and checks them; HelpRequested or
 // UsageError when the arguments ask for help or make no sense.
 ImportOptions readImportOptions(QCommandLineParser& parser, const QStringList& arguments,
-                                const char* description);
+                                const char* description, bool continuityOption = false);
 
-// The database of the options, opened for one command and closed with it, with the
-// module's data layer on its session.
+// The database of a command, opened for it and closed with it, with the module's data
+// layer on its session.
 class ImportConnection {
 public:
-    explicit ImportConnection(const ImportOptions& options);
+    explicit ImportConnection(const ConnectionSettings& settings);
     ~ImportConnection();
     ImportConnection(const ImportConnection&) = delete;
     ImportConnection& operator=(const ImportConnection&) = delete;
@@ -65,6 +68,7 @@ constexpr int NothingInPeriod = 3;
 constexpr int ReconciledDays = 4;
 constexpr int ExistingStatement = 5;
 constexpr int Refused = 6;
+constexpr int BalanceGap = 7; // extrato import --require-continuity
 } // namespace ImportStatus
 
 // Stages the options' file for their account as the import dialog does; the session is
@@ -82,4 +86,5 @@ QString bankLabelOf(Database& database, const ImportOptions& options);
 using ImportSessionRun =
     std::function<int(const ImportOptions&, ImportSession&, TerminalProgress&)>;
 int runImportSubcommand(const char* name, const char* usage, const char* description,
-                        const QStringList& arguments, const ImportSessionRun& run);
+                        const QStringList& arguments, const ImportSessionRun& run,
+                        bool continuityOption = false);

@@ -184,6 +184,13 @@ void JsonWriter::value(const std::optional<qint64>& number) {
         null();
 }
 
+void JsonWriter::value(const std::optional<double>& number) {
+    if (number)
+        value(*number);
+    else
+        null();
+}
+
 void JsonWriter::value(bool flag) {
     separate();
     append(flag ? "true" : "false", flag ? 4 : 5);

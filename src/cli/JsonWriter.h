@@ -28,6 +28,7 @@ public:
     void value(double number);
     void value(qint64 number);
     void value(const std::optional<qint64>& number);
+    void value(const std::optional<double>& number);
     void value(bool flag);
     void value(QDate date); // "YYYY-MM-DD", null when not set
     void null();

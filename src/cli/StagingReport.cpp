@@ -2,6 +2,7 @@
 
 #include "JsonWriter.h"
 #include "TextTable.h"
+#include "import/session/CorrespondenceRegister.h"
 #include "import/session/ImportSession.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
@@ -12,6 +13,14 @@ namespace {
 
 QString money(double value) {
     return QString::number(value, 'f', 2);
+}
+
+double cents(double value) {
+    return std::round(value * 100) / 100;
+}
+
+std::vector<HistoricoSemCorrespondencia> withoutCorrespondence(ImportSession& session) {
+    return CorrespondenceRegister(session.DataBase()).HistoricosSemCorrespondencia();
 }
 
 } // namespace
@@ -84,6 +93,21 @@ void StagingJson::finish() {
         json_.endObject();
     }
     json_.endArray();
+    // What the clerk registers once, so that the next file needs nothing.
+    json_.key("historicos_sem_correspondencia");
+    json_.beginArray();
+    for (const HistoricoSemCorrespondencia& historico : withoutCorrespondence(session_)) {
+        json_.beginObject();
+        json_.field("banco", historico.banco);
+        json_.field("historico", historico.historico);
+        json_.field("linhas_credito", historico.linhasCredito);
+        json_.field("valor_credito", cents(historico.valorCredito));
+        json_.field("linhas_debito", historico.linhasDebito);
+        json_.field("valor_debito", cents(historico.valorDebito));
+        json_.endObject();
+    }
+    json_.endArray();
+    writeBalancesJson(json_, session_.SaldosDoArquivo(), session_.ContinuidadeDosSaldos());
     json_.endObject();
     json_.flush();
     std::fputc('\n', out_);
@@ -135,6 +159,103 @@ void writeStagingTable(ImportSession& session, FILE* out) {
                      found.FieldByName("TIPO").AsString().toUtf8().constData(),
                      found.FieldByName("ERRO").AsString().toUtf8().constData(),
                      found.FieldByName("SOLUCAO").AsString().toUtf8().constData());
+    const std::vector<HistoricoSemCorrespondencia> missing = withoutCorrespondence(session);
+    std::fprintf(out, "\nHistóricos sem correspondência: %d\n", int(missing.size()));
+    if (!missing.empty()) {
+        TextTable histories(
+            {"Banco", "Histórico", "Créditos", "Valor crédito", "Débitos", "Valor débito"},
+            {true, false, true, true, true, true});
+        for (const HistoricoSemCorrespondencia& historico : missing)
+            histories.add({QString::number(historico.banco), historico.historico,
+                           QString::number(historico.linhasCredito), money(historico.valorCredito),
+                           QString::number(historico.linhasDebito), money(historico.valorDebito)});
+        histories.print(out);
+    }
+    writeBalancesTable(session.SaldosDoArquivo(), session.ContinuidadeDosSaldos(), out);
+}
+
+namespace {
+
+std::optional<double> amount(const std::optional<qint64>& cents) {
+    return cents ? std::optional<double>(double(*cents) / 100.0) : std::nullopt;
+}
+
+QString moneyText(const std::optional<qint64>& cents) {
+    return cents ? BalanceTexts::valor(*cents) : QStringLiteral("-");
+}
+
+} // namespace
+
+void writeBalancesJson(JsonWriter& json, const std::vector<StatementBalance>& balances,
+                       const std::optional<BalanceGap>& gap) {
+    json.key("saldos");
+    json.beginArray();
+    for (const StatementBalance& balance : balances) {
+        const auto difference = balance.differenceCents();
+        json.beginObject();
+        json.field("banco", balance.banco);
+        json.field("agencia", balance.agencia);
+        json.field("conta", balance.conta);
+        json.field("saldo_inicial", amount(balance.openingCents));
+        json.field("creditos", amount(balance.creditCents));
+        json.field("debitos", amount(balance.debitCents));
+        json.field("saldo_final", amount(balance.closingCents));
+        json.field("diferenca", amount(difference));
+        json.key("confere");
+        if (difference)
+            json.value(*difference == 0);
+        else
+            json.null();
+        json.field("saldo_antes_do_arquivo", amount(balance.startCents()));
+        json.key("aviso");
+        if (difference && *difference != 0)
+            json.value(BalanceTexts::saldoInicialDivergente(balance));
+        else
+            json.null();
+        json.endObject();
+    }
+    json.endArray();
+    json.key("continuidade");
+    if (!gap) {
+        json.null();
+        return;
+    }
+    json.beginObject();
+    json.field("ultimo_dia_gravado", gap->lastPostedDay);
+    json.field("saldo_final_gravado", amount(gap->keptCents));
+    json.field("primeiro_dia", gap->firstDay);
+    json.field("saldo_inicial", amount(gap->openingCents));
+    json.field("diferenca", amount(gap->differenceCents()));
+    json.field("mensagem", BalanceTexts::continuidade(*gap));
+    json.endObject();
+}
+
+void writeBalancesTable(const std::vector<StatementBalance>& balances,
+                        const std::optional<BalanceGap>& gap, FILE* out) {
+    if (balances.empty())
+        return;
+    std::fprintf(out, "\nSaldos do arquivo:\n");
+    TextTable table(
+        {"Agência", "Conta", "Saldo inicial", "Créditos", "Débitos", "Saldo final", "Diferença"},
+        {false, false, true, true, true, true, true});
+    QStringList notes;
+    for (const StatementBalance& balance : balances) {
+        const auto difference = balance.differenceCents();
+        table.add(
+            {balance.agencia ? QString::number(*balance.agencia) : QString(),
+             QString::number(balance.conta), moneyText(balance.openingCents),
+             moneyText(balance.creditCents), moneyText(balance.debitCents),
+             moneyText(balance.closingCents),
+             difference && *difference == 0 ? QStringLiteral("confere") : moneyText(difference)});
+        if (difference && *difference != 0)
+            notes << BalanceTexts::saldoInicialDivergente(balance);
+    }
+    table.print(out);
+    for (const QString& note : notes)
+        std::fprintf(out, "%s\n", note.toUtf8().constData());
+    if (gap)
+        std::fprintf(out, "Continuidade: %s\n",
+                     BalanceTexts::continuidade(*gap).toUtf8().constData());
 }
 
 void writeStaging(ImportSession& session, bool table, FILE* out) {

@@ -3,8 +3,10 @@
 // inconsistencies, as `extrato check` and `extrato import` print them: UTF-8 JSON or a
 // table for people.
 #include "JsonWriter.h"
+#include "import/session/ImportedBalances.h"
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 class Field;
@@ -43,3 +45,12 @@ void writeStagingJson(ImportSession& session, FILE* out);
 void writeStagingTable(ImportSession& session, FILE* out);
 // The table for people when `table`, JSON otherwise.
 void writeStaging(ImportSession& session, bool table, FILE* out);
+
+// The balances the file states per account ("saldos": opening, credits, debits, closing,
+// the difference and whether they add up) and their continuity with the closing balance
+// kept for the import's account ("continuidade", null when there is nothing to say): two
+// keys of a JSON object being written, or a section of the table.
+void writeBalancesJson(JsonWriter& json, const std::vector<StatementBalance>& balances,
+                       const std::optional<BalanceGap>& gap);
+void writeBalancesTable(const std::vector<StatementBalance>& balances,
+                        const std::optional<BalanceGap>& gap, FILE* out);

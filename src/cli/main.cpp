@@ -11,7 +11,7 @@ void printUsage(FILE* out) {
     std::fprintf(out, "Usage: extrato <command> [options]\n"
                       "       extrato <command> --help\n\nCommands:\n");
     for (const Command& command : commands())
-        std::fprintf(out, "  %-10s %s\n", command.name, command.summary);
+        std::fprintf(out, "  %-15s %s\n", command.name, command.summary);
 }
 
 } // namespace

@@ -81,6 +81,7 @@ private slots:
     void killedWhilePostingLeavesAllOrNothing_data();
     void killedWhilePostingLeavesAllOrNothing();
     void twoImportsOfOneAccountAtOnce();
+    void missingDayBetweenTwoImports();
 
 private:
     // The whole command line of importing `file` as a 240-column file of account 1.
@@ -447,6 +448,60 @@ void TestImportCommand::twoImportsOfOneAccountAtOnce() {
                           "E.DATA_MOVIMENTO >= '2025-01-01' AND E.DATA_MOVIMENTO < '2026-01-01'"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 5000);
+}
+
+// The Bradesco sample states its opening balance, 15,234.50 before 07/12/2026. Posted up to
+// 08/12, it keeps that day's closing balance (16,984.10); the same file from 10/12 on leaves
+// out 09/12 (a credit of 2,100.00): check and import report the gap, and only with
+// --require-continuity is nothing posted. From 09/12 on it follows.
+void TestImportCommand::missingDayBetweenTwoImports() {
+    const QStringList sample = {"--account", "1", "--layout", "febraban", kBradesco};
+    const Run first = import(QStringList{"--to", "08/12/2026"} + sample);
+    QCOMPARE(first.exitCode, 0);
+    QVERIFY(first.json()["continuidade"].isNull());
+    const QJsonObject balance = first.json()["saldos"].toArray().first().toObject();
+    QCOMPARE(balance["conta"].toInteger(), 12345);
+    QCOMPARE(balance["saldo_inicial"].toDouble(), 15234.50);
+    QVERIFY(balance["saldo_final"].isNull());
+    QVERIFY(balance["confere"].isNull());
+    QCOMPARE(scalar("SELECT SALDO_FINAL FROM KORVA_FIN.SALDO_EXTRATO_IMPORTADO "
+                    "WHERE DATA_MOVIMENTO = '2026-12-08'")
+                 .toDouble(),
+             16984.10);
+
+    const QString message =
+        QStringLiteral("Saldo inicial do arquivo (19.084,10) difere do saldo final do dia "
+                       "08/12/2026 (16.984,10): diferença 2.100,00. Pode faltar um arquivo "
+                       "entre 08/12 e 10/12.");
+    const Run check = extrato(QStringList{"check"} + server_->extratoDatabaseArguments() +
+                              QStringList{"--from", "10/12/2026"} + sample);
+    QCOMPARE(check.exitCode, 0);
+    const QJsonObject gap = check.json()["continuidade"].toObject();
+    QCOMPARE(gap["ultimo_dia_gravado"].toString(), QStringLiteral("2026-12-08"));
+    QCOMPARE(gap["saldo_final_gravado"].toDouble(), 16984.10);
+    QCOMPARE(gap["primeiro_dia"].toString(), QStringLiteral("2026-12-10"));
+    QCOMPARE(gap["saldo_inicial"].toDouble(), 19084.10);
+    QCOMPARE(gap["diferenca"].toDouble(), 2100.00);
+    QCOMPARE(gap["mensagem"].toString(), message);
+
+    const int before = statements(1);
+    const Run refused = import(QStringList{"--from", "10/12/2026", "--require-continuity"} + sample);
+    QCOMPARE(refused.exitCode, 7);
+    QCOMPARE(refused.err.trimmed(), message);
+    QCOMPARE(refused.json()["continuidade"].toObject()["mensagem"].toString(), message);
+    QCOMPARE(statements(1), before);
+
+    const Run table = import(QStringList{"--from", "10/12/2026", "--require-continuity",
+                                         "--format", "table"} +
+                             sample);
+    QCOMPARE(table.exitCode, 7);
+    QVERIFY(QString::fromUtf8(table.out).contains(QStringLiteral("Continuidade: ") + message));
+
+    const Run follows =
+        import(QStringList{"--from", "09/12/2026", "--require-continuity"} + sample);
+    QCOMPARE(follows.exitCode, 0);
+    QVERIFY(follows.json()["continuidade"].isNull());
+    QCOMPARE(statements(1), before + 3);
 }
 
 QTEST_GUILESS_MAIN(TestImportCommand)

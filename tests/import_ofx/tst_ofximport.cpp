@@ -59,6 +59,8 @@ private slots:
     void accountIdentifierThatIsNotANumber();
     void movementWithoutADateOrAmountRefusesTheImport_data();
     void movementWithoutADateOrAmountRefusesTheImport();
+    void ledgerBalanceClosesEveryMovement_data();
+    void ledgerBalanceClosesEveryMovement();
 
 private:
     void exec(const QString& sql);
@@ -369,6 +371,46 @@ void TestOfxImport::movementWithoutADateOrAmountRefusesTheImport() {
     }
     QVERIFY(!db_->InTransaction());
     QCOMPARE(stagedRows(), 2);
+}
+
+void TestOfxImport::ledgerBalanceClosesEveryMovement_data() {
+    QTest::addColumn<QByteArray>("ledger");
+    QTest::addColumn<qint64>("closing");
+    QTest::newRow("zero") << QByteArray("0.00") << qint64(0);
+    QTest::newRow("a debit balance") << QByteArray("-1500.25") << qint64(-150025);
+}
+
+// The ledger balance closes every movement of the file, inside the period or not, signed as
+// the bank wrote it: 350.00 of credits and 1,189.00 of debits on 04/12, 05/12 and 20/12. An
+// OFX file states no opening balance: the balance before the file is the ledger balance
+// less the movements.
+void TestOfxImport::ledgerBalanceClosesEveryMovement() {
+    QFETCH(QByteArray, ledger);
+    QFETCH(qint64, closing);
+    QFile source(fixture(QStringLiteral("kinds_and_totals.ofx")));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QByteArray content = source.readAll();
+    content.replace("<BALAMT>0.00", "<BALAMT>" + ledger);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("ledger.ofx"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    OfxImportRequest only =
+        request(QString(), kBradescoSemDigito, period({2026, 12, 5}, {2026, 12, 5}));
+    only.path = path;
+    QCOMPARE(import_->ImportaArquivoOFX(only).outcome, OfxImportResult::Outcome::Staged);
+    const std::vector<StatementBalance>& balances = session_->SaldosDoArquivo();
+    QCOMPARE(balances.size(), size_t(1));
+    const StatementBalance& balance = balances.front();
+    QCOMPARE(balance.openingCents, std::nullopt);
+    QCOMPARE(balance.closingCents, closing);
+    QCOMPARE(balance.creditCents, 35000);
+    QCOMPARE(balance.debitCents, 118900);
+    QCOMPARE(balance.startCents(), closing + 83900);
+    QCOMPARE(balance.balanceBefore(QDate(2026, 12, 5)), closing + 83900 - 13000);
+    QCOMPARE(balance.differenceCents(), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestOfxImport)

@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -18,12 +19,14 @@
 #include "ScreenFixture.h"
 #include "ScriptedDialogs.h"
 #include "StagingLines.h"
+#include "framework/C_PesquisaGlobal5.h"
 #include "import/readers/StagingLine.h"
 #include "import/review/ImportReviewContext.h"
 #include "import/review/U_ExtratoBancarioImportacaoExtrato.h"
 #include "import/session/ImportSession.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Database.h"
+#include "platform/data/Dialect.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Language.h"
@@ -65,9 +68,10 @@ class TestExtratoBancarioImportacaoExtrato : public QObject {
     int previews = 0;
     TF_ExtratoBancarioImportacaoExtrato* tela = nullptr;
 
-    void stage(const std::vector<StagingLine>& lines) {
+    void stage(const std::vector<StagingLine>& lines, std::vector<StatementBalance> balances = {}) {
         StatementFile file;
         file.lines = lines;
+        file.balances = std::move(balances);
         QCOMPARE(session->Stage([&] { return file; }, StagingLayout::bradesco(), kAccount),
                  ImportSession::Outcome::Staged);
     }
@@ -127,6 +131,21 @@ class TestExtratoBancarioImportacaoExtrato : public QObject {
         QVERIFY2(editor, "no cell editor opened");
         editor->selectAll();
         QTest::keyClicks(editor, texto);
+    }
+
+    // Clicks the line of `documento` in the grid, as a user picks it.
+    void clicaLinha(const QString& documento) {
+        DataSetModel* modelo = tela->DS_MovimentoExtrato;
+        for (int row = 0; row < modelo->rowCount(); ++row)
+            if (modelo->index(row, 1).data().toString() == documento) {
+                GradeInconsistencias* grade = tela->View_Inconsistencia;
+                QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                                  grade->visualRect(modelo->index(row, 1)).center());
+                QCOMPARE(tela->Q_MovimentoExtrato.FieldByName("NUMERO_DOCUMENTO").AsString(),
+                         documento);
+                return;
+            }
+        QFAIL(qPrintable("no line " + documento));
     }
 
     void verificaPronta() {
@@ -395,6 +414,153 @@ private slots:
         });
     }
 
+    void registersACorrespondence_data() {
+        QTest::addColumn<bool>("podeIncluir"); // the user's insert right
+        QTest::newRow("with the insert right") << true;
+        QTest::newRow("without the insert right") << false;
+    }
+
+    // An unknown history is registered once, from the review: on a line without a
+    // correspondence, the dialog is filled by key (the text shortened to the beginning the
+    // lines of two days share, the history for debits) and saved; those lines turn black at
+    // once, the tabs' marks and counts follow, and the row is committed. Without the insert
+    // right the action stays off.
+    void registersACorrespondence() {
+        QFETCH(bool, podeIncluir);
+        ScriptedDialogs dialogs;
+        if (!podeIncluir)
+            server->restrictSessionUser(true, false, false);
+        stage({line(kDay1, "PAGTO FORNECEDOR", "D", 5, "1"),
+               line(kDay1, "DOC ENVIADO 0001", "D", 10, "2"),
+               line(kDay2, "DOC ENVIADO 0002", "D", 20, "3"),
+               line(kDay2, "ESTORNO SEM CADASTRO", "D", 30, "4")});
+        revisa([&] {
+            QCOMPARE(abas(), (QStringList{"10/12/2026 (1)", "11/12/2026 (2)"}));
+            QCOMPARE(tela->TabControl_Data->currentIndex(), 0);
+            clicaLinha("1"); // its history has a correspondence
+            QVERIFY(!tela->btnCadastrarCorrespondencia->isEnabled());
+            QVERIFY(!tela->CadastrarCorrespondencia1->isEnabled());
+            clicaLinha("2");
+            QCOMPARE(tela->btnCadastrarCorrespondencia->isEnabled(), podeIncluir);
+            QCOMPARE(tela->CadastrarCorrespondencia1->isEnabled(), podeIncluir);
+            if (!podeIncluir)
+                return;
+
+            QString descricaoDebito;
+            const ModalDriver::Scheduled cadastro = ModalDriver::whenModal([&](QWidget* dialogo) {
+                QCOMPARE(dialogo->windowTitle(), QStringLiteral("Cadastrar Correspondência"));
+                QCOMPARE(ModalDriver::find<QLabel>(dialogo, "Lbl_Banco")->text(), "237");
+                auto* historico = ModalDriver::find<QLineEdit>(dialogo, "edtHistorico");
+                QCOMPARE(historico->text(), QStringLiteral("DOC ENVIADO 0001"));
+                QVERIFY(ModalDriver::typeText(dialogo, "edtHistorico", "doc enviado"));
+                QCOMPARE(historico->text(), QStringLiteral("DOC ENVIADO"));
+                QVERIFY(ModalDriver::click(dialogo, "rdgFormaBusca_1"));
+                QVERIFY(ModalDriver::typeText(dialogo, "edtHistoricoDebito", "101"));
+                descricaoDebito = ModalDriver::find<QLabel>(dialogo, "Lbl_HistoricoDebito")->text();
+                QVERIFY(ModalDriver::click(dialogo, "B_Grava"));
+                QVERIFY(!dialogo->isVisible());
+            });
+            QVERIFY(ModalDriver::click(tela, "btnCadastrarCorrespondencia"));
+            QVERIFY(cadastro.ran());
+            QCOMPARE(descricaoDebito, QStringLiteral("PAGAMENTO A FORNECEDOR (PAY - Débito)"));
+
+            verificaInconsistente();
+            QCOMPARE(abas(), (QStringList{"10/12/2026", "11/12/2026 (1)"}));
+            QVERIFY(tela->TabControl_Data->tabTextColor(0) != QColor(Qt::red));
+            QCOMPARE(tela->TabControl_Data->currentIndex(), 1);
+            QCOMPARE(linhas(true), QStringList{"4"});
+            clicaLinha("3");
+            QVERIFY(!tela->btnCadastrarCorrespondencia->isEnabled());
+            clicaLinha("4");
+            QVERIFY(tela->btnCadastrarCorrespondencia->isEnabled());
+            QVERIFY(!Data_Base().InTransaction());
+            QCOMPARE(consulta("SELECT COUNT(*) FROM KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO"
+                              " WHERE CODIGO_BANCO = 237 AND HISTORICO_CORRESPONDENTE = "
+                              "'DOC ENVIADO' AND FORMA_BUSCA_HIST_BANCARIO = 1"
+                              " AND CODIGO_HISTORICO_BANCARIO IS NULL"
+                              " AND CODIGO_HISTORICO_BANCARIO_DEB = 101 AND ATUALIZA_EXTRATO = 1")
+                         .toInt(),
+                     1);
+        });
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // A refused correspondence is explained and the dialog stays open with what was typed;
+    // nothing is written.
+    void refusedCorrespondenceKeepsTheDialog() {
+        ScriptedDialogs dialogs;
+        stage({line(kDay1, "DOC ENVIADO 0001", "D", 10, "2")});
+        dialogs.expect(Dialog::Kind::Warning);
+        revisa([&] {
+            clicaLinha("2");
+            const ModalDriver::Scheduled cadastro = ModalDriver::whenModal([&](QWidget* dialogo) {
+                QVERIFY(ModalDriver::typeText(dialogo, "edtHistoricoCredito", "101"));
+                QVERIFY(ModalDriver::click(dialogo, "B_Grava"));
+                QVERIFY(dialogo->isVisible());
+                QCOMPARE(ModalDriver::find<QLineEdit>(dialogo, "edtHistoricoCredito")->text(),
+                         "101");
+                ModalDriver::pressKey(dialogo, Qt::Key_Escape);
+            });
+            QTest::keyClick(tela->View_Inconsistencia, Qt::Key_H, Qt::ControlModifier);
+            QVERIFY(cadastro.ran());
+            verificaInconsistente();
+        });
+        QCOMPARE(dialogs.messageTexts(),
+                 QStringList{"O Histórico Bancário 101 tem Espécie de Movimento de Débito e não "
+                             "pode ser o Histórico de Crédito! Por favor, verifique!"});
+        QCOMPARE(consulta("SELECT COUNT(*) FROM KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO"
+                          " WHERE HISTORICO_CORRESPONDENTE LIKE 'DOC%'")
+                     .toInt(),
+                 0);
+    }
+
+    // The dialog's search offers every bank history with its movement kind; the one chosen
+    // fills the side's code, its description and kind beside it.
+    void correspondenceSearchShowsTheKind() {
+        ScriptedDialogs dialogs;
+        TF_PesquisaGlobal5 pesquisa;
+        F_PesquisaGlobal5 = &pesquisa;
+        const auto volta = qScopeGuard([] { F_PesquisaGlobal5 = nullptr; });
+        stage({line(kDay1, "DOC RECEBIDO", "C", 10, "2")});
+        QStringList oferecidos;
+        QString codigo, descricao;
+        revisa([&] {
+            clicaLinha("2");
+            const ModalDriver::Scheduled cadastro = ModalDriver::whenModal([&](QWidget* dialogo) {
+                const ModalDriver::Scheduled busca = ModalDriver::whenModal([&](QWidget* janela) {
+                    auto* grade = ModalDriver::find<QTableView>(janela, "DBGrid1");
+                    QVERIFY(grade);
+                    const QAbstractItemModel* modelo = grade->model();
+                    QModelIndex escolhida;
+                    for (int row = 0; row < modelo->rowCount(); ++row) {
+                        oferecidos << modelo->index(row, 0).data().toString() + " " +
+                                          modelo->index(row, 3).data().toString();
+                        if (modelo->index(row, 0).data().toInt() == 103)
+                            escolhida = modelo->index(row, 1);
+                    }
+                    QVERIFY(escolhida.isValid());
+                    grade->scrollTo(escolhida);
+                    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                                      grade->visualRect(escolhida).center());
+                    QVERIFY(ModalDriver::click(janela, "B_OK"));
+                });
+                QVERIFY(ModalDriver::click(dialogo, "btnPesquisaCredito"));
+                QVERIFY(busca.ran());
+                codigo = ModalDriver::find<QLineEdit>(dialogo, "edtHistoricoCredito")->text();
+                descricao = ModalDriver::find<QLabel>(dialogo, "Lbl_HistoricoCredito")->text();
+                ModalDriver::pressKey(dialogo, Qt::Key_Escape);
+            });
+            QVERIFY(ModalDriver::click(tela, "btnCadastrarCorrespondencia"));
+            QVERIFY(cadastro.ran());
+        });
+        QCOMPARE(codigo, QStringLiteral("103"));
+        QCOMPARE(descricao, QStringLiteral("DEPÓSITO EM DINHEIRO (DEP - Crédito)"));
+        QCOMPARE(oferecidos.size(), 14);
+        QVERIFY(oferecidos.contains("101 Débito"));
+        QVERIFY(oferecidos.contains("103 Crédito"));
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
     // A reconciled day among the staged days cancels the validation that follows a
     // correction: the warning, the import rolled back, the screen as it was.
     void reconciledDayCancelsTheCorrection() {
@@ -559,6 +725,64 @@ private slots:
         QVERIFY2(dialogs.messages().at(0).text.startsWith(inicio),
                  qPrintable(dialogs.messages().at(0).text));
         QCOMPARE(dialogoFechado, 0);
+    }
+
+    // A file whose opening balance does not follow the balance kept for the account's last
+    // posted day: the first day's tab is yellow and, on that day, the warning names both
+    // balances, the day and the difference; posting stays possible. The file's balances
+    // show beside it, the stated opening balance that does not add up in red.
+    void warnsOfAGapInTheBalancesOnTheFirstDay() {
+        Query kept(Data_Base());
+        kept.SQL().SetText(
+            QStringLiteral("INSERT INTO KORVA_FIN.SALDO_EXTRATO_IMPORTADO SELECT "
+                           "ID_EXTRATO_BANCARIO, 1, SEQUENCIAL_CONTA_CORRENTE, DATA_MOVIMENTO, "
+                           "1000, %1 FROM KORVA_FIN.EXTRATO_BANCARIO WHERE "
+                           "SEQUENCIAL_CONTA_CORRENTE = 1 AND DATA_MOVIMENTO = '2026-12-01'")
+                .arg(Data_Base().dialect().serverNow()));
+        kept.ExecSQL();
+        const std::vector<StagingLine> lines = {line(kDay1, "DEPOSITO EM DINHEIRO", "C", 300, "1"),
+                                                line(kDay1, "TARIFA DOC", "D", 7.5, "2"),
+                                                line(kDay2, "PAGTO FORNECEDOR", "D", 100, "3")};
+        // The bank states as the opening balance the end of the first day (1242.50); the
+        // closing balance 1142.50 less the movements gives 950.00 before the file.
+        stage(lines, balancesOf(lines, 124250, 114250));
+        const QString aviso =
+            QStringLiteral("Saldo inicial do arquivo (950,00) difere do saldo final do dia "
+                           "01/12/2026 (1.000,00): diferença -50,00. Pode faltar um arquivo entre "
+                           "01/12 e 10/12.");
+        revisa([&] {
+            verificaPronta();
+            QVERIFY(tela->TabControl_Data->styleSheet().contains(
+                QStringLiteral("tab:first { background: rgb(255, 221, 0)")));
+            QCOMPARE(tela->TabControl_Data->tabToolTip(0), aviso);
+            QVERIFY(tela->Lbl_Continuidade->isVisible());
+            QCOMPARE(tela->Lbl_Continuidade->text(), aviso);
+            QCOMPARE(tela->Lbl_Continuidade->palette().color(QPalette::Window),
+                     QColor(255, 221, 0));
+
+            QVERIFY(tela->GroupBox_Saldos->isVisible());
+            const auto saldo = [&](int coluna) {
+                return tela->findChild<QLabel*>(QStringLiteral("Lbl_Saldo_1_%1").arg(coluna));
+            };
+            QCOMPARE(saldo(1)->text(), QStringLiteral("1.242,50"));
+            QCOMPARE(saldo(2)->text(), QStringLiteral("300,00"));
+            QCOMPARE(saldo(3)->text(), QStringLiteral("107,50"));
+            QCOMPARE(saldo(4)->text(), QStringLiteral("1.142,50"));
+            QCOMPARE(saldo(5)->text(), QStringLiteral("-292,50"));
+            QCOMPARE(corDoTexto(saldo(5)), QColor(Qt::red));
+            QVERIFY(tela->Lbl_SaldoInicial->text().contains(
+                QStringLiteral("O banco informa como saldo inicial o saldo do fim do dia "
+                               "10/12/2026.")));
+
+            // Another day: the warning stays on its tab.
+            QTabBar* abas = tela->TabControl_Data;
+            QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+            QCOMPARE(abas->currentIndex(), 1);
+            QVERIFY(!tela->Lbl_Continuidade->isVisible());
+            QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(0).center());
+            QVERIFY(tela->Lbl_Continuidade->isVisible());
+            QVERIFY(tela->B_Grava->isEnabled());
+        });
     }
 };
 

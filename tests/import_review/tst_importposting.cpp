@@ -6,6 +6,7 @@
 #include "import/session/ImportPosting.h"
 #include "import/session/ImportSession.h"
 #include "platform/data/Database.h"
+#include "platform/data/Dialect.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 
@@ -49,9 +50,10 @@ private slots:
     void correctedLinesRevalidatedAsTheWholeFile_data();
     void correctedLinesRevalidatedAsTheWholeFile();
     void revalidationStopsAtReconciledDays();
+    void keepsClosingBalancesAndChecksContinuity();
 
 private:
-    void stage(const Lines& lines);
+    void stage(const Lines& lines, std::vector<StatementBalance> balances = {});
     ImportPosting& posting();
     QVariant scalar(const QString& sql);
     int count(const QString& from) { return scalar("SELECT COUNT(*) FROM " + from).toInt(); }
@@ -83,9 +85,10 @@ void TestImportPosting::cleanup() {
     server_.reset();
 }
 
-void TestImportPosting::stage(const Lines& lines) {
+void TestImportPosting::stage(const Lines& lines, std::vector<StatementBalance> balances) {
     StatementFile file;
     file.lines = lines;
+    file.balances = std::move(balances);
     QCOMPARE(session_->Stage([&] { return file; }, StagingLayout::bradesco(), kAccount),
              ImportSession::Outcome::Staged);
 }
@@ -146,6 +149,8 @@ void TestImportPosting::postsOneStatementPerDay() {
     statements.Open();
     QCOMPARE(statements.RecordCount(), 3);
     QCOMPARE(count("KORVA_FIN.EXTRATO_BANCARIO"), before + 3);
+    // A file that states no balance keeps none.
+    QCOMPARE(count("KORVA_FIN.SALDO_EXTRATO_IMPORTADO"), 0);
     const int items[] = {2, 1, 1};
     for (int i = 0; i < 3; ++i, statements.Next()) {
         QCOMPARE(statements.FieldByName("DATA_MOVIMENTO").AsDate(), kDay1.addDays(i));
@@ -508,6 +513,71 @@ void TestImportPosting::revalidationStopsAtReconciledDays() {
                                       "favor verifique!"));
     QCOMPARE(posting().vDataConciliada, QStringLiteral("23/11/2026"));
     QVERIFY(!db_->InTransaction());
+}
+
+// A file that states its balances keeps each posted day's closing balance; the next file's
+// opening balance is compared with the one of the last posted day before its first day,
+// and undoing an import takes its days' balances with it.
+void TestImportPosting::keepsClosingBalancesAndChecksContinuity() {
+    // 1000.00 before, 1200.00 at the end of the first day, 1150.00 at the end of the file.
+    const Lines first = {line(kDay1, "TARIFA DOC", "D", 100, "1001"),
+                         line(kDay1, "DEPOSITO EM DINHEIRO", "C", 300, "1002"),
+                         line(kDay1.addDays(2), "TARIFA DOC", "D", 50, "1003")};
+    stage(first, balancesOf(first, 100000, 115000));
+    QVERIFY(!session_->ContinuidadeDosSaldos()); // nothing kept yet
+    QCOMPARE(posting().Grava().kind, ImportPosting::Outcome::Posted);
+    const auto kept = [&](const QDate& day) {
+        return scalar(
+                   QStringLiteral("SELECT SALDO_FINAL FROM KORVA_FIN.SALDO_EXTRATO_IMPORTADO "
+                                  "WHERE SEQUENCIAL_CONTA_CORRENTE = 1 AND DATA_MOVIMENTO = '%1'")
+                       .arg(day.toString(Qt::ISODate)))
+            .toDouble();
+    };
+    QCOMPARE(count("KORVA_FIN.SALDO_EXTRATO_IMPORTADO"), 2);
+    QCOMPARE(kept(kDay1), 1200.00);
+    QCOMPARE(kept(kDay1.addDays(2)), 1150.00);
+    QCOMPARE(scalar("SELECT MIN(CODIGO_EMPRESA) FROM KORVA_FIN.SALDO_EXTRATO_IMPORTADO").toInt(),
+             scalar("SELECT CODIGO_EMPRESA FROM KORVA_FIN.CONTA_CORRENTE "
+                    "WHERE SEQUENCIAL_CONTA_CORRENTE = 1")
+                 .toInt());
+
+    // A file that follows on: no gap. One whose opening balance is 50.00 short: a gap from
+    // the last posted day, whether the file states its opening or only its closing balance.
+    posting_.reset();
+    const Lines next = {line(kDay1.addDays(5), "TARIFA DOC", "D", 10, "2001")};
+    stage(next, balancesOf(next, 115000, std::nullopt));
+    QVERIFY(!session_->ContinuidadeDosSaldos());
+    stage(next, balancesOf(next, std::nullopt, 109000));
+    const std::optional<BalanceGap> gap = session_->ContinuidadeDosSaldos();
+    QVERIFY(gap);
+    QCOMPARE(gap->lastPostedDay, kDay1.addDays(2));
+    QCOMPARE(gap->keptCents, 115000);
+    QCOMPARE(gap->openingCents, 110000);
+    QCOMPARE(BalanceTexts::continuidade(*gap),
+             QStringLiteral("Saldo inicial do arquivo (1.100,00) difere do saldo final do dia "
+                            "12/12/2026 (1.150,00): diferença -50,00. Pode faltar um arquivo "
+                            "entre 12/12 e 15/12."));
+
+    // Undoing the import of the last day: the next file is compared with the day before.
+    const QVariant lastStatement =
+        scalar(QStringLiteral("SELECT ID_EXTRATO_BANCARIO FROM KORVA_FIN.SALDO_EXTRATO_IMPORTADO "
+                              "WHERE DATA_MOVIMENTO = '%1'")
+                   .arg(kDay1.addDays(2).toString(Qt::ISODate)));
+    session_->DesfazTransacao();
+    Query undo(*db_);
+    undo.SQL().SetText(QStringLiteral("SELECT ") +
+                       db_->dialect().routine(
+                           QStringLiteral("KORVA_FIN.PKG_EXTRATO_BANCARIO.EXCLUI_EXTRATO_BANCARIO"),
+                           {QStringLiteral(":ID")}) +
+                       QStringLiteral(" FROM DUAL"));
+    undo.ParamByName("ID").SetAsFloat(lastStatement.toDouble());
+    undo.Open();
+    QCOMPARE(count("KORVA_FIN.SALDO_EXTRATO_IMPORTADO"), 1);
+    stage(next, balancesOf(next, 115000, std::nullopt));
+    const std::optional<BalanceGap> afterUndo = session_->ContinuidadeDosSaldos();
+    QVERIFY(afterUndo);
+    QCOMPARE(afterUndo->lastPostedDay, kDay1);
+    QCOMPARE(afterUndo->differenceCents(), -5000);
 }
 
 QTEST_GUILESS_MAIN(TestImportPosting)

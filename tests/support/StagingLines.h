@@ -5,6 +5,9 @@
 
 #include <QDate>
 #include <QString>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 inline StagingLine stagingLine(const QDate& day, const QString& historico, const QString& tipo,
                                double valor, const QString& documento = QStringLiteral("1001"),
@@ -21,4 +24,20 @@ inline StagingLine stagingLine(const QDate& day, const QString& historico, const
     staged.historico = historico;
     staged.numero_documento = documento;
     return staged;
+}
+
+// The balances a reader gives for staging lines whose file states `opening` before them
+// and `closing` after them (in hundredths; none: the file states none).
+inline std::vector<StatementBalance> balancesOf(const std::vector<StagingLine>& lines,
+                                                std::optional<qint64> opening,
+                                                std::optional<qint64> closing) {
+    BalanceBook book;
+    if (opening)
+        book.opening(*opening);
+    for (const StagingLine& staged : lines)
+        book.movement({staged.banco, staged.agencia, staged.conta}, staged.data_lancamento,
+                      std::llround(staged.valor * 100) * (staged.tipo == u"D" ? -1 : 1));
+    if (closing)
+        book.closing(*closing);
+    return book.balances();
 }

@@ -158,6 +158,27 @@ private:
     qint64 debits_ = 0, credits_ = 0;
 };
 
+// The account of a detail, as the balances of its lot are kept.
+template <typename View> BalanceBook::Account detailAccount(View line, qsizetype lineNumber) {
+    return {number(line, 1, 3, lineNumber), number(line, 53, 57, lineNumber),
+            number(line, 59, 70, lineNumber)};
+}
+
+// The closing balance of a lot trailer (columns 151-168, "D" or "C" in 169), when the bank
+// wrote one: a trailer without the letter, or whose field is not a balance, states none
+// (the balance is only compared: the file is not refused for it).
+template <typename View> std::optional<qint64> closingBalance(View line, qsizetype lineNumber) {
+    const char16_t sign = FixedColumns::at(line, 169);
+    if (sign != u'D' && sign != u'C')
+        return std::nullopt;
+    try {
+        const qint64 balance = FixedColumns::cents(line, 151, 168, lineNumber);
+        return sign == u'D' ? -balance : balance;
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 template <typename Cursor>
@@ -176,6 +197,7 @@ StatementFile FebrabanReader::readLines(Cursor lines, const PeriodWindow& window
     qsizetype lineNumber = 0, details = 0;
     char16_t lastType = 0;
     LotCheck lots;
+    BalanceBook balances;
     for (View line; lines.next(line);) {
         ++lineNumber;
         if (line.size() != kLineLength)
@@ -188,13 +210,23 @@ StatementFile FebrabanReader::readLines(Cursor lines, const PeriodWindow& window
             openingCents = cents(line, 151, 168, lineNumber);
             if (at(line, 169) == u'D')
                 openingCents = -openingCents;
+            balances.opening(openingCents);
         } else if (lastType == u'3') {
             ++details;
-            lots.detail(lineNumber, at(line, 169), cents(line, 151, 168, lineNumber));
+            const qint64 amount = cents(line, 151, 168, lineNumber);
+            lots.detail(lineNumber, at(line, 169), amount);
+            if (at(line, 169) == u'D' || at(line, 169) == u'C')
+                keepMovement([&] {
+                    balances.movement(detailAccount(line, lineNumber),
+                                      FixedColumns::date(line, 143, 4, lineNumber),
+                                      at(line, 169) == u'D' ? -amount : amount);
+                });
         } else if (lastType == u'5') {
             debitCents = cents(line, 177, 194, lineNumber);
             creditCents = cents(line, 195, 212, lineNumber);
             lots.trailer(lineNumber, recordCount(line, 171, 176), debitCents, creditCents);
+            if (const auto closing = closingBalance(line, lineNumber))
+                balances.closing(*closing);
         } else if (lastType == u'9') {
             lots.fileTrailer(lineNumber, recordCount(line, 24, 29));
         }
@@ -203,6 +235,7 @@ StatementFile FebrabanReader::readLines(Cursor lines, const PeriodWindow& window
 
     StatementFile result =
         StatementFile::fromCents(openingCents, debitCents, creditCents, size_t(details), sink);
+    result.balances = balances.balances();
 
     // Second pass: the details inside the window become staging lines.
     lines = fromStart;

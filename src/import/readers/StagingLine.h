@@ -1,6 +1,8 @@
 #pragma once
 // One movement as KORVA_FIN.TEMP_EXTRATO_BANCARIO holds it, after the layout's own
 // expressions: texts trimmed, leading zeros taken off, empty texts null.
+#include "StatementBalance.h"
+
 #include <QDate>
 #include <QString>
 #include <algorithm>
@@ -42,6 +44,8 @@ struct StatementFile {
     double total_debito = 0;
     double total_credito = 0;
     std::vector<StagingLine> lines; // with a sink: the lines not handed to it yet
+    // The balances the file states, per account, with the movements of the whole file.
+    std::vector<StatementBalance> balances;
     StagingLineSink sink;
 
     // A line read: kept, or with a sink handed to it when a batch is full.

@@ -31,6 +31,11 @@ StatementFile TextLayoutReader::readLines(Cursor lines, const PeriodWindow& wind
     // record, totals of every movement.
     qint64 openingCents = 0, debitCents = 0, creditCents = 0;
     qsizetype lineNumber = 0, movements = 0;
+    // A balance record before an account's movements states its opening balance, one
+    // after them its closing balance. The staging keeps the last one as the opening
+    // balance, whichever it is.
+    BalanceBook balances;
+    bool afterMovement = false;
     for (View line; lines.next(line);) {
         ++lineNumber;
         if (line.size() != kLineLength)
@@ -39,6 +44,11 @@ StatementFile TextLayoutReader::readLines(Cursor lines, const PeriodWindow& wind
             openingCents = cents(line, 87, 104, lineNumber);
             if (at(line, 105) == u'D')
                 openingCents = -openingCents;
+            if (afterMovement)
+                balances.closing(openingCents);
+            else
+                balances.opening(openingCents);
+            afterMovement = false;
         } else if (at(line, 1) == u'2') {
             ++movements;
             const qint64 code = number(line, 43, 45, lineNumber);
@@ -47,11 +57,20 @@ StatementFile TextLayoutReader::readLines(Cursor lines, const PeriodWindow& wind
                 FixedColumns::addToTotal(creditCents, amount, lineNumber, "créditos");
             else
                 FixedColumns::addToTotal(debitCents, amount, lineNumber, "débitos");
+            keepMovement([&] {
+                balances.movement({number(line, 192, 194, lineNumber),
+                                   number(line, 18, 20, lineNumber),
+                                   number(line, 22, 40, lineNumber)},
+                                  FixedColumns::date(line, 81, 2, lineNumber),
+                                  code >= kFirstCreditCode ? amount : -amount);
+            });
+            afterMovement = true;
         }
     }
 
     StatementFile result =
         StatementFile::fromCents(openingCents, debitCents, creditCents, size_t(movements), sink);
+    result.balances = balances.balances();
 
     lines = fromStart;
     lineNumber = 0;

@@ -160,6 +160,7 @@ OFX_TAG(ACCTTYPE);
 OFX_TAG(LEDGER);
 OFX_TAG(LEDGERBAL);
 OFX_TAG(BALAMT);
+OFX_TAG(AVAILBAL);
 OFX_TAG(DTASOF);
 OFX_TAG(BANKTRANLIST);
 OFX_TAG(STMTTRN);
@@ -573,6 +574,9 @@ private:
     void readTagLoopLedger();
     void takeAmount(TOFXItem& item, View line);
     void readDecimalBalance(View value);
+    // The stated ledger balance: LEDGER, or BALAMT inside LEDGERBAL (not AVAILBAL's).
+    void noteLedgerBalance(View line);
+    void stateLedgerBalance(View value);
     QString fitid(View line) const;
     QString history(View line, const Tag& tag) const;
     QString movementType(View line);
@@ -588,6 +592,7 @@ private:
     bool transactionListOpen_ = false;
     DecimalPlaces places_;
     QString lastMovementType_;
+    bool insideLedgerBalance_ = false;
 };
 
 template <typename View> bool StatementScan<View>::run() {
@@ -611,6 +616,7 @@ template <typename View> bool StatementScan<View>::run() {
             reader_.AccountType = valueOf(line, ACCTTYPE);
         if (contains(line, LEDGER.open))
             readLedger(line);
+        noteLedgerBalance(line);
         if (contains(line, STMTTRN.open))
             readTransaction();
         else if (usesTagLoop() && contains(line, LEDGERBAL.open))
@@ -655,6 +661,27 @@ template <typename View> void StatementScan<View>::readLedger(View line) {
         reader_.FinalBalance = toIntOr(sliceBetween(line, LEDGER), 0);
     else
         readDecimalBalance(sliceAfterTag(line));
+}
+
+template <typename View> void StatementScan<View>::noteLedgerBalance(View line) {
+    if (contains(line, LEDGER.open))
+        stateLedgerBalance(sliceOf(line, LEDGER));
+    if (contains(line, LEDGERBAL.open))
+        insideLedgerBalance_ = true;
+    if (insideLedgerBalance_ && contains(line, BALAMT.open))
+        stateLedgerBalance(sliceOf(line, BALAMT));
+    if (contains(line, LEDGERBAL.close) || contains(line, AVAILBAL.open))
+        insideLedgerBalance_ = false;
+}
+
+template <typename View> void StatementScan<View>::stateLedgerBalance(View value) {
+    // A balance the import only compares is not worth refusing the file for.
+    if (trimControls(value).isEmpty())
+        return;
+    try {
+        reader_.LedgerBalance = toDecimal(value, lineNumber());
+    } catch (const ConversionError&) {
+    }
 }
 
 template <typename View> void StatementScan<View>::readDecimalBalance(View value) {
@@ -795,6 +822,7 @@ template <typename View> void StatementScan<View>::readTransaction() {
 
 template <typename View> void StatementScan<View>::readTagLoopLedger() {
     View line = nextLine();
+    stateLedgerBalance(contains(line, BALAMT.open) ? sliceOf(line, BALAMT) : View());
     if (contains(line, BALAMT.open)) {
         if (hasClosing(line, BALAMT))
             reader_.FinalBalance = toIntOr(sliceBetween(line, BALAMT), 0);
@@ -823,6 +851,7 @@ bool TZXOFXReader::Process(const BankFile& file, const QString& Formato, int Pos
     FormatLing.clear();
     InitialBalance = 0;
     FinalBalance = 0;
+    LedgerBalance.reset();
     const auto scan = [&](auto lines) {
         using View = typename decltype(lines)::View;
         return StatementScan<View>(*this, items_, lines, Formato, PosFinalMemo).run();

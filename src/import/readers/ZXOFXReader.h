@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class BankFile;
@@ -35,6 +36,9 @@ public:
     QString FormatLing;
     double InitialBalance = 0;
     double FinalBalance = 0;
+    // The ledger balance as the bank states it (LEDGERBAL's BALAMT, or LEDGER), whatever
+    // the bank; none when the file states none or writes it empty.
+    std::optional<double> LedgerBalance;
     QString OFXFile;
 
     // Reads OFXFile. False when the file does not exist or holds no "<OFX>" line.

@@ -1,5 +1,6 @@
 #include "import/review/ReviewQueries.h"
 
+#include "import/session/StagedLineQueries.h"
 #include "platform/data/FieldType.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
@@ -15,19 +16,12 @@ const QString kMoney = QStringLiteral("###,###,##0.00");
 // without a document (one made of zeros is stored as null) is matched by its day with
 // the inconsistencies that have none either, as the history correction matches it.
 QString inconsistenciesOfTheLine(const QString& extraCondition) {
-    return QStringLiteral(
-               "EXISTS (SELECT 1 FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO E"
-               " WHERE (E.NUMERO_DOCUMENTO = T.NUMERO_DOCUMENTO"
-               " OR (E.NUMERO_DOCUMENTO IS NULL AND T.NUMERO_DOCUMENTO IS NULL))"
-               " AND E.DATA_MOVIMENTO = T.DATA_LANCAMENTO AND %1"
-               " AND NOT EXISTS (SELECT 1 FROM KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO HC"
-               " WHERE HC.CODIGO_BANCO = T.BANCO"
-               " AND (HC.ATUALIZA_EXTRATO = 1 OR HC.ATUALIZA_EXTRATO IS NULL)"
-               " AND ((HC.FORMA_BUSCA_HIST_BANCARIO = 0"
-               " AND UPPER(T.HISTORICO) = HC.HISTORICO_CORRESPONDENTE)"
-               " OR (HC.FORMA_BUSCA_HIST_BANCARIO = 1"
-               " AND UPPER(T.HISTORICO) LIKE HC.HISTORICO_CORRESPONDENTE || '%'))))")
-        .arg(extraCondition);
+    return QStringLiteral("EXISTS (SELECT 1 FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO E"
+                          " WHERE (E.NUMERO_DOCUMENTO = T.NUMERO_DOCUMENTO"
+                          " OR (E.NUMERO_DOCUMENTO IS NULL AND T.NUMERO_DOCUMENTO IS NULL))"
+                          " AND E.DATA_MOVIMENTO = T.DATA_LANCAMENTO AND %1"
+                          " AND NOT %2)")
+        .arg(extraCondition, StagedLineQueries::CorrespondenciaEmUso(QStringLiteral("T")));
 }
 
 } // namespace
@@ -50,8 +44,10 @@ void DefineMovimentoExtrato(Query& query, UpdateSql& update) {
          "       T.HISTORICO, T.NUMERO_DOCUMENTO,",
          "       CASE WHEN " + inconsistenciesOfTheLine("E.HISTORICO = T.HISTORICO") + " THEN 'E'",
          "            WHEN " + inconsistenciesOfTheLine("E.HISTORICO IS NOT NULL") + " THEN 'I'",
-         "            ELSE 'N' END AS INCONSISTENCIA", "  FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO T",
-         " WHERE T.DATA_LANCAMENTO = :DATA_MOVIMENTO"});
+         "            ELSE 'N' END AS INCONSISTENCIA,",
+         "       CASE WHEN " + StagedLineQueries::CorrespondenciaEmUso(QStringLiteral("T")) +
+             " THEN 'N' ELSE 'S' END AS SEM_CORRESPONDENCIA",
+         "  FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO T", " WHERE T.DATA_LANCAMENTO = :DATA_MOVIMENTO"});
     for (const char* name : {"BANCO", "CONTA"})
         query.AddField(name, FieldType::Float);
     query.AddField("DIGITO_CONTA", FieldType::String);
@@ -62,6 +58,7 @@ void DefineMovimentoExtrato(Query& query, UpdateSql& update) {
     query.AddField("HISTORICO", FieldType::String, QStringLiteral("Histórico"));
     query.AddField("NUMERO_DOCUMENTO", FieldType::String, QStringLiteral("Documento"));
     query.AddField("INCONSISTENCIA", FieldType::String);
+    query.AddField("SEM_CORRESPONDENCIA", FieldType::String);
 
     // Every staging line equal to the edited one takes the new history. A line without a
     // document or a history is found too (an empty text is null).

@@ -12,8 +12,9 @@ void DefineDataInconsistencias(Query& query);
 // The staging lines of :DATA_MOVIMENTO, with DESC_TIPO and the marker INCONSISTENCIA: 'E'
 // when an inconsistency of the line's document and day carries exactly its history, 'I'
 // when one carries another history, 'N' otherwise; a line whose history has a
-// correspondence in use is never marked. Edits are cached: `update` writes a corrected
-// history to every staging line equal to the edited one.
+// correspondence in use is never marked. SEM_CORRESPONDENCIA is 'S' for a line whose
+// history no correspondence in use matches, 'N' otherwise. Edits are cached: `update` writes a
+// corrected history to every staging line equal to the edited one.
 void DefineMovimentoExtrato(Query& query, UpdateSql& update);
 
 // DATA and VERMELHAS: per staged day with marked lines ('E' or 'I' above), how many; one

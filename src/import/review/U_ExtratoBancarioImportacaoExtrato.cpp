@@ -1,5 +1,6 @@
 #include "import/review/U_ExtratoBancarioImportacaoExtrato.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +21,8 @@
 #include "framework/DataLabel.h"
 #include "framework/DialogToolBar.h"
 #include "framework/GridColumns.h"
+#include "framework/UserRights.h"
+#include "import/review/CorrespondenceDialog.h"
 #include "import/review/ImportProgressDialog.h"
 #include "import/review/ImportReviewContext.h"
 #include "import/review/ReviewQueries.h"
@@ -33,6 +36,7 @@
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/Language.h"
 #include "platform/ui/LongWork.h"
+#include "platform/ui/UpperCaseEdit.h"
 #include "platform/ui/WaitCursor.h"
 
 TF_ExtratoBancarioImportacaoExtrato* F_ExtratoBancarioImportacaoExtrato = nullptr;
@@ -51,6 +55,7 @@ const QColor kVermelho(Qt::red);
 const QColor kVerde(12, 192, 52);
 const QColor kAmareloHistorico(255, 255, 128);
 const QColor kCinzaAlternado(241, 240, 237);
+const QColor kAmareloAviso(255, 221, 0);
 
 struct Coluna {
     const char* campo;
@@ -92,6 +97,17 @@ QIcon glifoAlterar() {
     return QIcon(pixmap);
 }
 
+// The plus of "Cadastrar Correspondência".
+QIcon glifoCadastrar() {
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QPen(QColor(0, 128, 0), 3));
+    p.drawLine(10, 4, 10, 16);
+    p.drawLine(4, 10, 16, 10);
+    return QIcon(pixmap);
+}
+
 // Without the focus the grid shows no selection: the current line is drawn as the others,
 // its history yellow and, with an inconsistency, all of it red. A transparent highlight
 // was not enough: the selected line kept the highlighted-text colour and lost both, so
@@ -114,11 +130,7 @@ public:
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* linha = qobject_cast<QLineEdit*>(editor))
-            QObject::connect(linha, &QLineEdit::textEdited, linha, [linha](const QString& texto) {
-                const int cursor = linha->cursorPosition();
-                linha->setText(texto.toUpper());
-                linha->setCursorPosition(cursor);
-            });
+            digitaEmMaiusculas(linha);
         return editor;
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model,
@@ -174,6 +186,7 @@ TF_ExtratoBancarioImportacaoExtrato::TF_ExtratoBancarioImportacaoExtrato(
     guardedConnect(B_Inconsistencia, &QToolButton::clicked, this,
                    &TF_ExtratoBancarioImportacaoExtrato::B_InconsistenciaClick);
 
+    semDireitoDeInclusao_ = UserRights::Le(context.session.DataBase()).NO_Insert;
     bindQueries(); // the grid's columns are the declared fields
     buildHeader();
     buildCentre();
@@ -187,8 +200,13 @@ TF_ExtratoBancarioImportacaoExtrato::TF_ExtratoBancarioImportacaoExtrato(
         .hint(
             QStringLiteral("B_Inconsistencia"),
             {"Relatório de Inconsistências", "Informe de Inconsistencias", "Inconsistency Report"})
-        .hint(QStringLiteral("B_Sair"),
-              {"Fechar a tela", "Cerrar la pantalla", "Close the screen"});
+        .hint(QStringLiteral("B_Sair"), {"Fechar a tela", "Cerrar la pantalla", "Close the screen"})
+        .caption(
+            QStringLiteral("CadastrarCorrespondencia1"),
+            {"Cadastrar Correspondência", "Registrar Correspondencia", "Register Correspondence"})
+        .hint(QStringLiteral("btnCadastrarCorrespondencia"),
+              {"Cadastrar Correspondência (Ctrl+H)", "Registrar Correspondencia (Ctrl+H)",
+               "Register Correspondence (Ctrl+H)"});
     siLang_F_Single_Form5().apply();
     F_ExtratoBancarioImportacaoExtrato = this;
 }
@@ -239,6 +257,18 @@ void TF_ExtratoBancarioImportacaoExtrato::buildCentre() {
     guardedConnect(TabControl_Data, &QTabBar::currentChanged, this,
                    &TF_ExtratoBancarioImportacaoExtrato::TabControl_DataChange);
     centre->addWidget(TabControl_Data);
+
+    Lbl_Continuidade = new QLabel(this);
+    Lbl_Continuidade->setObjectName(QStringLiteral("Lbl_Continuidade"));
+    Lbl_Continuidade->setWordWrap(true);
+    Lbl_Continuidade->setContentsMargins(6, 3, 6, 3);
+    Lbl_Continuidade->setAutoFillBackground(true);
+    QPalette aviso = Lbl_Continuidade->palette();
+    aviso.setColor(QPalette::Window, kAmareloAviso);
+    aviso.setColor(QPalette::WindowText, Qt::black);
+    Lbl_Continuidade->setPalette(aviso);
+    Lbl_Continuidade->setVisible(false);
+    centre->addWidget(Lbl_Continuidade);
 
     auto* area = new QHBoxLayout;
     area->setSpacing(0);
@@ -295,7 +325,28 @@ void TF_ExtratoBancarioImportacaoExtrato::buildCentre() {
     btnProximaInconsistencia->setFixedSize(26, 26);
     btnProximaInconsistencia->setFocusPolicy(Qt::NoFocus);
     botoes->addWidget(btnProximaInconsistencia);
+    btnCadastrarCorrespondencia = new QToolButton(Panel_Alterar);
+    btnCadastrarCorrespondencia->setObjectName(QStringLiteral("btnCadastrarCorrespondencia"));
+    btnCadastrarCorrespondencia->setToolTip(QStringLiteral("Cadastrar Correspondência (Ctrl+H)"));
+    btnCadastrarCorrespondencia->setIcon(glifoCadastrar());
+    btnCadastrarCorrespondencia->setAutoRaise(true);
+    btnCadastrarCorrespondencia->setFixedSize(26, 26);
+    btnCadastrarCorrespondencia->setFocusPolicy(Qt::NoFocus);
+    btnCadastrarCorrespondencia->setEnabled(false);
+    botoes->addWidget(btnCadastrarCorrespondencia);
     botoes->addStretch(1);
+    CadastrarCorrespondencia1 = new QAction(QStringLiteral("Cadastrar Correspondência"), this);
+    CadastrarCorrespondencia1->setObjectName(QStringLiteral("CadastrarCorrespondencia1"));
+    CadastrarCorrespondencia1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    CadastrarCorrespondencia1->setShortcutContext(Qt::WindowShortcut);
+    CadastrarCorrespondencia1->setEnabled(false);
+    addAction(CadastrarCorrespondencia1);
+    View_Inconsistencia->setContextMenuPolicy(Qt::ActionsContextMenu);
+    View_Inconsistencia->addAction(CadastrarCorrespondencia1);
+    guardedConnect(btnCadastrarCorrespondencia, &QToolButton::clicked, this,
+                   &TF_ExtratoBancarioImportacaoExtrato::CadastraCorrespondencia);
+    guardedConnect(CadastrarCorrespondencia1, &QAction::triggered, this,
+                   &TF_ExtratoBancarioImportacaoExtrato::CadastraCorrespondencia);
     guardedConnect(btnAlterar, &QToolButton::clicked, this,
                    &TF_ExtratoBancarioImportacaoExtrato::btnAlterarClick);
     guardedConnect(btnProximaInconsistencia, &QToolButton::clicked, this,
@@ -344,6 +395,24 @@ void TF_ExtratoBancarioImportacaoExtrato::buildBottom() {
     total(2, QStringLiteral("Crédito"), Lbl_Credito, QStringLiteral("Lbl_Credito"));
     row->addWidget(GroupBox_Totais);
     ClientLayout()->addWidget(panel);
+
+    GroupBox_Saldos = new QGroupBox(QStringLiteral("Saldos do arquivo"), this);
+    GroupBox_Saldos->setObjectName(QStringLiteral("GroupBox_Saldos"));
+    auto* saldos = new QVBoxLayout(GroupBox_Saldos);
+    saldos->setContentsMargins(8, 2, 8, 4);
+    Grid_Saldos = new QGridLayout;
+    Grid_Saldos->setHorizontalSpacing(16);
+    Grid_Saldos->setVerticalSpacing(1);
+    saldos->addLayout(Grid_Saldos);
+    Lbl_SaldoInicial = new QLabel(GroupBox_Saldos);
+    Lbl_SaldoInicial->setObjectName(QStringLiteral("Lbl_SaldoInicial"));
+    Lbl_SaldoInicial->setWordWrap(true);
+    saldos->addWidget(Lbl_SaldoInicial);
+    GroupBox_Saldos->setVisible(false);
+    auto* margem = new QHBoxLayout;
+    margem->setContentsMargins(8, 0, 8, 4);
+    margem->addWidget(GroupBox_Saldos);
+    ClientLayout()->addLayout(margem);
 }
 
 void TF_ExtratoBancarioImportacaoExtrato::bindQueries() {
@@ -353,6 +422,7 @@ void TF_ExtratoBancarioImportacaoExtrato::bindQueries() {
     Q_MovimentoExtrato.AfterOpen = [this](Query&) { Q_MovimentoExtratoAfterOpen(); };
     Q_MovimentoExtrato.AfterPost = [this](Query&) { Q_MovimentoExtratoAfterPost(); };
     Q_Total.AfterOpen = [this](Query&) { Q_TotalAfterOpen(); };
+    Q_MovimentoExtrato.AfterScroll = [this](Query&) { HabilitaCorrespondencia(); };
     for (const char* campo : {"NUMERO_DOCUMENTO", "DESC_TIPO", "VALOR"})
         Q_MovimentoExtrato.FieldByName(QString::fromLatin1(campo)).SetReadOnly(true);
 }
@@ -390,6 +460,9 @@ void TF_ExtratoBancarioImportacaoExtrato::showEvent(QShowEvent* event) {
 void TF_ExtratoBancarioImportacaoExtrato::FormShow() {
     Q_Total.Close();
     Q_Total.Open();
+    // The file and the kept balances do not change while the screen is open.
+    MostraSaldos();
+    continuidade_ = context_.session.ContinuidadeDosSaldos();
     HabilitaBotao();
     validacaoEmDia_ = true; // the import validated the file just before
 }
@@ -418,6 +491,7 @@ void TF_ExtratoBancarioImportacaoExtrato::HabilitaBotao() {
     // The screen opens on the first day that holds inconsistent lines (the first day when
     // none does), so the user sees at once where the problems are.
     const int primeira = inconsistente ? MarcaAbasInconsistentes() : 0;
+    MarcaAbaContinuidade();
     preenchendoAbas_ = true;
     TabControl_Data->setCurrentIndex(TabControl_Data->count() > 0 ? primeira : -1);
     preenchendoAbas_ = false;
@@ -551,7 +625,69 @@ int TF_ExtratoBancarioImportacaoExtrato::ProximaLinhaVermelha(int linha) const {
     return -1;
 }
 
+void TF_ExtratoBancarioImportacaoExtrato::MarcaAbaContinuidade() {
+    // The days are in order: the first day's tab is the first tab.
+    const bool aviso =
+        continuidade_ && TabControl_Data->count() > 0 && diaDaAba(0) == continuidade_->firstDay;
+    TabControl_Data->setStyleSheet(
+        aviso ? QStringLiteral("QTabBar::tab:first { background: rgb(255, 221, 0); "
+                               "padding: 3px 10px; }")
+              : QString());
+    if (aviso) {
+        TabControl_Data->setTabToolTip(0, BalanceTexts::continuidade(*continuidade_));
+        Lbl_Continuidade->setText(BalanceTexts::continuidade(*continuidade_));
+    }
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::MostraSaldos() {
+    while (QLayoutItem* item = Grid_Saldos->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const std::vector<StatementBalance>& saldos = context_.session.SaldosDoArquivo();
+    GroupBox_Saldos->setVisible(!saldos.empty());
+    const auto texto = [](const std::optional<qint64>& cents) {
+        return cents ? BalanceTexts::valor(*cents) : QStringLiteral("-");
+    };
+    const QStringList titulos = {QStringLiteral("Conta"),       QStringLiteral("Saldo inicial"),
+                                 QStringLiteral("Créditos"),    QStringLiteral("Débitos"),
+                                 QStringLiteral("Saldo final"), QStringLiteral("Diferença")};
+    for (int coluna = 0; coluna < titulos.size(); ++coluna)
+        Grid_Saldos->addWidget(new QLabel(titulos[coluna], GroupBox_Saldos), 0, coluna,
+                               coluna == 0 ? Qt::AlignLeft : Qt::AlignRight);
+    QStringList divergentes;
+    int linha = 1;
+    for (const StatementBalance& saldo : saldos) {
+        const auto diferenca = saldo.differenceCents();
+        const QStringList valores = {
+            saldo.agencia ? QStringLiteral("%1 / %2").arg(*saldo.agencia).arg(saldo.conta)
+                          : QString::number(saldo.conta),
+            texto(saldo.openingCents),
+            BalanceTexts::valor(saldo.creditCents),
+            BalanceTexts::valor(saldo.debitCents),
+            texto(saldo.closingCents),
+            diferenca
+                ? (*diferenca == 0 ? QStringLiteral("confere") : BalanceTexts::valor(*diferenca))
+                : QStringLiteral("-")};
+        for (int coluna = 0; coluna < valores.size(); ++coluna) {
+            auto* valor = new QLabel(valores[coluna], GroupBox_Saldos);
+            valor->setObjectName(QStringLiteral("Lbl_Saldo_%1_%2").arg(linha).arg(coluna));
+            if (coluna == 5 && diferenca && *diferenca != 0)
+                pintaTexto(valor, kVermelho);
+            Grid_Saldos->addWidget(valor, linha, coluna,
+                                   coluna == 0 ? Qt::AlignLeft : Qt::AlignRight);
+        }
+        if (diferenca && *diferenca != 0)
+            divergentes << BalanceTexts::saldoInicialDivergente(saldo);
+        ++linha;
+    }
+    Grid_Saldos->setColumnStretch(0, 1);
+    Lbl_SaldoInicial->setText(divergentes.join(u'\n'));
+    Lbl_SaldoInicial->setVisible(!divergentes.isEmpty());
+}
+
 void TF_ExtratoBancarioImportacaoExtrato::AbreMovimentoData(const QDate& dia) {
+    Lbl_Continuidade->setVisible(continuidade_ && dia.isValid() && dia == continuidade_->firstDay);
     Q_MovimentoExtrato.Close();
     Q_MovimentoExtrato.ParamByName(QStringLiteral("DATA_MOVIMENTO")).SetAsDate(dia);
     Q_MovimentoExtrato.Open();
@@ -559,6 +695,16 @@ void TF_ExtratoBancarioImportacaoExtrato::AbreMovimentoData(const QDate& dia) {
 
 void TF_ExtratoBancarioImportacaoExtrato::Q_MovimentoExtratoAfterOpen() {
     Q_MovimentoExtrato.FieldByName(QStringLiteral("VALOR")).SetDisplayFormat(kFormatoValor);
+    HabilitaCorrespondencia();
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::HabilitaCorrespondencia() {
+    const bool semCorrespondencia =
+        Q_MovimentoExtrato.Active() && !Q_MovimentoExtrato.IsEmpty() &&
+        Q_MovimentoExtrato.FieldByName(QStringLiteral("SEM_CORRESPONDENCIA")).AsString() == u"S";
+    const bool habilita = semCorrespondencia && !semDireitoDeInclusao_;
+    btnCadastrarCorrespondencia->setEnabled(habilita);
+    CadastrarCorrespondencia1->setEnabled(habilita);
 }
 
 void TF_ExtratoBancarioImportacaoExtrato::Q_TotalAfterOpen() {
@@ -663,6 +809,20 @@ void TF_ExtratoBancarioImportacaoExtrato::RevalidaLinhasImportadas() {
     const std::vector<ImportSession::DocumentoDoDia> corrigidos = std::exchange(corrigidos_, {});
     if (const auto recusa = posting_->RevalidaLinhasImportadas(corrigidos))
         Dialog::refuse(*recusa, Dialog::Kind::Warning);
+}
+
+void TF_ExtratoBancarioImportacaoExtrato::CadastraCorrespondencia() {
+    View_Inconsistencia->FinalizaEditor();
+    // A history typed but not saved is saved first: it may need no correspondence.
+    if (GravaHistoricoPendente() || !CadastrarCorrespondencia1->isEnabled())
+        return;
+    const Query& linha = Q_MovimentoExtrato;
+    TF_CadastroCorrespondencia cadastro(
+        linha.DataBase(), qint64(linha.FieldByName(QStringLiteral("BANCO")).AsFloat()),
+        linha.FieldByName(QStringLiteral("HISTORICO")).AsString(), this);
+    if (cadastro.exec() != QDialog::Accepted)
+        return;
+    RevalidaEAtualiza();
 }
 
 void TF_ExtratoBancarioImportacaoExtrato::B_InconsistenciaClick() {

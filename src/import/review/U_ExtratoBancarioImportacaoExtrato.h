@@ -9,15 +9,19 @@
 #include <QHash>
 #include <QTableView>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/C_Form5.h"
 #include "import/session/ImportSession.h"
+#include "import/session/ImportedBalances.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
 
 class DataSetModel;
 class ImportPosting;
+class QAction;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QTabBar;
@@ -64,12 +68,26 @@ public:
     QWidget* Panel_Alterar;
     QToolButton* btnAlterar;
     QToolButton* btnProximaInconsistencia; // also F3
+    // "Cadastrar Correspondência" (also Ctrl+H and the grid's context menu): on a line
+    // whose history has no correspondence, for a user with the insert right.
+    QToolButton* btnCadastrarCorrespondencia;
+    QAction* CadastrarCorrespondencia1;
     // --- bottom
     QLabel* Lbl_Inconsistencia;
     QGroupBox* GroupBox_Totais;
     QLabel* Lbl_Lancamentos;
     QLabel* Lbl_Debito;
     QLabel* Lbl_Credito;
+    // The balances the file states, per account: opening, credits, debits, closing and the
+    // difference when they do not add up (red); hidden for a file without balances.
+    QGroupBox* GroupBox_Saldos;
+    QGridLayout* Grid_Saldos;
+    // The stated opening balance that does not follow from the closing balance and the
+    // movements, and the balance the continuity uses instead.
+    QLabel* Lbl_SaldoInicial;
+    // On the first day's tab (yellow): the file's opening balance differs from the closing
+    // balance kept for the account's last posted day. A warning: "&Grava" stays as it is.
+    QLabel* Lbl_Continuidade;
 
     Query Q_Data_Inconsistencias;
     Query Q_MovimentoExtrato;
@@ -95,6 +113,9 @@ public:
     // The next red line after the current one, on this day or the next marked day (back
     // to the first after the last).
     void ProximaInconsistencia();
+    // Registers a correspondence for the current line's history (TF_CadastroCorrespondencia)
+    // and validates the file again: every line it matches is clean at once.
+    void CadastraCorrespondencia();
     void B_InconsistenciaClick();
     void B_GravaClick();
     void B_SairClick() override;
@@ -122,6 +143,12 @@ private:
     // The first red line of the open day after `linha` (-1: none).
     int ProximaLinhaVermelha(int linha) const;
     void MostraTotais();
+    // "Cadastrar Correspondência" enabled on a line without a correspondence, with the
+    // insert right.
+    void HabilitaCorrespondencia();
+    void MostraSaldos();
+    // The continuity warning on the first day's tab and above that day's lines.
+    void MarcaAbaContinuidade();
     // Red captions with the number of inconsistent lines on the tabs of the days that
     // hold them; the index of the first such tab (0 when none).
     int MarcaAbasInconsistentes();
@@ -134,7 +161,9 @@ private:
     bool preenchendoAbas_ = false;
     bool gravandoHistorico_ = false;
     bool mostrada_ = false;
-    bool validacaoEmDia_ = false; // the inconsistency list reflects every saved history
+    bool validacaoEmDia_ = false;       // the inconsistency list reflects every saved history
+    bool semDireitoDeInclusao_ = false; // the user's NO_Insert
+    std::optional<BalanceGap> continuidade_;
     // The document and day of each line whose history was saved since the last validation.
     std::vector<ImportSession::DocumentoDoDia> corrigidos_;
     // The marked lines of each day, as the tabs show them; while a validation of corrected

@@ -2,6 +2,7 @@
 
 #include "import/session/ImportProgress.h"
 #include "import/session/ImportSession.h"
+#include "import/session/ImportedBalances.h"
 #include "import/session/StagedLineQueries.h"
 #include "platform/Errors.h"
 #include "platform/data/BatchInsert.h"
@@ -169,6 +170,7 @@ ImportPosting::Outcome ImportPosting::Grava() {
                     ImportPostingTexts::ExtratoExistente(existingDays_.front())};
         }
         PostaLinhas();
+        GuardaSaldos();
         database.Commit();
         // Posted: the import is over, and the staging free for the next.
         session_.EncerraImportacao();
@@ -221,6 +223,21 @@ void ImportPosting::PostaLinhas() {
     }
     insertItem_->flush();
     posted.finish();
+}
+
+void ImportPosting::GuardaSaldos() {
+    // The day's closing balance is the balance before the file and the file's movements
+    // up to the end of that day, inside the period or not: the file's last day keeps the
+    // closing balance the file states.
+    const qint64 account = session_.ImportedAccount();
+    ImportedBalances kept(session_.DataBase());
+    const StatementBalance* balance = kept.DaConta(session_.SaldosDoArquivo(), account);
+    if (!balance)
+        return;
+    for (const PostedStatement& statement : posted_)
+        if (qint64(statement.account) == account)
+            if (const auto closing = balance->balanceAtEndOf(statement.day))
+                kept.Guarda(statement.id, account, statement.day, *closing);
 }
 
 std::vector<QDate> ImportPosting::ExtratosExistentes() {

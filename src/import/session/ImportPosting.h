@@ -120,6 +120,9 @@ public:
     // into Id_Extrato_Bancario; the items are sent in batches, the last when the posting
     // has gone through every row.
     void InsereItemExtrato(const ColunasLinha& linha);
+    // The closing balance of each posted day of the import's account, where the file
+    // states its balances (ImportedBalances), in the posting's transaction.
+    void GuardaSaldos();
 
 private:
     double ProximoSequencial(const QString& sequencia);

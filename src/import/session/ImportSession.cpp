@@ -93,6 +93,7 @@ ImportSession::Stage(const std::function<StatementFile(const StagingLineSink&)>&
                      const StagingLayout& layout, qint64 screenAccount) {
     DesfazTransacao();
     database_.StartTransaction();
+    saldos_.clear();
     const bool ownedBefore = DonaDaImportacao();
     try {
         ImportProgress::Counter reading(progress_, ImportProgress::Step::Reading, 1);
@@ -136,6 +137,7 @@ ImportSession::Stage(const std::function<StatementFile(const StagingLineSink&)>&
             throw;
         }
         stage(file.lines);
+        saldos_ = std::move(file.balances);
         file = StatementFile(); // the lines are on the server now
         stagedLines_ = count;
         finishStaging(*insert, layout.commitEachLine);
@@ -519,13 +521,31 @@ void ImportSession::ExcluiDatasConciliadas() {
 }
 
 QDate ImportSession::UltimaDataImportada() {
+    return stagedDay("MAX");
+}
+
+QDate ImportSession::PrimeiraDataImportada() {
+    return stagedDay("MIN");
+}
+
+QDate ImportSession::stagedDay(const char* aggregate) {
     Query days(database_);
-    days.SQL().SetLines({"SELECT DISTINCT DATA_LANCAMENTO FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO",
-                         " ORDER BY DATA_LANCAMENTO"});
+    days.SQL().SetText(QStringLiteral("SELECT %1(DATA_LANCAMENTO) AS DATA_LANCAMENTO FROM "
+                                      "KORVA_FIN.TEMP_EXTRATO_BANCARIO")
+                           .arg(QLatin1StringView(aggregate)));
     days.AddField("DATA_LANCAMENTO", FieldType::Date);
     days.Open();
-    days.Last();
-    return days.IsEmpty() ? QDate() : days.FieldByName("DATA_LANCAMENTO").AsDate();
+    return days.IsEmpty() || days.FieldByName("DATA_LANCAMENTO").IsNull()
+               ? QDate()
+               : days.FieldByName("DATA_LANCAMENTO").AsDate();
+}
+
+std::optional<BalanceGap> ImportSession::ContinuidadeDosSaldos() {
+    ImportedBalances kept(database_);
+    const StatementBalance* balance = kept.DaConta(saldos_, importedAccount_);
+    if (!balance)
+        return std::nullopt;
+    return kept.Continuidade(importedAccount_, *balance, PrimeiraDataImportada());
 }
 
 QString ImportSession::ExtratoExistenteNaData() {

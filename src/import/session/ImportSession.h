@@ -20,6 +20,7 @@
 // the program, so an import that crashed never blocks the next.
 #include "import/readers/StagingLine.h"
 #include "import/session/ImportProgress.h"
+#include "import/session/ImportedBalances.h"
 #include "import/session/StagingLayout.h"
 
 #include <QDate>
@@ -169,6 +170,18 @@ public:
     std::vector<QDate> DiasComExtrato(qint64 account, SituacaoExtrato situacao);
     // UltimaDataImportada: the last staged day (invalid when nothing is staged).
     QDate UltimaDataImportada();
+    // The first staged day (invalid when nothing is staged).
+    QDate PrimeiraDataImportada();
+
+    // The balances the last staged file states, per account (none for a file without
+    // balances), and their continuity with the closing balance kept for the import's
+    // account on its last posted day before the first staged day: none when they agree or
+    // cannot be compared.
+    const std::vector<StatementBalance>& SaldosDoArquivo() const { return saldos_; }
+    void DefineSaldosDoArquivo(std::vector<StatementBalance> saldos) {
+        saldos_ = std::move(saldos);
+    }
+    std::optional<BalanceGap> ContinuidadeDosSaldos();
     // The existing-statement check, after the validation: one record for every staged day
     // that already has a statement of `account` that is not reconciled, with the document
     // and account text of that day's last line in the view.
@@ -194,6 +207,8 @@ private:
                       ImportProgress::Counter* validated, bool wholeView);
     // Takes the staging tables for this import, unless it owns them already.
     void AssumeStaging();
+    // The first or the last staged day.
+    QDate stagedDay(const char* aggregate);
     // The file whose lock owns the shared staging; empty where the staging is per session.
     QString StagingLockFile();
 
@@ -221,5 +236,6 @@ private:
     qint64 importedAccount_ = 0;
     // importedAccount_ is that of the lines staged now (false once they are cleared).
     bool importedAccountKnown_ = false;
+    std::vector<StatementBalance> saldos_;
     ImportProgress* progress_ = nullptr;
 };

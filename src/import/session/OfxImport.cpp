@@ -309,6 +309,7 @@ OfxImportResult OfxImport::importa(const OfxImportRequest& request) {
     using Outcome = OfxImportResult::Outcome;
     session_.DesfazTransacao();
     session_.DataBase().StartTransaction();
+    session_.DefineSaldosDoArquivo({});
     kindTypes_.clear();
 
     Query& formato = *formatoConta_;
@@ -390,6 +391,16 @@ OfxImportResult OfxImport::importa(const OfxImportRequest& request) {
         lines.push_back(std::move(line));
     }
     session_.StageLines(lines, true);
+    if (account && reader.LedgerBalance) {
+        // The ledger balance closes every movement of the file, inside the period or not,
+        // signed as the bank wrote it.
+        BalanceBook book;
+        for (int i = 0; i < reader.Count(); ++i)
+            book.movement({*banco, account->agencia, account->conta}, reader.Get(i).MovDate,
+                          std::llround(reader.Get(i).Value * 100));
+        book.closing(std::llround(*reader.LedgerBalance * 100));
+        session_.DefineSaldosDoArquivo(book.balances());
+    }
 
     if (!session_.OpenStagedLines()) {
         if (movements.empty())

@@ -369,4 +369,15 @@ void DefineExtratoBancario(Query& query) {
     query.AddField("SITUACAO", FieldType::String);
 }
 
+QString CorrespondenciaEmUso(const QString& t) {
+    return QStringLiteral("EXISTS (SELECT 1 FROM KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO HC"
+                          " WHERE HC.CODIGO_BANCO = %1.BANCO"
+                          " AND (HC.ATUALIZA_EXTRATO = 1 OR HC.ATUALIZA_EXTRATO IS NULL)"
+                          " AND ((HC.FORMA_BUSCA_HIST_BANCARIO = 0"
+                          " AND UPPER(%1.HISTORICO) = HC.HISTORICO_CORRESPONDENTE)"
+                          " OR (HC.FORMA_BUSCA_HIST_BANCARIO = 1"
+                          " AND UPPER(%1.HISTORICO) LIKE HC.HISTORICO_CORRESPONDENTE || '%')))")
+        .arg(t);
+}
+
 } // namespace StagedLineQueries

@@ -2,6 +2,8 @@
 // The queries over the staging tables that the import dialog holds and every parser
 // reads: the staged-line view (Q_TempExtratoBancario), the distinct inconsistencies
 // (Q_Inconsistencias) and the statements of one account and day (Q_ExtratoBancario).
+#include <QString>
+
 class Query;
 
 namespace StagedLineQueries {
@@ -26,5 +28,10 @@ void DefineInconsistencias(Query& query);
 // ID_EXTRATO_BANCARIO and SITUACAO of the statements with :SEQUENCIAL_CONTA_CORRENTE and
 // :DATA_MOVIMENTO: whether a day has a statement, and in what state.
 void DefineExtratoBancario(Query& query);
+
+// The condition that a correspondence in use of staging line `t`'s bank matches its
+// history: exactly (FORMA_BUSCA_HIST_BANCARIO 0) or as its beginning (1). A line without
+// one is what the clerk registers a correspondence for.
+QString CorrespondenciaEmUso(const QString& t);
 
 } // namespace StagedLineQueries
