@@ -15,9 +15,11 @@
 //   - `extrato import` of the clean file (exit 0), whose statements are deleted again
 //     afterwards, with the process's peak memory (and the clean check's), against the
 //     cap of 1.5 times the file's size and 128 MiB;
-//   - the floor: in this process, one transaction that inserts the same number of
-//     staging rows and item rows with multi-row INSERTs prepared once, and one statement
-//     per day with its copy of the file; rolled back.
+//   - the floor: one transaction that inserts the same number of staging rows and item
+//     rows, and one statement per day with its copy of the file. On SQLite it is the
+//     plain bulk insert, Python's sqlite3 `executemany` (floor.py beside this file,
+//     committed, then deleted again); on PostgreSQL, which has no Python driver here, it
+//     runs in this process with multi-row INSERTs prepared once, rolled back.
 // Prints Markdown: seconds, µs per line, the growth for ten times the lines and the
 // ratio of the import to the floor.
 #include "BankFileGenerator.h"
@@ -29,6 +31,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -109,8 +112,30 @@ void bulkInsert(QSqlDatabase& db, const QString& table, const QStringList& colum
     }
 }
 
-// The floor: what the database needs to take the rows of an import of `lines` lines over
-// `days` days with the file `fileBytes`, in one transaction, rolled back.
+// The floor on SQLite: the plain bulk insert of the same rows by Python's sqlite3 (see
+// floor.py), of the file `file` written by `lines` lines over `days` days.
+double pythonFloorSeconds(const Backend& backend, const BankFileGenerator::FileShape& shape,
+                          int account, int lines, int days, const QString& file) {
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral(FLOOR_SCRIPT), backend.settings.databaseName(), file,
+                  QString::number(lines), QString::number(days), QString::number(account),
+                  QString::number(shape.account.bank), QString::number(shape.account.agency),
+                  QString::number(qint64(shape.account.number))});
+    if (!python.waitForFinished(-1) || python.exitStatus() != QProcess::NormalExit ||
+        python.exitCode() != 0)
+        fail(QStringLiteral("floor.py: ") + QString::fromLocal8Bit(python.readAllStandardError()));
+    bool number = false;
+    const double seconds =
+        QString::fromLatin1(python.readAllStandardOutput()).trimmed().toDouble(&number);
+    if (!number)
+        fail(QStringLiteral("floor.py gave no time"));
+    return seconds;
+}
+
+// The floor on PostgreSQL: what the database needs to take the rows of an import of
+// `lines` lines over `days` days with the file `fileBytes`, in one transaction, rolled
+// back.
 double floorSeconds(const Backend& backend, const BankFileGenerator::FileShape& shape, int account,
                     int lines, int days, const QByteArray& fileBytes) {
     QSqlDatabase db = HostDatabase::open(backend.settings, QStringLiteral("bench-floor"));
@@ -311,7 +336,10 @@ int main(int argc, char* argv[]) {
                 const Timing import = median(imports);
                 result.import = import.wallMs / 1e3;
                 result.importPeakKiB = import.peakKiB;
-                result.floor = floorSeconds(backend, shape, account, lines, days, clean);
+                result.floor =
+                    backendName == u"sqlite"
+                        ? pythonFloorSeconds(backend, shape, account, lines, days, cleanFile)
+                        : floorSeconds(backend, shape, account, lines, days, clean);
                 std::fprintf(stderr,
                              "%s %s %d: check %.2f s, dirty %.2f s, import %.2f s "
                              "(%ld MiB), floor %.2f s\n",

@@ -46,25 +46,35 @@ void StagingJson::line(const Query& view) {
         head();
     if (refused_)
         return;
-    const auto number = [&](const char* name) -> std::optional<qint64> {
-        const Field& field = view.FieldByName(name);
+    // The columns are found at the first line (a row's ten look-ups by name add up on a
+    // large file), and again should another view come.
+    if (columnsOf_ != &view) {
+        columnsOf_ = &view;
+        columns_.clear();
+        for (const char* name : {"SEQUENCIAL_CONTA_CORRENTE", "DATA_LANCAMENTO", "AGENCIA", "CONTA",
+                                 "TIPO", "VALOR", "HISTORICO", "NUMERO_DOCUMENTO",
+                                 "CODIGO_HISTORICO_BANCARIO", "CODIGO_ESPECIE_MOVIMENTO"})
+            columns_.push_back(&view.FieldByName(name));
+    }
+    const auto number = [&](int column) -> std::optional<qint64> {
+        const Field& field = *columns_[column];
         return field.IsNull() ? std::nullopt : std::optional<qint64>(qint64(field.AsFloat()));
     };
-    const auto text = [&](const char* name) -> std::optional<QString> {
-        const Field& field = view.FieldByName(name);
+    const auto text = [&](int column) -> std::optional<QString> {
+        const Field& field = *columns_[column];
         return field.IsNull() ? std::nullopt : std::optional<QString>(field.AsString());
     };
     json_.beginObject();
-    json_.field("sequencial_conta_corrente", number("SEQUENCIAL_CONTA_CORRENTE"));
-    json_.field("data_lancamento", view.FieldByName("DATA_LANCAMENTO").AsDate());
-    json_.field("agencia", text("AGENCIA"));
-    json_.field("conta", text("CONTA"));
-    json_.field("tipo", text("TIPO"));
-    json_.field("valor", std::round(view.FieldByName("VALOR").AsFloat() * 100) / 100);
-    json_.field("historico", text("HISTORICO"));
-    json_.field("numero_documento", text("NUMERO_DOCUMENTO"));
-    json_.field("codigo_historico_bancario", number("CODIGO_HISTORICO_BANCARIO"));
-    json_.field("codigo_especie_movimento", text("CODIGO_ESPECIE_MOVIMENTO"));
+    json_.field("sequencial_conta_corrente", number(0));
+    json_.field("data_lancamento", columns_[1]->AsDate());
+    json_.field("agencia", text(2));
+    json_.field("conta", text(3));
+    json_.field("tipo", text(4));
+    json_.field("valor", std::round(columns_[5]->AsFloat() * 100) / 100);
+    json_.field("historico", text(6));
+    json_.field("numero_documento", text(7));
+    json_.field("codigo_historico_bancario", number(8));
+    json_.field("codigo_especie_movimento", text(9));
     json_.endObject();
 }
 

@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <optional>
+#include <vector>
 
+class Field;
 class ImportSession;
 class Query;
 
@@ -33,6 +35,9 @@ private:
     bool refusesReconciledDays_;
     bool headWritten_ = false;
     bool refused_ = false;
+    // The columns line() writes, found in the view `columnsOf_`.
+    const Query* columnsOf_ = nullptr;
+    std::vector<const Field*> columns_;
 };
 
 // The staging read again from the staged-line view.

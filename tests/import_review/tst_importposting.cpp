@@ -39,12 +39,16 @@ private slots:
     void cleanup();
     void postsOneStatementPerDay();
     void largeFileReachesEveryStatementWhole();
+    void postsWithoutHoldingTheView_data();
+    void postsWithoutHoldingTheView();
     void postingRefused_data();
     void postingRefused();
     void failedPostingLeavesNothing_data();
     void failedPostingLeavesNothing();
     void reconciledStatementCreatedMeanwhile();
     void revalidationReadsTheCorrectedHistory();
+    void correctedLinesRevalidatedAsTheWholeFile_data();
+    void correctedLinesRevalidatedAsTheWholeFile();
     void revalidationStopsAtReconciledDays();
     void keepsClosingBalancesAndChecksContinuity();
 
@@ -54,6 +58,8 @@ private:
     QVariant scalar(const QString& sql);
     int count(const QString& from) { return scalar("SELECT COUNT(*) FROM " + from).toInt(); }
     void serverExec(const QString& sql);
+    // Every inconsistency record, one text per record, in order.
+    QStringList inconsistencyRecords();
 
     std::unique_ptr<TestDatabase> server_;
     Database* db_ = nullptr;
@@ -215,6 +221,36 @@ void TestImportPosting::largeFileReachesEveryStatementWhole() {
     QCOMPARE(statements.RecordCount(), 3);
     for (statements.First(); !statements.Eof(); statements.Next())
         QVERIFY(statements.FieldByName("ARQUIVO_IMPORTADO").AsBlob() == content);
+}
+
+void TestImportPosting::postsWithoutHoldingTheView_data() {
+    QTest::addColumn<bool>("validated");
+    QTest::newRow("validated, the view closed since") << true;
+    QTest::newRow("staged, never validated") << false;
+}
+
+// "Grava" learns the import's account from the validation, or from the first row of the
+// staged-line view read forward: it never opens the session's whole view again.
+void TestImportPosting::postsWithoutHoldingTheView() {
+    QFETCH(bool, validated);
+    const Lines lines{line(kDay1, "PAGTO FORNECEDOR", "D", 10, "1001"),
+                      line(kDay1.addDays(1), "DEPOSITO EM DINHEIRO", "C", 300, "2001")};
+    if (validated) {
+        stage(lines);
+        session_->Q_TempExtratoBancario().Close();
+    } else {
+        db_->StartTransaction();
+        session_->ClearStagingTables();
+        session_->StageLines(lines, false);
+    }
+    QCOMPARE(posting().Grava().kind, ImportPosting::Outcome::Posted);
+    QVERIFY(!session_->Q_TempExtratoBancario().Active());
+    QCOMPARE(posting().Sequencial_Conta_Corrente, double(kAccount));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.EXTRATO_BANCARIO"
+                                   " WHERE SEQUENCIAL_CONTA_CORRENTE = 1 AND DATA_MOVIMENTO >= '") +
+                    kDay1.toString(Qt::ISODate) + QStringLiteral("'"))
+                 .toInt(),
+             2);
 }
 
 void TestImportPosting::postingRefused_data() {
@@ -402,6 +438,70 @@ void TestImportPosting::revalidationReadsTheCorrectedHistory() {
 
 // A day whose statement is reconciled cancels the re-validation: the import transaction
 // is rolled back and the warning names the days.
+QStringList TestImportPosting::inconsistencyRecords() {
+    Query records(*db_);
+    records.SQL().SetLines(
+        {"SELECT ERRO, SOLUCAO, TIPO, HISTORICO, NUMERO_DOCUMENTO, DATA_MOVIMENTO",
+         "  FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO"});
+    for (const char* name : {"ERRO", "SOLUCAO", "TIPO", "HISTORICO", "NUMERO_DOCUMENTO"})
+        records.AddField(name, FieldType::String);
+    records.AddField("DATA_MOVIMENTO", FieldType::Date);
+    records.Open();
+    QStringList texts;
+    for (records.First(); !records.Eof(); records.Next()) {
+        QStringList columns;
+        for (int i = 0; i < records.FieldCount(); ++i)
+            columns << records.Fields(i).AsString();
+        texts << columns.join(QStringLiteral(" | "));
+    }
+    texts.sort();
+    return texts;
+}
+
+void TestImportPosting::correctedLinesRevalidatedAsTheWholeFile_data() {
+    QTest::addColumn<QString>("documento");
+    QTest::addColumn<QString>("historico");
+    // Account 1 has an open statement on 24/11/2026: its record names the day's last line.
+    QTest::newRow("registered history") << "1"
+                                        << "PAGTO FORNECEDOR";
+    QTest::newRow("another unregistered history") << "1"
+                                                  << "OUTRO SEM CADASTRO";
+    QTest::newRow("line without a document") << ""
+                                             << "PAGTO FORNECEDOR";
+    QTest::newRow("last line of a day with a statement") << "9"
+                                                         << "TARIFA DOC";
+}
+
+// Revalidating only the lines whose history was corrected leaves the inconsistencies the
+// whole file's validation gives: those of the corrected lines rewritten (the unknown
+// agency's too, though the history did not change it), every other kept (an equal line of
+// another document, the existing-statement record of the day).
+void TestImportPosting::correctedLinesRevalidatedAsTheWholeFile() {
+    QFETCH(QString, documento);
+    QFETCH(QString, historico);
+    const QDate statementDay(2026, 11, 24);
+    stage({line(kDay1, "ESTORNO SEM CADASTRO", "D", 10, "1"),
+           stagingLine(kDay1, "ESTORNO SEM CADASTRO", "D", 12, "1", 9999), // unknown agency
+           line(kDay1, "ESTORNO SEM CADASTRO", "D", 10, "2"),
+           line(kDay1, "ESTORNO SEM CADASTRO", "D", 10, ""),
+           line(kDay1.addDays(1), "ESTORNO SEM CADASTRO", "D", 10, "1"),
+           line(statementDay, "PAGTO FORNECEDOR", "D", 10, "8"),
+           line(statementDay, "ESTORNO SEM CADASTRO", "D", 10, "9")});
+    const QDate day = documento == u"9" ? statementDay : kDay1;
+    const QStringList before = inconsistencyRecords();
+    // As the review saves a history: every equal line of the document and day takes it.
+    server_->execute(QStringLiteral("UPDATE KORVA_FIN.TEMP_EXTRATO_BANCARIO SET HISTORICO = '%1'"
+                                    " WHERE COALESCE(NUMERO_DOCUMENTO, '') = '%2'"
+                                    " AND DATA_LANCAMENTO = '%3'")
+                         .arg(historico, documento, day.toString(Qt::ISODate)));
+
+    QVERIFY(!posting().RevalidaLinhasImportadas({{documento, day}}));
+    const QStringList corrected = inconsistencyRecords();
+    QVERIFY(corrected != before);
+    QVERIFY(!posting().RevalidaLinhasImportadas());
+    QCOMPARE(corrected, inconsistencyRecords());
+}
+
 void TestImportPosting::revalidationStopsAtReconciledDays() {
     stage({line(QDate(2026, 11, 23), "ESTORNO SEM CADASTRO", "D", 10, "1"),
            line(kDay1, "PAGTO FORNECEDOR", "D", 10, "2")});

@@ -78,13 +78,17 @@ void DefineMovimentoExtrato(Query& query, UpdateSql& update) {
     query.SetCachedUpdates(true);
 }
 
-void DefineLinhasMarcadasPorDia(Query& query) {
+void DefineLinhasMarcadasPorDia(Query& query, bool umDia) {
     // A line is marked 'E' or 'I' exactly when an inconsistency of its document and day
     // carries some history: the condition of 'I', which that of 'E' implies.
-    query.SQL().SetLines({"SELECT T.DATA_LANCAMENTO AS DATA, COUNT(*) AS VERMELHAS",
-                          "  FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO T",
-                          " WHERE " + inconsistenciesOfTheLine("E.HISTORICO IS NOT NULL"),
-                          " GROUP BY T.DATA_LANCAMENTO", " ORDER BY T.DATA_LANCAMENTO"});
+    query.SQL().SetLines(
+        {"SELECT T.DATA_LANCAMENTO AS DATA, COUNT(*) AS VERMELHAS",
+         "  FROM KORVA_FIN.TEMP_EXTRATO_BANCARIO T",
+         " WHERE " + inconsistenciesOfTheLine("E.HISTORICO IS NOT NULL"),
+         umDia ? QStringLiteral("   AND T.DATA_LANCAMENTO = :DATA_MOVIMENTO") : QString(),
+         " GROUP BY T.DATA_LANCAMENTO", " ORDER BY T.DATA_LANCAMENTO"});
+    if (umDia)
+        query.ParamByName("DATA_MOVIMENTO").SetDataType(FieldType::Date);
     query.AddField("DATA", FieldType::Date);
     query.AddField("VERMELHAS", FieldType::Integer);
 }

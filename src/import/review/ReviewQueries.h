@@ -19,7 +19,8 @@ void DefineMovimentoExtrato(Query& query, UpdateSql& update);
 
 // DATA and VERMELHAS: per staged day with marked lines ('E' or 'I' above), how many; one
 // statement for every day, so the day tabs are marked without reading each day's lines.
-void DefineLinhasMarcadasPorDia(Query& query);
+// With `umDia`, the day :DATA_MOVIMENTO only (a corrected history's day).
+void DefineLinhasMarcadasPorDia(Query& query, bool umDia = false);
 
 // TOTAL_DEBITO, TOTAL_CREDITO and QTDE_LANCAMENTO of every staging line; no row when
 // nothing is staged.

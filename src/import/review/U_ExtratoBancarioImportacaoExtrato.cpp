@@ -525,17 +525,30 @@ void TF_ExtratoBancarioImportacaoExtrato::HabilitaBotao() {
 
 int TF_ExtratoBancarioImportacaoExtrato::MarcaAbasInconsistentes() {
     // One statement counts every day's marked lines, with the grid's own marking, so a tab
-    // counts exactly the lines the grid draws red on that day.
+    // counts exactly the lines the grid draws red on that day. A corrected history changes
+    // the marks of its own day only: then that day alone is counted again.
     Query marcadas(Q_MovimentoExtrato.DataBase());
-    ReviewQueries::DefineLinhasMarcadasPorDia(marcadas);
-    marcadas.Open();
-    QHash<QDate, int> vermelhasDoDia;
-    for (marcadas.First(); !marcadas.Eof(); marcadas.Next())
-        vermelhasDoDia.insert(marcadas.FieldByName(QStringLiteral("DATA")).AsDate(),
-                              int(marcadas.FieldByName(QStringLiteral("VERMELHAS")).AsInteger()));
+    ReviewQueries::DefineLinhasMarcadasPorDia(marcadas, !diasCorrigidos_.empty());
+    const auto conta = [&] {
+        marcadas.Open();
+        for (marcadas.First(); !marcadas.Eof(); marcadas.Next())
+            vermelhasDoDia_.insert(
+                marcadas.FieldByName(QStringLiteral("DATA")).AsDate(),
+                int(marcadas.FieldByName(QStringLiteral("VERMELHAS")).AsInteger()));
+    };
+    if (diasCorrigidos_.empty()) {
+        vermelhasDoDia_.clear();
+        conta();
+    }
+    for (const QDate& dia : diasCorrigidos_) {
+        vermelhasDoDia_.remove(dia);
+        marcadas.Close();
+        marcadas.ParamByName(QStringLiteral("DATA_MOVIMENTO")).SetAsDate(dia);
+        conta();
+    }
     int primeira = -1;
     for (int aba = 0; aba < TabControl_Data->count(); ++aba) {
-        const int vermelhas = vermelhasDoDia.value(diaDaAba(aba));
+        const int vermelhas = vermelhasDoDia_.value(diaDaAba(aba));
         if (vermelhas == 0)
             continue;
         TabControl_Data->setTabText(aba, dataCurta(diaDaAba(aba)) +
@@ -739,9 +752,10 @@ void TF_ExtratoBancarioImportacaoExtrato::btnAlterarClick() {
     View_Inconsistencia->FinalizaEditor();
     if (!Q_MovimentoExtrato.Active() || Q_MovimentoExtrato.IsEmpty())
         return;
-    // Saved even when nothing changed: pressing "Alterar" always validates again.
+    // Saved even when nothing changed: pressing "Alterar" always validates every line
+    // again (a history registered meanwhile clears the lines it names).
     GravaHistorico(true);
-    RevalidaEAtualiza();
+    RevalidaEAtualiza(true);
 }
 
 void TF_ExtratoBancarioImportacaoExtrato::GravaHistorico(bool postaLinha) {
@@ -773,6 +787,11 @@ void TF_ExtratoBancarioImportacaoExtrato::GravaHistorico(bool postaLinha) {
         }
         throw;
     }
+    const Field& documento = linhas.FieldByName(QStringLiteral("NUMERO_DOCUMENTO"));
+    const Field& dia = linhas.FieldByName(QStringLiteral("DATA_LANCAMENTO"));
+    for (const int row : linhas.ModifiedRows())
+        corrigidos_.push_back({linhas.valueAt(row, documento.Index()).toString(),
+                               linhas.valueAt(row, dia.Index()).toDate()});
     linhas.CommitUpdates();
 }
 
@@ -794,17 +813,24 @@ void TF_ExtratoBancarioImportacaoExtrato::Q_MovimentoExtratoAfterPost() {
         Qt::QueuedConnection);
 }
 
-void TF_ExtratoBancarioImportacaoExtrato::RevalidaEAtualiza() {
+void TF_ExtratoBancarioImportacaoExtrato::RevalidaEAtualiza(bool todasAsLinhas) {
     LongWork trabalho(&context_.session);
     WaitCursor ocupado;
     validacaoEmDia_ = false; // until the validation and the refresh have both run
+    if (todasAsLinhas)
+        corrigidos_.clear();
+    const auto recontadas = qScopeGuard([this] { diasCorrigidos_.clear(); });
+    diasCorrigidos_.clear();
+    for (const ImportSession::DocumentoDoDia& corrigido : corrigidos_)
+        diasCorrigidos_.push_back(corrigido.dia);
     RevalidaLinhasImportadas();
     HabilitaBotao();
     validacaoEmDia_ = true;
 }
 
 void TF_ExtratoBancarioImportacaoExtrato::RevalidaLinhasImportadas() {
-    if (const auto recusa = posting_->RevalidaLinhasImportadas())
+    const std::vector<ImportSession::DocumentoDoDia> corrigidos = std::exchange(corrigidos_, {});
+    if (const auto recusa = posting_->RevalidaLinhasImportadas(corrigidos))
         Dialog::refuse(*recusa, Dialog::Kind::Warning);
 }
 

@@ -5,11 +5,15 @@
 // prints the inconsistency report; once none is left, "&Grava" posts the import as one
 // automatic statement per account and day and closes the import dialog. "&Sair" (or Esc)
 // rolls the import back.
+#include <QDate>
+#include <QHash>
 #include <QTableView>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "framework/C_Form5.h"
+#include "import/session/ImportSession.h"
 #include "import/session/ImportedBalances.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
@@ -129,8 +133,10 @@ private:
     // Saving an edited history: the line posted (when `postaLinha`), the change written
     // to the staging lines and committed; on failure rolled back and the line left in edit.
     void GravaHistorico(bool postaLinha);
-    // After a saved history: validated again and the screen refreshed.
-    void RevalidaEAtualiza();
+    // After a saved history: validated again and the screen refreshed. Only the lines of
+    // the histories saved since the last validation are validated again, unless
+    // `todasAsLinhas` (or none is known).
+    void RevalidaEAtualiza(bool todasAsLinhas = false);
     // A history typed (or a correction cached) that the staging does not hold yet.
     bool HistoricoPendente() const;
     // A history typed but not yet saved is saved and the file validated again; false when
@@ -161,6 +167,12 @@ private:
     bool validacaoEmDia_ = false;       // the inconsistency list reflects every saved history
     bool semDireitoDeInclusao_ = false; // the user's NO_Insert
     std::optional<BalanceGap> continuidade_;
+    // The document and day of each line whose history was saved since the last validation.
+    std::vector<ImportSession::DocumentoDoDia> corrigidos_;
+    // The marked lines of each day, as the tabs show them; while a validation of corrected
+    // lines refreshes the screen, only their days (`diasCorrigidos_`) are counted again.
+    QHash<QDate, int> vermelhasDoDia_;
+    std::vector<QDate> diasCorrigidos_;
 };
 
 // The screen while it is shown.

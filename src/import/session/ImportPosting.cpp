@@ -34,11 +34,6 @@ QVariant codeOrNull(const Field& field) {
     return field.AsFloat();
 }
 
-double accountOf(const Query& view) {
-    const Field& account = view.FieldByName("SEQUENCIAL_CONTA_CORRENTE");
-    return account.IsNull() ? 0 : account.AsFloat();
-}
-
 QString messageOf(const std::exception& error) {
     if (const auto* known = dynamic_cast<const Error*>(&error))
         return known->message();
@@ -118,16 +113,24 @@ ImportPosting::~ImportPosting() = default;
 
 // ----------------------------------------------------------------------------- re-validation
 
-std::optional<QString> ImportPosting::RevalidaLinhasImportadas() {
-    Database& database = session_.DataBase();
-    session_.ExcluiInconsistencias();
-    database.CommitRetaining();
-    const bool anyLine = session_.OpenStagedLines();
-    Sequencial_Conta_Corrente = double(session_.ImportedAccount());
-    session_.ExcluiDatasConciliadas();
+std::optional<QString> ImportPosting::RevalidaLinhasImportadas(
+    const std::vector<ImportSession::DocumentoDoDia>& corrigidos) {
     // No bank-code check here, and the texts name the bank the screen shows.
-    if (anyLine)
-        session_.ValidaLinhasImportadas(StagingLayout::genericReturn(bankLabel_), screenAccount_);
+    const StagingLayout layout = StagingLayout::genericReturn(bankLabel_);
+    bool anyLine = true; // a correction leaves every staged line there
+    if (corrigidos.empty()) {
+        session_.ExcluiInconsistencias();
+        session_.DataBase().CommitRetaining();
+        anyLine = session_.OpenStagedLines();
+        Sequencial_Conta_Corrente = double(session_.ImportedAccount());
+        session_.ExcluiDatasConciliadas();
+        if (anyLine)
+            session_.ValidaLinhasImportadas(layout, screenAccount_);
+    } else {
+        Sequencial_Conta_Corrente = double(session_.ContaImportada());
+        session_.ExcluiDatasConciliadas();
+        session_.RevalidaDocumentos(corrigidos, layout, screenAccount_);
+    }
 
     vDataConciliada = session_.ListaDatasConciliadas();
     if (!vDataConciliada.isEmpty()) {
@@ -143,9 +146,7 @@ std::optional<QString> ImportPosting::RevalidaLinhasImportadas() {
 // ----------------------------------------------------------------------------- posting
 
 ImportPosting::Outcome ImportPosting::Grava() {
-    if (!session_.Q_TempExtratoBancario().Active())
-        session_.OpenStagedLines();
-    Sequencial_Conta_Corrente = double(session_.ImportedAccount());
+    Sequencial_Conta_Corrente = double(session_.ContaImportada());
 
     vDataConciliada = session_.ListaDatasConciliadas();
     if (!vDataConciliada.isEmpty())
@@ -215,9 +216,10 @@ void ImportPosting::PostaLinhas() {
     Data_Movimento = QDate(1, 1, 1);
     ImportProgress::Counter posted(session_.Progress(), ImportProgress::Step::Posting,
                                    session_.StagedLineCount());
+    const ColunasLinha linha(view);
     for (view.First(); !view.Eof(); view.Next()) {
-        const double account = accountOf(view);
-        const QDate day = view.FieldByName("DATA_LANCAMENTO").AsDate();
+        const double account = linha.conta.IsNull() ? 0 : linha.conta.AsFloat();
+        const QDate day = linha.data.AsDate();
         if (account != Sequencial_Conta_Corrente || day != Data_Movimento) {
             Sequencial_Conta_Corrente = account;
             Data_Movimento = day;
@@ -226,12 +228,12 @@ void ImportPosting::PostaLinhas() {
         }
         PostedStatement& statement = posted_.back();
         ++statement.lines;
-        const qint64 cents = std::llround(view.FieldByName("VALOR").AsFloat() * 100);
-        if (view.FieldByName("TIPO").AsString() == u"C")
+        const qint64 cents = std::llround(linha.valor.AsFloat() * 100);
+        if (linha.tipo.AsString() == u"C")
             statement.creditCents += cents;
         else
             statement.debitCents += cents;
-        InsereItemExtrato(view);
+        InsereItemExtrato(linha);
         posted.advance();
     }
     insertItem_->flush();
@@ -342,13 +344,19 @@ void ImportPosting::GravaArquivo() {
     fileHolder_ = Id_Extrato_Bancario;
 }
 
-void ImportPosting::InsereItemExtrato(const Query& view) {
-    insertItem_->add({Id_Extrato_Bancario, view.FieldByName("CODIGO_HISTORICO_BANCARIO").Value(),
-                      view.FieldByName("NUMERO_DOCUMENTO").AsString(),
-                      view.FieldByName("VALOR").AsFloat(),
-                      view.FieldByName("CODIGO_ESPECIE_MOVIMENTO").AsString(),
-                      codeOrNull(view.FieldByName("CODIGO_EMPENHO")),
-                      codeOrNull(view.FieldByName("CODIGO_OBJETO_CUSTO"))});
+ImportPosting::ColunasLinha::ColunasLinha(const Query& view)
+    : conta(view.FieldByName("SEQUENCIAL_CONTA_CORRENTE")),
+      data(view.FieldByName("DATA_LANCAMENTO")), valor(view.FieldByName("VALOR")),
+      tipo(view.FieldByName("TIPO")), historico(view.FieldByName("CODIGO_HISTORICO_BANCARIO")),
+      documento(view.FieldByName("NUMERO_DOCUMENTO")),
+      especie(view.FieldByName("CODIGO_ESPECIE_MOVIMENTO")),
+      empenho(view.FieldByName("CODIGO_EMPENHO")),
+      objetoCusto(view.FieldByName("CODIGO_OBJETO_CUSTO")) {}
+
+void ImportPosting::InsereItemExtrato(const ColunasLinha& linha) {
+    insertItem_->add({Id_Extrato_Bancario, linha.historico.Value(), linha.documento.AsString(),
+                      linha.valor.AsFloat(), linha.especie.AsString(), codeOrNull(linha.empenho),
+                      codeOrNull(linha.objetoCusto)});
 }
 
 double ImportPosting::ProximoSequencial(const QString& sequencia) {

@@ -4,6 +4,8 @@
 // staged-line view into one automatic statement per account and day (state 'A', origin
 // 'A', a copy of the imported file) with one item per row of the view, and commits the
 // import. The outcomes carry the texts the screen shows; the screen chooses the box.
+#include "import/session/ImportSession.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -12,7 +14,7 @@
 #include <vector>
 
 class BatchInsert;
-class ImportSession;
+class Field;
 class Query;
 
 namespace ImportPostingTexts {
@@ -50,7 +52,10 @@ public:
     // RevalidaLinhasImportadas: the inconsistencies written again from the staging lines
     // as they are now. When a staged day has a reconciled statement the import
     // transaction is rolled back and the warning to show is returned; nothing otherwise.
-    std::optional<QString> RevalidaLinhasImportadas();
+    // With `corrigidos`, the lines whose history was corrected, only those lines are
+    // validated again (see ImportSession::RevalidaDocumentos); every line otherwise.
+    std::optional<QString>
+    RevalidaLinhasImportadas(const std::vector<ImportSession::DocumentoDoDia>& corrigidos = {});
 
     struct Outcome {
         enum Kind {
@@ -98,10 +103,23 @@ public:
     // The imported file into the new statement: sent once per posting (in pieces where the
     // server's driver would hold many times its size), copied on the server afterwards.
     void GravaArquivo();
-    // One item for the current row of the staged-line view `view`, into
-    // Id_Extrato_Bancario; the items are sent in batches, the last when the posting has
-    // gone through every row.
-    void InsereItemExtrato(const Query& view);
+    // The columns of the staged-line view the posting reads, found once per posting.
+    struct ColunasLinha {
+        explicit ColunasLinha(const Query& view);
+        const Field& conta;
+        const Field& data;
+        const Field& valor;
+        const Field& tipo;
+        const Field& historico;
+        const Field& documento;
+        const Field& especie;
+        const Field& empenho;
+        const Field& objetoCusto;
+    };
+    // One item for the current row of the staged-line view, whose columns are `linha`,
+    // into Id_Extrato_Bancario; the items are sent in batches, the last when the posting
+    // has gone through every row.
+    void InsereItemExtrato(const ColunasLinha& linha);
     // The closing balance of each posted day of the import's account, where the file
     // states its balances (ImportedBalances), in the posting's transaction.
     void GuardaSaldos();

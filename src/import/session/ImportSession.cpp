@@ -16,6 +16,7 @@
 
 #include <QLocale>
 #include <QSqlDatabase>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -196,6 +197,11 @@ bool ImportSession::OpenStagedLines() {
     // an import, and nothing can be reported while it runs: the wait is announced first.
     ImportProgress::waiting(progress_, ImportProgress::Step::Validating);
     view.Open();
+    return learnImportedAccount(view);
+}
+
+bool ImportSession::learnImportedAccount(Query& view) {
+    importedAccountKnown_ = true;
     if (view.IsEmpty()) {
         importedAccount_ = 0;
         return false;
@@ -206,6 +212,19 @@ bool ImportSession::OpenStagedLines() {
     return true;
 }
 
+qint64 ImportSession::ContaImportada() {
+    if (!importedAccountKnown_) {
+        Query view(database_);
+        StagedLineQueries::DefineTempExtratoBancario(view);
+        // Forward only where it can be: on a company database only inside a transaction
+        // (the import's, whenever it has staged lines).
+        view.SetUniDirectional(database_.InTransaction());
+        view.Open();
+        learnImportedAccount(view);
+    }
+    return importedAccount_;
+}
+
 void ImportSession::OpenInconsistencias() {
     inconsistencias_->Close();
     inconsistencias_->Open();
@@ -213,6 +232,7 @@ void ImportSession::OpenInconsistencias() {
 
 void ImportSession::ClearStagingTables() {
     AssumeStaging();
+    importedAccountKnown_ = false;
     try {
         Query clear(database_);
         // On a company database each session sees only its own staging rows; the rows of
@@ -324,27 +344,87 @@ void ImportSession::GravaInconsistenciasPendentes() {
 
 void ImportSession::ValidaLinhasImportadas(const StagingLayout& layout, qint64 screenAccount) {
     Query& view = *tempExtratoBancario_;
-    const auto column = [&](const char* name) { return text(view.FieldByName(name)); };
     VerificaExtratosConciliados(importedAccount_);
     // A streamed view knows its rows only once read: the staged lines are the most it has.
     ImportProgress::Counter validated(progress_, ImportProgress::Step::Validating,
                                       view.UniDirectional() ? stagedLines_ : view.RecordCount());
     lastLineOfDay_.clear();
+    validaLinhas(view, layout, screenAccount, &validated, true);
+    GravaInconsistenciasPendentes();
+    validated.finish();
+}
+
+void ImportSession::RevalidaDocumentos(const std::vector<DocumentoDoDia>& documentos,
+                                       const StagingLayout& layout, qint64 screenAccount) {
+    VerificaExtratosConciliados(ContaImportada());
+    Query clear(database_);
+    clear.SQL().SetLines({"DELETE FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO",
+                          " WHERE DATA_MOVIMENTO = :DATA_MOVIMENTO",
+                          "   AND COALESCE(NUMERO_DOCUMENTO, '') = COALESCE(:NUMERO_DOCUMENTO, '')",
+                          "   AND ERRO <> :EXISTENTE"});
+    Query lines(database_); // a few rows: read whole
+    StagedLineQueries::DefineLinhasDoDocumento(lines);
+    const QChar separator(0x1f);
+    const QString existente = ExtratoExistenteNaData() + separator;
+    std::vector<DocumentoDoDia> done;
+    for (const DocumentoDoDia& documento : documentos) {
+        if (std::find(done.begin(), done.end(), documento) != done.end())
+            continue;
+        done.push_back(documento);
+        clear.ParamByName("DATA_MOVIMENTO").SetAsDate(documento.dia);
+        clear.ParamByName("NUMERO_DOCUMENTO").SetAsString(documento.documento);
+        clear.ParamByName("EXISTENTE").SetAsString(ExtratoExistenteNaData());
+        clear.ExecSQL();
+        // What was deleted may be written again (see GravaInconsistencia).
+        const QString ofTheLines =
+            separator + documento.documento + separator + documento.dia.toString(Qt::ISODate);
+        for (auto key = writtenInconsistencies_.begin(); key != writtenInconsistencies_.end();) {
+            if (key->endsWith(ofTheLines) && !key->startsWith(existente))
+                key = writtenInconsistencies_.erase(key);
+            else
+                ++key;
+        }
+        lines.Close();
+        lines.ParamByName("DATA_LANCAMENTO").SetAsDate(documento.dia);
+        lines.ParamByName("NUMERO_DOCUMENTO").SetAsString(documento.documento);
+        lines.Open();
+        validaLinhas(lines, layout, screenAccount, nullptr, false);
+    }
+    pendingCommit_ = true; // the deletions are committed with what is written again
+    GravaInconsistenciasPendentes();
+}
+
+void ImportSession::validaLinhas(Query& view, const StagingLayout& layout, qint64 screenAccount,
+                                 ImportProgress::Counter* validated, bool wholeView) {
+    // The columns are found once: a row's dozen look-ups by name add up on a large file.
+    const Field& documentoField = view.FieldByName("NUMERO_DOCUMENTO");
+    const Field& dataField = view.FieldByName("DATA_LANCAMENTO");
+    const Field& contaField = view.FieldByName("CONTA");
+    const Field& account = view.FieldByName("SEQUENCIAL_CONTA_CORRENTE");
+    const Field& historicoField = view.FieldByName("HISTORICO");
+    const Field& descTipoField = view.FieldByName("DESC_TIPO");
+    const Field& banco = view.FieldByName("BANCO");
+    const Field& agencia = view.FieldByName("AGENCIA");
+    const Field& sequencialAgencia = view.FieldByName("SEQUENCIAL_AGENCIA");
+    const Field& codigoHistorico = view.FieldByName("CODIGO_HISTORICO_BANCARIO");
+    const Field& tipoField = view.FieldByName("TIPO");
+    const Field& tipoEspecie = view.FieldByName("TIPO_ESPECIE_MOVIMENTO");
+    const Field& descTipoEspecie = view.FieldByName("DESC_TIPO_ESPECIE_MOVIMENTO");
+    const Field& contaDebitoCredito = view.FieldByName("CONTADEBITOCREDITO");
     for (view.First(); !view.Eof(); view.Next()) {
-        const QString documento = column("NUMERO_DOCUMENTO");
-        const QDate data = view.FieldByName("DATA_LANCAMENTO").AsDate();
-        lastLineOfDay_[data] = {column("CONTA"), documento};
+        const QString documento = text(documentoField);
+        const QDate data = dataField.AsDate();
+        if (wholeView)
+            lastLineOfDay_[data] = {text(contaField), documento};
         const auto record = [&](const QString& tipo, const QString& erro, const QString& solucao,
                                 const QString& historico = QString()) {
             GravaInconsistencia(erro, solucao, tipo, historico, documento, data);
         };
-        const Field& account = view.FieldByName("SEQUENCIAL_CONTA_CORRENTE");
         const qint64 lineAccount = account.IsNull() ? 0 : qint64(account.AsFloat());
-        const QString historico = column("HISTORICO");
-        const QString descTipo = column("DESC_TIPO");
+        const QString historico = text(historicoField);
+        const QString descTipo = text(descTipoField);
 
-        if (layout.checkedBank &&
-            qint64(view.FieldByName("BANCO").AsFloat()) != *layout.checkedBank)
+        if (layout.checkedBank && qint64(banco.AsFloat()) != *layout.checkedBank)
             record("B", QStringLiteral("Arquivo Inválido! Código do Banco não Confere!"),
                    layout.checkedBankSolution);
         if (lineAccount != screenAccount)
@@ -352,48 +432,45 @@ void ImportSession::ValidaLinhasImportadas(const StagingLayout& layout, qint64 s
                 "C",
                 QStringLiteral("A Conta Corrente informada na tela é diferente da que está "
                                "no arquivo (") +
-                    column("CONTA") + QStringLiteral(")!"),
+                    text(contaField) + QStringLiteral(")!"),
                 QStringLiteral("Voltar na tela principal e informar a Conta Corrente correta. "));
-        if (view.FieldByName("SEQUENCIAL_AGENCIA").IsNull())
+        if (sequencialAgencia.IsNull())
             record("A", QStringLiteral("Agência não configurada no Sistema!"),
-                   QStringLiteral("Cadastrar a Agência ") + column("AGENCIA") +
+                   QStringLiteral("Cadastrar a Agência ") + text(agencia) +
                        QStringLiteral(" no Cadastro de Agência. "));
         if (account.IsNull())
             record("C", QStringLiteral("Conta Corrente não configurada no Sistema!"),
-                   QStringLiteral("Cadastrar a Conta Corrente ") + column("CONTA") +
+                   QStringLiteral("Cadastrar a Conta Corrente ") + text(contaField) +
                        QStringLiteral(" no Cadastro de Conta Corrente. "));
-        if (view.FieldByName("CODIGO_HISTORICO_BANCARIO").IsNull())
+        if (codigoHistorico.IsNull())
             record("H", QStringLiteral("Histórico Bancário não configurado no Sistema!"),
                    QStringLiteral("Cadastrar o Histórico Bancário Correspondente de ") + descTipo +
                        QStringLiteral(" no Cadastro de Bancos na Guia Extrato Bancário, para o "
                                       "histórico ") +
                        historico + layout.firstBankEnding);
-        if (column("TIPO") != column("TIPO_ESPECIE_MOVIMENTO"))
+        if (text(tipoField) != text(tipoEspecie))
             record("E", QStringLiteral("Espécie de Movimento Inválida!"),
                    QStringLiteral("A Espécie de Movimento encontrada para o histórico ") +
                        historico + QStringLiteral(" é ") + descTipo +
-                       QStringLiteral(". Esta não confere com a espécie ") +
-                       column("DESC_TIPO_ESPECIE_MOVIMENTO") +
+                       QStringLiteral(". Esta não confere com a espécie ") + text(descTipoEspecie) +
                        QStringLiteral(" configurada no Sistema para o Histórico Correspondente ") +
-                       column("CODIGO_HISTORICO_BANCARIO") +
-                       QStringLiteral(". É necessário reconfigurar! "),
+                       text(codigoHistorico) + QStringLiteral(". É necessário reconfigurar! "),
                    historico);
-        if (!view.FieldByName("CONTADEBITOCREDITO").IsNull())
+        if (!contaDebitoCredito.IsNull())
             record("E",
                    QStringLiteral("Histórico Bancário de ") + descTipo +
                        QStringLiteral(" não configurado no Sistema!"),
                    QStringLiteral("Cadastrar o Histórico de ") + descTipo +
                        QStringLiteral(" no Cadastro de Bancos na Guia Extrato Bancário para o "
                                       "campo ") +
-                       column("CONTADEBITOCREDITO") + QStringLiteral(", para o histórico ") +
+                       text(contaDebitoCredito) + QStringLiteral(", para o histórico ") +
                        historico + layout.secondBankEnding,
                    historico);
-        if (lineListener_)
+        if (wholeView && lineListener_)
             lineListener_(view);
-        validated.advance();
+        if (validated)
+            validated->advance();
     }
-    GravaInconsistenciasPendentes();
-    validated.finish();
 }
 
 std::vector<QDate> ImportSession::DiasComExtrato(qint64 account, SituacaoExtrato situacao) {

@@ -19,6 +19,7 @@
 // ownership is a lock on a file beside the database that the operating system drops with
 // the program, so an import that crashed never blocks the next.
 #include "import/readers/StagingLine.h"
+#include "import/session/ImportProgress.h"
 #include "import/session/ImportedBalances.h"
 #include "import/session/StagingLayout.h"
 
@@ -89,6 +90,9 @@ public:
     qint64 StagedLineCount() const { return stagedLines_; }
     // The import's account: the first row's account of the view (0 when unknown).
     qint64 ImportedAccount() const { return importedAccount_; }
+    // The same, learnt when the view was last opened over the lines staged now; when it
+    // was not, read from the first row of the view streamed, without holding the rest.
+    qint64 ContaImportada();
 
     // The staged-line view read forward only, a batch of rows at a time, so that the
     // memory of an import does not grow with its file (the extrato tool); the screens
@@ -142,6 +146,20 @@ public:
     // problem recorded with GravaInconsistencia, after VerificaExtratosConciliados for the
     // import's account. Without a checked bank in `layout` there is no bank-code check.
     void ValidaLinhasImportadas(const StagingLayout& layout, qint64 screenAccount);
+    // The staging lines of one document (empty for none) and day: those a history
+    // correction changes.
+    struct DocumentoDoDia {
+        QString documento;
+        QDate dia;
+        bool operator==(const DocumentoDoDia&) const = default;
+    };
+    // The checks of ValidaLinhasImportadas again for the lines of `documentos` only,
+    // after VerificaExtratosConciliados for the import's account: their inconsistencies
+    // are deleted and written anew, and committed; every other line's stay, and so do the
+    // existing-statement records, which belong to the day. A corrected history touches
+    // nothing else, and a large file is not read again for it.
+    void RevalidaDocumentos(const std::vector<DocumentoDoDia>& documentos,
+                            const StagingLayout& layout, qint64 screenAccount);
     // VerificaExtratoConciliado for every staged day at once: adds to the
     // conciliated-dates list each staged day whose statement of `account` is reconciled.
     void VerificaExtratosConciliados(qint64 account);
@@ -178,6 +196,15 @@ private:
     std::unique_ptr<BatchInsert> stagingInsert();
     void addStagingLine(BatchInsert& insert, const StagingLine& line);
     void finishStaging(BatchInsert& insert, bool commit);
+    // Takes the import's account from the first row of `view`, just opened; false when it
+    // has none.
+    bool learnImportedAccount(Query& view);
+    // The checks of every row of `view` (open, on its first row), each one advancing
+    // `validated` when given. `wholeView`: `view` is the whole staged-line view, whose
+    // rows the line listener sees and whose days' last lines the existing-statement
+    // records take.
+    void validaLinhas(Query& view, const StagingLayout& layout, qint64 screenAccount,
+                      ImportProgress::Counter* validated, bool wholeView);
     // Takes the staging tables for this import, unless it owns them already.
     void AssumeStaging();
     // The first or the last staged day.
@@ -207,6 +234,8 @@ private:
     };
     std::map<QDate, DayLine> lastLineOfDay_;
     qint64 importedAccount_ = 0;
+    // importedAccount_ is that of the lines staged now (false once they are cleared).
+    bool importedAccountKnown_ = false;
     std::vector<StatementBalance> saldos_;
     ImportProgress* progress_ = nullptr;
 };

@@ -281,9 +281,9 @@ QStringList groupingTerms() {
     return terms;
 }
 
-} // namespace
-
-void DefineTempExtratoBancario(Query& query) {
+// The view of the staged lines that meet `condition` (on staging line T; none: every
+// line).
+void defineStagedLineView(Query& query, const QString& condition) {
     QStringList select;
     for (const QString& column : viewColumns()) {
         if (column == u"CONTADEBITOCREDITO")
@@ -310,8 +310,11 @@ void DefineTempExtratoBancario(Query& query) {
         << "R AS (" << lineCorrespondences() << "),"
         << "AC AS MATERIALIZED (" << lineAccounts() << "),"
         << "TOT AS (" << importedTotals() << ")";
+    QStringList lines = stagedLines();
+    if (!condition.isEmpty())
+        lines << " WHERE " + condition;
     sql << "SELECT" << select << "       SUM(M.VALOR) AS VALOR"
-        << "  FROM (" << stagedLines() << ") M";
+        << "  FROM (" << lines << ") M";
     sql << " GROUP BY " + terms;
     sql << " ORDER BY " + terms;
     query.SQL().SetLines(sql);
@@ -328,6 +331,21 @@ void DefineTempExtratoBancario(Query& query) {
                              "DESC_TIPO", "CONTADEBITOCREDITO", "CODIGO_ESPECIE_MOVIMENTO",
                              "HISTORICO", "TIPO_ESPECIE_MOVIMENTO", "DESC_TIPO_ESPECIE_MOVIMENTO"})
         query.AddField(name, FieldType::String);
+}
+
+} // namespace
+
+void DefineTempExtratoBancario(Query& query) {
+    defineStagedLineView(query, QString());
+}
+
+void DefineLinhasDoDocumento(Query& query) {
+    // A line without a document (an empty text is null) is found by an empty one.
+    defineStagedLineView(query, QStringLiteral("T.DATA_LANCAMENTO = :DATA_LANCAMENTO"
+                                               " AND COALESCE(T.NUMERO_DOCUMENTO, '') ="
+                                               " COALESCE(:NUMERO_DOCUMENTO, '')"));
+    query.ParamByName("DATA_LANCAMENTO").SetDataType(FieldType::Date);
+    query.ParamByName("NUMERO_DOCUMENTO").SetDataType(FieldType::String);
 }
 
 void DefineInconsistencias(Query& query) {

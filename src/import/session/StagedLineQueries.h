@@ -18,6 +18,9 @@ namespace StagedLineQueries {
 // DESC_TIPO_ESPECIE_MOVIMENTO, TOTAL_CREDITO_IMPORTADO, TOTAL_DEBITO_IMPORTADO,
 // SEQUENCIAL_CONTA_CORRENTE, VALOR.
 void DefineTempExtratoBancario(Query& query);
+// The same rows for the staging lines of one document (:NUMERO_DOCUMENTO, empty for the
+// lines without one) and day (:DATA_LANCAMENTO) only: what a corrected history touches.
+void DefineLinhasDoDocumento(Query& query);
 
 // ERRO, SOLUCAO and TIPO (the kind's label) of every distinct inconsistency, by label.
 void DefineInconsistencias(Query& query);

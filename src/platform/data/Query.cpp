@@ -153,6 +153,12 @@ Field& Query::AddCalculatedField(const QString& name, FieldType type, const QStr
 }
 
 Field* Query::FindField(QAnyStringView name) const {
+    // A name is nearly always written as it was declared: found so, it costs no folding
+    // of the case of every name before it (a row's dozen look-ups add up on large views).
+    for (const auto& f : fields_) {
+        if (QAnyStringView::compare(f->FieldName(), name, Qt::CaseSensitive) == 0)
+            return f.get();
+    }
     for (const auto& f : fields_) {
         if (QAnyStringView::compare(f->FieldName(), name, Qt::CaseInsensitive) == 0)
             return f.get();
@@ -791,6 +797,14 @@ void Query::SetCachedUpdates(bool cached) {
     if (!cached && UpdatesPending())
         CancelUpdates();
     cachedUpdates_ = cached;
+}
+
+std::vector<int> Query::ModifiedRows() const {
+    std::vector<int> rows;
+    for (int i = 0; i < RecordCount(); ++i)
+        if (rows_[i].status != RowStatus::Unmodified)
+            rows.push_back(i);
+    return rows;
 }
 
 bool Query::UpdatesPending() const {

@@ -136,6 +136,8 @@ public:
     UpdateSql* UpdateObject() const { return updateObject_; }
     void SetUpdateObject(UpdateSql* update) { updateObject_ = update; }
     bool UpdatesPending() const;
+    // The records changed or inserted in the cache and not applied yet, in list order.
+    std::vector<int> ModifiedRows() const;
     void ApplyUpdates();  // runs the update object's statements for every cached change
     void CommitUpdates(); // forgets the cache: what was applied is now the loaded state
     void CancelUpdates(); // restores every record as loaded
