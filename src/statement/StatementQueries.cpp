@@ -279,7 +279,7 @@ QString ContasComNumero() {
     QT_TRANSLATE_NOOP("FieldLabel", "Número Conta"), QT_TRANSLATE_NOOP("FieldLabel", "Nome"),
     QT_TRANSLATE_NOOP("FieldLabel", "Agência")};
 
-QString PesquisaContas(qint64 codigoEmpresa, const QString* numeroConta) {
+QString PesquisaContas(qint64 codigoEmpresa, std::optional<qint64> numeroConta) {
     QString sql = QStringLiteral("SELECT c.numero_conta AS \"Número Conta\", c.nome AS \"Nome\","
                                  " a.nome AS \"Agência\", c.sequencial_conta_corrente AS \"ID\""
                                  " FROM KORVA_FIN.CONTA_CORRENTE c"
@@ -287,11 +287,8 @@ QString PesquisaContas(qint64 codigoEmpresa, const QString* numeroConta) {
                                  " ON a.sequencial_agencia = c.sequencial_agencia"
                                  " WHERE c.ativa = 'S' AND c.codigo_empresa = %1")
                       .arg(codigoEmpresa);
-    if (numeroConta) {
-        QString literal = *numeroConta;
-        literal.replace(u'\'', QStringLiteral("''"));
-        sql += QStringLiteral(" AND c.numero_conta = '%1'").arg(literal);
-    }
+    if (numeroConta)
+        sql += QStringLiteral(" AND c.numero_conta = %1").arg(*numeroConta);
     return sql;
 }
 

@@ -7,6 +7,7 @@
 // filter and the title-click sort may name it on every backend.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Dialect;
 class Query;
@@ -34,7 +35,8 @@ void DefineItensExtrato(Query& query);
 // How many accounts of :CODIGO_EMPRESA carry the number :NUMERO_CONTA (active or not).
 QString ContasComNumero();
 // The account search: active accounts of the company, optionally only those with the
-// number typed (written as a quoted literal, quotes doubled).
-QString PesquisaContas(qint64 codigoEmpresa, const QString* numeroConta);
+// number typed. The search dialog takes a statement's text, so the number goes in as the
+// integer it was read as, never as the text typed.
+QString PesquisaContas(qint64 codigoEmpresa, std::optional<qint64> numeroConta);
 
 } // namespace StatementQueries

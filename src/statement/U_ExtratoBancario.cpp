@@ -424,9 +424,12 @@ void TF_ExtratoBancario::b_ContaClick() {
     if (!Q_Empresa.Active() || Q_Empresa.IsEmpty())
         return;
     const qint64 empresa = Q_Empresa.FieldByName("CODIGO_EMPRESA").AsInteger();
-    const QString numero = Edit_Conta->text();
-    const QString sql =
-        StatementQueries::PesquisaContas(empresa, v_conta_duplicada ? &numero : nullptr);
+    // Only a number that matched several accounts narrows the search; anything else
+    // lists every account of the company.
+    bool numeroValido = false;
+    const qint64 numero = Edit_Conta->text().trimmed().toLongLong(&numeroValido);
+    const QString sql = StatementQueries::PesquisaContas(
+        empresa, v_conta_duplicada && numeroValido ? std::optional<qint64>(numero) : std::nullopt);
     const QVariant escolhida = F_PesquisaGlobal5->Open(sql, 4, 1, 1, pgWordSearch);
     if (escolhida.isNull()) {
         Edit_Conta->setText(QStringLiteral(" ")); // the next exit validates the blank
