@@ -32,7 +32,9 @@
 #include "import/review/ImportProgressDialog.h"
 #include "import/review/ImportReviewContext.h"
 #include "import/review/U_ExtratoBancarioImportacaoExtrato.h"
+#include "import/session/ImportPosting.h"
 #include "import/session/ImportSession.h"
+#include "import/session/ImportedBalances.h"
 #include "import/session/StagingLayout.h"
 #include "platform/ui/Language.h"
 #include "shell/U_Datamodule_Library.h"
@@ -167,6 +169,44 @@ private slots:
         setLanguage(LanguageId::Portuguese);
         screen.reset();
         server.reset();
+    }
+
+    // The import session's messages reach the screens in the clerk's language; with no
+    // catalogue installed (the extrato tool) they stay as the session writes them.
+    void importMessages_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("posted");
+        QTest::addColumn<QString>("gap");
+        QTest::addColumn<QString>("cancelled");
+        QTest::newRow("Portuguese")
+            << 1 << "Arquivo Importado com Sucesso! "
+            << "Saldo inicial do arquivo (9.650,00) difere do saldo final do dia 01/12/2026 "
+               "(10.000,00): diferença -350,00. Pode faltar um arquivo entre 01/12 e 07/12."
+            << "Processo Cancelado!\nsem rede";
+        QTest::newRow("Spanish")
+            << 2 << "¡Archivo importado con éxito! "
+            << "El saldo inicial del archivo (9.650,00) difiere del saldo final del día "
+               "01/12/2026 (10.000,00): diferencia -350,00. Puede faltar un archivo entre 01/12 "
+               "y 07/12."
+            << "¡Proceso cancelado!\nsem rede";
+        QTest::newRow("English")
+            << 3 << "File imported successfully! "
+            << "The file's opening balance (9.650,00) differs from the closing balance of "
+               "01/12/2026 (10.000,00): difference -350,00. A file between 01/12 and 07/12 may "
+               "be missing."
+            << "Process cancelled!\nsem rede";
+    }
+    void importMessages() {
+        QFETCH(int, language);
+        QFETCH(QString, posted);
+        QFETCH(QString, gap);
+        QFETCH(QString, cancelled);
+        setLanguage(LanguageId(language));
+        QCOMPARE(ImportPostingTexts::ArquivoImportado({}), posted);
+        QCOMPARE(BalanceTexts::continuidade(
+                     BalanceGap{QDate(2026, 12, 1), 1000000, QDate(2026, 12, 7), 965000}),
+                 gap);
+        QCOMPARE(ImportPostingTexts::ProcessoCanceladoErro(QStringLiteral("sem rede")), cancelled);
     }
 
     // The statement screen with an account chosen, its detail screen and the screens it
