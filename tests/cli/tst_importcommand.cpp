@@ -346,28 +346,48 @@ void TestImportCommand::failedPostingLeavesNothingOfItsRun() {
 }
 
 void TestImportCommand::killedWhilePostingLeavesAllOrNothing_data() {
-    QTest::addColumn<int>("delay"); // ms after the start; -1: inside the posting
-    for (int delay : {150, 400, 800, 1500})
-        QTest::addRow("killed after %d ms", delay) << delay;
+    // The moment, in hundredths of a whole run measured just before on the same machine;
+    // -1: inside the posting.
+    QTest::addColumn<int>("moment");
+    for (int moment : {10, 35, 65, 90})
+        QTest::addRow("killed at %d%% of a run", moment) << moment;
     QTest::newRow("killed inside the posting (PostgreSQL)") << -1;
 }
 
 // A posting killed half-way leaves every statement of its run or none, and the next run
 // works. The run is killed at moments spread over it; on PostgreSQL also held inside its
 // posting (another session holds the third day's statement, not committed) and killed
-// there. Only the import is killed, by its own process id while it runs: a run that
-// ended before its moment fails its row.
+// there. The moments are shares of a whole run timed first, so that they fall inside the
+// run on a fast machine and a slow one alike. Only the import is killed, by its own
+// process id while it runs: a run that ended before its moment fails its row, and one
+// that ends as the signal is sent must have posted every day.
 void TestImportCommand::killedWhilePostingLeavesAllOrNothing() {
-    QFETCH(int, delay);
-    if (delay < 0 && !server_->isPostgres())
+    QFETCH(int, moment);
+    if (moment < 0 && !server_->isPostgres())
         QSKIP("the embedded database has no row lock to hold a posting with");
     QTemporaryDir folder;
     constexpr int kDays = 10;
     const QString file = writeDemoFile(folder, 20000, kDays);
     const QStringList arguments = importOfAccountOne(file);
 
+    const auto removePosted = [this] {
+        QSqlQuery(server_->database())
+            .exec(QStringLiteral("DELETE FROM KORVA_FIN.EXTRATO_BANCARIO WHERE "
+                                 "SEQUENCIAL_CONTA_CORRENTE = 1 AND DATA_MOVIMENTO >= "
+                                 "'2025-01-01' AND DATA_MOVIMENTO < '2026-01-01'"));
+    };
+    int delay = -1;
+    if (moment >= 0) {
+        QElapsedTimer whole;
+        whole.start();
+        const Run timed = extrato(arguments);
+        QCOMPARE(timed.exitCode, 0);
+        delay = int(whole.elapsed() * moment / 100);
+        removePosted();
+    }
+
     QSqlDatabase holder;
-    if (delay < 0) {
+    if (moment < 0) {
         holder = server_->openAnotherConnection(QStringLiteral("holder"));
         QVERIFY(holder.transaction());
         QSqlQuery hold(holder);
@@ -405,14 +425,16 @@ void TestImportCommand::killedWhilePostingLeavesAllOrNothing() {
         holder.rollback();
     QVERIFY2(running, qPrintable(QStringLiteral("the import ended (status %1) before its moment")
                                      .arg(process.exitCode())));
-    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
     const int left = statementsOf2025(server_->database());
-    QVERIFY2(left == 0 || left == kDays, qPrintable(QString::number(left)));
+    if (process.exitStatus() == QProcess::NormalExit) {
+        // It ended between the look and the signal: then it posted everything.
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(left, kDays);
+    } else {
+        QVERIFY2(left == 0 || left == kDays, qPrintable(QString::number(left)));
+    }
 
-    QSqlQuery(server_->database())
-        .exec(QStringLiteral("DELETE FROM KORVA_FIN.EXTRATO_BANCARIO WHERE "
-                             "SEQUENCIAL_CONTA_CORRENTE = 1 AND DATA_MOVIMENTO >= "
-                             "'2025-01-01' AND DATA_MOVIMENTO < '2026-01-01'"));
+    removePosted();
     const Run next = extrato(arguments);
     QCOMPARE(next.err, QString());
     QCOMPARE(next.exitCode, 0);
@@ -485,15 +507,15 @@ void TestImportCommand::missingDayBetweenTwoImports() {
     QCOMPARE(gap["mensagem"].toString(), message);
 
     const int before = statements(1);
-    const Run refused = import(QStringList{"--from", "10/12/2026", "--require-continuity"} + sample);
+    const Run refused =
+        import(QStringList{"--from", "10/12/2026", "--require-continuity"} + sample);
     QCOMPARE(refused.exitCode, 7);
     QCOMPARE(refused.err.trimmed(), message);
     QCOMPARE(refused.json()["continuidade"].toObject()["mensagem"].toString(), message);
     QCOMPARE(statements(1), before);
 
-    const Run table = import(QStringList{"--from", "10/12/2026", "--require-continuity",
-                                         "--format", "table"} +
-                             sample);
+    const Run table = import(
+        QStringList{"--from", "10/12/2026", "--require-continuity", "--format", "table"} + sample);
     QCOMPARE(table.exitCode, 7);
     QVERIFY(QString::fromUtf8(table.out).contains(QStringLiteral("Continuidade: ") + message));
 
