@@ -94,6 +94,11 @@ const QList<Pattern>& patterns() {
 namespace InconsistencyTexts {
 
 QString shown(const QString& stored) {
+    // In Portuguese (no catalogue of ours installed) every text shows as it is stored:
+    // the report's rows need not be matched against the patterns one by one.
+    static const char* const probe = kPatterns[0];
+    if (QCoreApplication::translate("InconsistencyTexts", probe) == QString::fromUtf8(probe))
+        return stored;
     for (const Pattern& pattern : patterns()) {
         const QRegularExpressionMatch match = pattern.expression.match(stored);
         if (!match.hasMatch())
