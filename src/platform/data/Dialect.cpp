@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 
 #include "platform/Errors.h"
+#include "platform/data/SqliteConnection.h"
 #include "platform/data/Value.h"
 
 #include <sqlite3.h>
@@ -139,10 +140,9 @@ public:
         return error.nativeErrorCode().toInt(&number) == SQLITE_BUSY_SNAPSHOT && number;
     }
     bool transactionHasWritten(QSqlDatabase& db) const override {
-        const QVariant handle = db.driver()->handle();
-        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        sqlite3* connection = SqliteConnection::handle(db);
+        if (!connection)
             return true; // cannot tell: take it as written
-        sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
         // Over every file of the connection (the schemas are attached files).
         return sqlite3_txn_state(connection, nullptr) == SQLITE_TXN_WRITE;
     }
