@@ -397,30 +397,41 @@ void TestImportCommand::killedWhilePostingLeavesAllOrNothing() {
                      "(990001, 1, DATE '2025-01-04', 'A', 'M')")),
                  qPrintable(hold.lastError().text()));
     }
+    // A run slowed less than the timed one (a machine whose load fell) may end before its
+    // moment: it is run again a little earlier, a few times, before the row fails.
     QProcess process;
-    process.start(QStringLiteral(EXTRATO_EXECUTABLE), arguments);
-    QVERIFY(process.waitForStarted());
-    if (delay >= 0) {
-        QTest::qWait(delay);
-    } else {
-        // The import waits for the held statement inside its posting.
-        QElapsedTimer waited;
-        waited.start();
-        bool waiting = false;
-        while (!waiting && process.state() == QProcess::Running && waited.elapsed() < 60000) {
-            QSqlQuery q(server_->database());
-            q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
-                                  "wait_event_type = 'Lock' AND datname = current_database()"));
-            waiting = q.next() && q.value(0).toInt() > 0;
-            if (!waiting)
-                QTest::qWait(50);
+    bool running = false;
+    for (int attempt = 0; attempt < 4 && !running; ++attempt) {
+        if (attempt > 0) {
+            removePosted();
+            delay = delay * 2 / 3;
         }
+        process.start(QStringLiteral(EXTRATO_EXECUTABLE), arguments);
+        QVERIFY(process.waitForStarted());
+        if (delay >= 0) {
+            QTest::qWait(delay);
+        } else {
+            // The import waits for the held statement inside its posting.
+            QElapsedTimer waited;
+            waited.start();
+            bool waiting = false;
+            while (!waiting && process.state() == QProcess::Running && waited.elapsed() < 60000) {
+                QSqlQuery q(server_->database());
+                q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
+                                      "wait_event_type = 'Lock' AND datname = current_database()"));
+                waiting = q.next() && q.value(0).toInt() > 0;
+                if (!waiting)
+                    QTest::qWait(50);
+            }
+        }
+        const qint64 pid = process.processId();
+        running = process.state() == QProcess::Running && pid > 0;
+        if (running)
+            ::kill(pid_t(pid), SIGKILL);
+        process.waitForFinished();
+        if (delay < 0)
+            break; // the held row keeps the import waiting: nothing to try again
     }
-    const qint64 pid = process.processId();
-    const bool running = process.state() == QProcess::Running && pid > 0;
-    if (running)
-        ::kill(pid_t(pid), SIGKILL);
-    process.waitForFinished();
     if (holder.isValid())
         holder.rollback();
     QVERIFY2(running, qPrintable(QStringLiteral("the import ended (status %1) before its moment")

@@ -5,6 +5,7 @@
 
 #include "TestDatabase.h"
 #include "platform/Errors.h"
+#include "platform/data/BatchInsert.h"
 #include "platform/data/Database.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
@@ -181,6 +182,42 @@ private slots:
             QDateTime::currentDateTime().secsTo(q.FieldByName("AGORA").AsDateTime());
         server->setServerClockOffset(0);
         QVERIFY2(qAbs(ahead - 3 * 3600) < 60, qPrintable(QString::number(ahead)));
+    }
+
+    // Rows sent in batches with a key drawn from a sequence inside the insert (as the
+    // posting writes its items): every row draws one key of its own, consecutive, in full
+    // batches and in the shorter last one.
+    void batchInsertDrawsOneKeyPerRow() {
+        const QString sequence = QStringLiteral("KORVA_FIN.SQ_EXTRATO_BANCARIO_ITEM");
+        const auto drawn = [&] {
+            Query next(*db);
+            next.SQL().SetText("SELECT " + db->dialect().nextValue(sequence) + " AS V FROM DUAL");
+            next.Open();
+            return next.FieldByName("V").AsInteger();
+        };
+        const qint64 before = drawn();
+        db->StartTransaction();
+        {
+            BatchInsert rows(*db, QStringLiteral("KORVA.CLAUSULA_IN"),
+                             {{"CHAVE", FieldType::Integer},
+                              {"NUMERO", FieldType::Integer, db->dialect().nextValue(sequence)}},
+                             4);
+            for (int i = 0; i < 10; ++i)
+                rows.add({kChave});
+            rows.flush();
+            QCOMPARE(rows.rowsSent(), 10);
+        }
+        db->Commit();
+        Query keys(*db);
+        keys.SQL().SetText(
+            "SELECT COUNT(DISTINCT NUMERO) AS N, MIN(NUMERO) AS LO, MAX(NUMERO) AS HI"
+            " FROM KORVA.CLAUSULA_IN WHERE CHAVE = :C");
+        keys.ParamByName("C").SetAsInteger(kChave);
+        keys.Open();
+        QCOMPARE(keys.FieldByName("N").AsInteger(), 10);
+        QCOMPARE(keys.FieldByName("LO").AsInteger(), before + 1);
+        QCOMPARE(keys.FieldByName("HI").AsInteger(), before + 10);
+        QCOMPARE(drawn(), before + 11);
     }
 
     // Another connection commits between a transaction's first read and its first write

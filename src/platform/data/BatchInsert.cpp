@@ -22,20 +22,42 @@ BatchInsert::~BatchInsert() = default;
 
 QString BatchInsert::statementFor(int rows) const {
     QStringList names;
-    QStringList row;
+    QStringList row;      // what each row's VALUES holds
+    QStringList selected; // the columns as the SELECT of a row gives them
+    bool anyExpression = false;
     for (const Column& column : columns_) {
         names << column.name;
-        row << (column.expression.isEmpty() ? QStringLiteral("?") : column.expression);
+        if (column.expression.isEmpty()) {
+            row << QStringLiteral("?");
+            selected << QStringLiteral("column%1").arg(row.size());
+        } else {
+            anyExpression = true;
+            selected << column.expression;
+        }
+    }
+    const bool throughSelect =
+        anyExpression && valuesPerRow_ > 0 && database_.dialect().insertsRowsThroughSelect();
+    if (!throughSelect) {
+        row.clear();
+        for (const Column& column : columns_)
+            row << (column.expression.isEmpty() ? QStringLiteral("?") : column.expression);
     }
     const QString values = QLatin1Char('(') + row.join(QLatin1Char(',')) + QLatin1Char(')');
     QString sql = QStringLiteral("INSERT INTO ") + table_ + QStringLiteral(" (") +
-                  names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
-    sql.reserve(sql.size() + rows * (values.size() + 1));
+                  names.join(QStringLiteral(", ")) + QStringLiteral(") ");
+    if (throughSelect)
+        sql += QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) +
+               QStringLiteral(" FROM (VALUES ");
+    else
+        sql += QStringLiteral("VALUES ");
+    sql.reserve(sql.size() + rows * (values.size() + 1) + 1);
     for (int r = 0; r < rows; ++r) {
         if (r > 0)
             sql += QLatin1Char(',');
         sql += values;
     }
+    if (throughSelect)
+        sql += QLatin1Char(')');
     return sql;
 }
 

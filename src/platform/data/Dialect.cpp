@@ -172,6 +172,7 @@ public:
     QString dateLiteral(const QDate& date) const override {
         return u'\'' + date.toString(Qt::ISODate) + u'\'';
     }
+    bool insertsRowsThroughSelect() const override { return true; }
     void prepareConnection(QSqlDatabase& db) const override {
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));

@@ -56,6 +56,13 @@ public:
     // sends a bound value as escaped text, ten times its size in the client's memory.
     virtual qsizetype binaryPieceSize() const { return 0; }
 
+    // True when a multi-row insert whose columns hold an expression (a key drawn from a
+    // sequence) is best written as `INSERT … SELECT expression, column1, … FROM (VALUES
+    // …)`: the expression then stands once in the statement instead of once per row.
+    // SQLite keeps what a routine prepared for one place in a statement across the rows
+    // of one run, so a key drawn per row no longer prepares its drawing once per row.
+    virtual bool insertsRowsThroughSelect() const { return false; }
+
     // True when `error` says that another session holds what the statement needed.
     virtual bool isBusy(const QSqlError& error) const { return false; }
     // True when `error` says that the transaction read an older state of the database than
