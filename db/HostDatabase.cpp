@@ -211,6 +211,10 @@ void HostDatabase::prepare(QSqlDatabase& db, const ConnectionSettings& settings)
     exec(db, QStringLiteral("PRAGMA trusted_schema = ON"));
     // LIKE tells upper from lower case, as on the host's other servers.
     exec(db, QStringLiteral("PRAGMA case_sensitive_like = ON"));
+    // SQLite sorts a long result (the import's staged-line view groups every staged line)
+    // in memory up to the page cache of the main file, then spills it to temporary files
+    // and merges them. The main file holds no tables, so its cache bounds that sort only.
+    exec(db, QStringLiteral("PRAGMA main.cache_size = -65536"));
     if (file) {
         exec(db, QStringLiteral("PRAGMA journal_mode = WAL"));
         exec(db, QStringLiteral("PRAGMA synchronous = NORMAL"));

@@ -224,7 +224,15 @@ private slots:
     // (on the embedded database: a busy snapshot). Nobody holds the database: the write
     // goes through, reading the database anew, instead of a refusal as if another
     // session held it.
+    // The write is a statement, or a batch (on the embedded database bound through the
+    // library's own interface).
+    void writeAfterAnotherConnectionCommitted_data() {
+        QTest::addColumn<bool>("batch");
+        QTest::newRow("statement") << false;
+        QTest::newRow("batch") << true;
+    }
     void writeAfterAnotherConnectionCommitted() {
+        QFETCH(bool, batch);
         TestDatabase file(TestDatabase::Content::SchemaOnly,
                           TestDatabase::Storage::TemporaryFolder);
         Database& mine = file.ownConnection();
@@ -239,7 +247,14 @@ private slots:
         QCOMPARE(read.value(0).toInt(), 0);
         read.finish();
         QVERIFY(QSqlQuery(other).exec(insertRow.arg("other")));
-        mine.exec(insertRow.arg("mine"));
+        if (batch) {
+            BatchInsert rows(mine, "KORVA.KORVA_SESSION",
+                             {{"NAME"}, {"N_VALUE", FieldType::Integer}});
+            rows.add({QStringLiteral("mine"), 1});
+            rows.flush();
+        } else {
+            mine.exec(insertRow.arg("mine"));
+        }
         mine.Commit();
         read = mine.exec(count);
         QVERIFY(read.next());
@@ -249,7 +264,11 @@ private slots:
     // The same after the transaction wrote to another of its files: reading anew would
     // drop that write, so the statement fails as a plain error (no other session holds
     // anything) and the transaction keeps what it wrote.
+    void staleSnapshotAfterAWriteKeepsTheWrite_data() {
+        writeAfterAnotherConnectionCommitted_data();
+    }
     void staleSnapshotAfterAWriteKeepsTheWrite() {
+        QFETCH(bool, batch);
         TestDatabase file(TestDatabase::Content::SchemaOnly,
                           TestDatabase::Storage::TemporaryFolder);
         if (file.isPostgres())
@@ -263,7 +282,13 @@ private slots:
         mine.exec("SELECT COUNT(*) FROM KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO"); // reads KORVA_FIN
         QVERIFY(QSqlQuery(other).exec(insertError.arg("other")));
         try {
-            mine.exec(insertError.arg("mine"));
+            if (batch) {
+                BatchInsert rows(mine, "KORVA_FIN.TEMP_ERRO_EXTRATO_BANCARIO", {{"ERRO"}});
+                rows.add({QStringLiteral("mine")});
+                rows.flush();
+            } else {
+                mine.exec(insertError.arg("mine"));
+            }
             QFAIL("a write over a stale snapshot went through");
         } catch (const DatabaseBusyError&) {
             QFAIL("a stale snapshot was taken for another session holding the database");

@@ -1,10 +1,13 @@
 // The dataset as the screens use it, on the embedded database and on PostgreSQL.
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 #include "TestDatabase.h"
 #include "platform/Errors.h"
+#include "platform/data/BatchInsert.h"
 #include "platform/data/Database.h"
+#include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
 
@@ -547,6 +550,115 @@ private slots:
             q.Close();
         }
         db->Rollback();
+    }
+
+    // On SQLite the staging batches and the streamed reads go through the library's own
+    // interface: a value stored by a batch is stored as Qt's driver stores it (the same
+    // type and value), and a streamed row reads as the same row read through Qt's result.
+    // Each value is written by Qt's driver, by a full batch and by the last, shorter one.
+    void nativeValuesAsQtsDriverGivesThem_data() {
+        if (server->isPostgres())
+            QSKIP("the library's own interface is the embedded database's");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("typeNumber");
+        QTest::newRow("null") << QVariant() << int(FieldType::String);
+        QTest::newRow("null text") << QVariant(QString()) << int(FieldType::String);
+        QTest::newRow("empty text") << QVariant(QString("")) << int(FieldType::String);
+        QTest::newRow("non-ASCII text")
+            << QVariant(QString::fromUtf8("Ação – ñ € \xF0\x9F\x98\x80 'x'"))
+            << int(FieldType::String);
+        QTest::newRow("money") << QVariant(1234.565) << int(FieldType::Currency);
+        QTest::newRow("money as text") << QVariant(QString("10,005")) << int(FieldType::Currency);
+        QTest::newRow("real") << QVariant(0.1) << int(FieldType::Float);
+        QTest::newRow("int") << QVariant(-7) << int(FieldType::Integer);
+        QTest::newRow("large integer")
+            << QVariant(qint64(9007199254740993)) << int(FieldType::Integer);
+        QTest::newRow("unsigned") << QVariant(4000000000u) << int(FieldType::Integer);
+        QTest::newRow("unsigned 64")
+            << QVariant(quint64(18446744073709551615u)) << int(FieldType::Integer);
+        QTest::newRow("bool") << QVariant(true) << int(FieldType::Boolean);
+        QTest::newRow("date") << QVariant(QDate(2026, 12, 18)) << int(FieldType::Date);
+        QTest::newRow("date as date-time")
+            << QVariant(QDate(2026, 12, 18)) << int(FieldType::DateTime);
+        QTest::newRow("date-time") << QVariant(QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6, 789)))
+                                   << int(FieldType::DateTime);
+        QTest::newRow("bytes") << QVariant(QByteArray("a\0b\xff", 4)) << int(FieldType::Blob);
+        QTest::newRow("empty bytes") << QVariant(QByteArray("")) << int(FieldType::Blob);
+        QTest::newRow("null bytes") << QVariant(QByteArray()) << int(FieldType::Blob);
+    }
+    void nativeValuesAsQtsDriverGivesThem() {
+        QFETCH(QVariant, value);
+        QFETCH(int, typeNumber);
+        const auto type = FieldType(typeNumber);
+        // no declared type: the column keeps whatever type it is given
+        db->exec("CREATE TEMP TABLE IF NOT EXISTS VALOR_TESTE (ID INTEGER, V)");
+        db->exec("DELETE FROM VALOR_TESTE");
+        QSqlQuery qt(db->connection());
+        QVERIFY(qt.prepare("INSERT INTO VALOR_TESTE (ID, V) VALUES (0, ?)"));
+        qt.bindValue(0, db->dialect().toServer(value, type));
+        QVERIFY(qt.exec());
+        {
+            BatchInsert batch(*db, "VALOR_TESTE", {{"ID", FieldType::Integer}, {"V", type}}, 2);
+            for (qint64 id = 1; id <= 3; ++id)
+                batch.add({id, value});
+            batch.flush();
+            QCOMPARE(batch.rowsSent(), qint64(3));
+        }
+        QSqlQuery stored(db->connection());
+        QVERIFY(stored.exec("SELECT ID, typeof(V), V FROM VALOR_TESTE ORDER BY ID"));
+        QVERIFY(stored.next());
+        const QString kind = stored.value(1).toString();
+        const QVariant first = stored.value(2);
+        int rows = 1;
+        for (; stored.next(); ++rows) {
+            QCOMPARE(stored.value(1).toString(), kind);
+            QCOMPARE(stored.value(2).typeId(), first.typeId());
+            QCOMPARE(stored.value(2), first);
+        }
+        QCOMPARE(rows, 4);
+
+        for (const FieldType readAs : {type, FieldType::Unknown}) {
+            Query buffered(*db);
+            Query streamed(*db);
+            streamed.SetUniDirectional(true);
+            for (Query* q : {&buffered, &streamed}) {
+                q->SQL().SetText("SELECT ID, V FROM VALOR_TESTE WHERE ID >= :DESDE ORDER BY ID");
+                q->ParamByName("DESDE").SetAsInteger(0);
+                q->AddField("V", readAs);
+                q->Open();
+            }
+            for (int row = 0; row < 4; ++row, buffered.Next(), streamed.Next()) {
+                QVERIFY(!streamed.Eof());
+                const QVariant want = buffered.FieldByName("V").Value();
+                const QVariant have = streamed.FieldByName("V").Value();
+                QCOMPARE(have.typeId(), want.typeId());
+                QCOMPARE(have.isNull(), want.isNull());
+                QCOMPARE(have, want);
+            }
+            QVERIFY(streamed.Eof());
+        }
+    }
+
+    // A streamed statement the server refuses fails as any other statement, and the query
+    // stays closed and usable.
+    void nativeStreamFailureThrowsAndCloses() {
+        Query q(*db);
+        q.SetUniDirectional(true);
+        q.SQL().SetText("SELECT NAO_EXISTE FROM KORVA.CLAUSULA_IN");
+        if (server->isPostgres())
+            db->StartTransaction();
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, q.Open());
+        QVERIFY(!q.Active());
+        if (server->isPostgres())
+            db->Rollback();
+        q.SQL().SetText("SELECT COUNT(*) AS N FROM KORVA.CLAUSULA_IN");
+        if (server->isPostgres())
+            db->StartTransaction();
+        q.Open();
+        QVERIFY(q.FieldByName("N").AsInteger() >= 0);
+        q.Close();
+        if (server->isPostgres())
+            db->Rollback();
     }
 };
 

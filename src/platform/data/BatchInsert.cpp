@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/data/Database.h"
 #include "platform/data/Dialect.h"
+#include "platform/data/SqliteStatement.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -69,10 +70,22 @@ void BatchInsert::add(std::vector<QVariant> values) {
                         .arg(table_));
     for (QVariant& value : values)
         pending_.push_back(std::move(value));
-    if (pending_.size() >= size_t(valuesPerRow_) * size_t(rowsPerBatch_)) {
-        // A statement prepared on an earlier connection (the session was adopted
-        // again) is prepared anew.
-        if (!full_ || fullGeneration_ != database_.generation()) {
+    if (pending_.size() < size_t(valuesPerRow_) * size_t(rowsPerBatch_))
+        return;
+    // A statement prepared on an earlier connection (the session was adopted again) is
+    // prepared anew.
+    const bool current = fullGeneration_ == database_.generation();
+    if (database_.sqliteHandle()) {
+        if (!nativeFull_ || !current) {
+            full_.reset();
+            nativeFull_ = std::make_unique<SqliteStatement>();
+            database_.prepareNative(*nativeFull_, statementFor(rowsPerBatch_));
+            fullGeneration_ = database_.generation();
+        }
+        send(*nativeFull_, rowsPerBatch_);
+    } else {
+        if (!full_ || !current) {
+            nativeFull_.reset();
             full_ = std::make_unique<QSqlQuery>(database_.connection());
             if (!full_->prepare(statementFor(rowsPerBatch_))) {
                 const QString text = full_->lastError().databaseText();
@@ -81,30 +94,50 @@ void BatchInsert::add(std::vector<QVariant> values) {
             }
             fullGeneration_ = database_.generation();
         }
-        send(*full_, 0, rowsPerBatch_);
-        pending_.clear();
+        send(*full_, rowsPerBatch_);
     }
+    pending_.clear();
 }
 
 void BatchInsert::flush() {
     if (valuesPerRow_ == 0 || pending_.empty())
         return;
     const int rows = int(pending_.size() / size_t(valuesPerRow_));
-    QSqlQuery last(database_.connection());
-    if (!last.prepare(statementFor(rows)))
-        throw DatabaseError(last.lastError().databaseText());
-    send(last, 0, rows);
+    if (database_.sqliteHandle()) {
+        SqliteStatement last;
+        database_.prepareNative(last, statementFor(rows));
+        send(last, rows);
+    } else {
+        QSqlQuery last(database_.connection());
+        if (!last.prepare(statementFor(rows)))
+            throw DatabaseError(last.lastError().databaseText());
+        send(last, rows);
+    }
     pending_.clear();
 }
 
-void BatchInsert::send(QSqlQuery& statement, size_t firstValue, int rows) {
+template <class Bind> void BatchInsert::bindPending(int rows, Bind bind) {
     const Dialect& dialect = database_.dialect();
     int position = 0;
-    size_t value = firstValue;
+    size_t value = 0;
     for (int r = 0; r < rows; ++r)
         for (const Column& column : columns_)
             if (column.expression.isEmpty())
-                statement.bindValue(position++, dialect.toServer(pending_[value++], column.type));
+                bind(position++, dialect.toServer(pending_[value++], column.type));
+}
+
+void BatchInsert::send(QSqlQuery& statement, int rows) {
+    bindPending(rows,
+                [&](int position, const QVariant& value) { statement.bindValue(position, value); });
     database_.execPrepared(statement);
+    rowsSent_ += rows;
+}
+
+void BatchInsert::send(SqliteStatement& statement, int rows) {
+    bindPending(rows, [&](int position, const QVariant& value) {
+        if (statement.bind(position, value) != 0)
+            throw DatabaseError(statement.error({}, QSqlError::StatementError, 0).databaseText());
+    });
+    database_.execNative(statement);
     rowsSent_ += rows;
 }

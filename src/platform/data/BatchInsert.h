@@ -13,6 +13,7 @@
 
 class Database;
 class QSqlQuery;
+class SqliteStatement;
 
 class BatchInsert {
 public:
@@ -42,7 +43,11 @@ public:
 
 private:
     QString statementFor(int rows) const;
-    void send(QSqlQuery& statement, size_t firstValue, int rows);
+    // The rows' values as they go to the server, in placeholder order, to `bind`.
+    template <class Bind> void bindPending(int rows, Bind bind);
+    void send(QSqlQuery& statement, int rows);
+    // On SQLite the values are bound through the library's own interface.
+    void send(SqliteStatement& statement, int rows);
 
     Database& database_;
     QString table_;
@@ -51,6 +56,7 @@ private:
     int rowsPerBatch_;
     std::vector<QVariant> pending_; // values of the rows not sent, row after row
     std::unique_ptr<QSqlQuery> full_;
+    std::unique_ptr<SqliteStatement> nativeFull_;
     quint64 fullGeneration_ = 0;
     qint64 rowsSent_ = 0;
 };

@@ -7,6 +7,10 @@
 #include "platform/Errors.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
+#include "platform/data/SqliteConnection.h"
+#include "platform/data/SqliteStatement.h"
+
+#include <sqlite3.h>
 
 Database::Database(QObject* parent) : QObject(parent) {}
 
@@ -52,6 +56,8 @@ void Database::adopt(const QString& connectionName) {
 void Database::release() {
     if (connectionName_.isEmpty())
         return;
+    for (SqliteStatement* statement : std::set<SqliteStatement*>(native_))
+        statement->finalize();
     const QString name = connectionName_;
     connectionName_.clear();
     connection_ = QSqlDatabase();
@@ -193,28 +199,67 @@ void Database::run(QSqlQuery& statement, const QString* directSql) {
     QSqlQuery savepoint(connection());
     if (guard && !savepoint.exec(QStringLiteral("SAVEPOINT korva_statement")))
         fail(savepoint.lastError());
-    // A stale snapshot: another connection committed after this transaction's first read
-    // and before its first write. No other session holds anything; a transaction that has
-    // written nothing yet loses nothing by reading anew (a few tries, for a file that
-    // other programs keep writing), and one that has written fails as it would elsewhere.
-    constexpr int kTries = 5;
     for (int tried = 1;; ++tried) {
         if (directSql ? statement.exec(*directSql) : statement.exec())
             break;
         const QSqlError error = statement.lastError();
-        if (!guard && tried < kTries && dialect().isStaleSnapshot(error)) {
-            QSqlDatabase db = connection();
-            if (!inTransaction_ || !dialect().transactionHasWritten(db)) {
-                renewSnapshot();
-                continue;
-            }
-        }
+        if (!guard && renewedForRetry(error, tried))
+            continue;
         if (guard)
             savepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT korva_statement"));
         fail(error);
     }
     if (guard)
         savepoint.exec(QStringLiteral("RELEASE SAVEPOINT korva_statement"));
+}
+
+// A stale snapshot: another connection committed after this transaction's first read and
+// before its first write. No other session holds anything; a transaction that has written
+// nothing yet loses nothing by reading anew (a few tries, for a file that other programs
+// keep writing), and one that has written fails as it would elsewhere.
+bool Database::renewedForRetry(const QSqlError& error, int tried) {
+    constexpr int kTries = 5;
+    if (tried >= kTries || !dialect().isStaleSnapshot(error))
+        return false;
+    QSqlDatabase db = connection();
+    if (inTransaction_ && dialect().transactionHasWritten(db))
+        return false;
+    renewSnapshot();
+    return true;
+}
+
+sqlite3* Database::sqliteHandle() {
+    return SqliteConnection::handle(connection());
+}
+
+void Database::prepareNative(SqliteStatement& statement, const QString& sql) {
+    const int code = statement.prepare(sqliteHandle(), sql);
+    if (code == SQLITE_OK) {
+        statement.database_ = this;
+        native_.insert(&statement);
+    } else
+        fail(statement.error(QStringLiteral("Unable to execute statement"),
+                             QSqlError::StatementError, code));
+}
+
+bool Database::execNative(SqliteStatement& statement) {
+    statement.reset();
+    for (int tried = 1;; ++tried) {
+        const int code = statement.step();
+        if (code == SQLITE_ROW || code == SQLITE_DONE)
+            return code == SQLITE_ROW;
+        const QSqlError error = statement.error(QStringLiteral("Unable to fetch row"),
+                                                QSqlError::ConnectionError, code);
+        if (!renewedForRetry(error, tried))
+            fail(error);
+    }
+}
+
+bool Database::stepNative(SqliteStatement& statement) {
+    const int code = statement.step();
+    if (code == SQLITE_ROW || code == SQLITE_DONE)
+        return code == SQLITE_ROW;
+    fail(statement.error(QStringLiteral("Unable to fetch row"), QSqlError::ConnectionError, code));
 }
 
 void Database::execControl(const QString& sql) {

@@ -13,6 +13,8 @@
 class Dialect;
 class QSqlError;
 class Query;
+class SqliteStatement;
+struct sqlite3;
 
 class Database : public QObject {
     Q_OBJECT
@@ -75,9 +77,23 @@ public:
     // Transaction control (savepoints) sent as it is, outside the statement guard.
     void execControl(const QString& sql);
 
+    // --- statements of the SQLite library's own interface (SqliteStatement), for the bulk
+    // paths on SQLite; they fail as the statements above do.
+    // The SQLite library's connection under the session; null on another server.
+    sqlite3* sqliteHandle();
+    // Prepares `sql` on that connection. Throws DatabaseError.
+    void prepareNative(SqliteStatement& statement, const QString& sql);
+    // Runs the statement from its start (its values bound): true when it stands on a first
+    // row, false when it ran to its end. A stale snapshot is read anew as in execPrepared.
+    bool execNative(SqliteStatement& statement);
+    // Its next row: true on a row, false at its end (the statement then holds nothing).
+    bool stepNative(SqliteStatement& statement);
+
     // --- queries that use this connection (closed by CloseDataSets)
     void attach(Query* query) { queries_.insert(query); }
     void detach(Query* query) { queries_.erase(query); }
+    // A statement prepared by prepareNative leaves the connection's list when finalized.
+    void forgetNative(SqliteStatement* statement) { native_.erase(statement); }
 
 signals:
     void connectionChanged();
@@ -91,6 +107,9 @@ private:
     // nothing yet: the transaction starts again as a writer (outside a transaction the
     // next run takes a new snapshot by itself).
     void renewSnapshot();
+    // After try `tried` of a statement failed with `error` outside the statement guard:
+    // true when the transaction was renewed and the statement is to run again.
+    bool renewedForRetry(const QSqlError& error, int tried);
     void adopt(const QString& connectionName);
     void release();
 
@@ -105,4 +124,7 @@ private:
     bool inTransaction_ = false;
     quint64 generation_ = 0;
     std::set<Query*> queries_;
+    // The library's statements prepared on the connection: finalized before it closes
+    // (the library refuses to close a connection that still has statements).
+    std::set<SqliteStatement*> native_;
 };

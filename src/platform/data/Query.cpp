@@ -9,6 +9,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/SqlText.h"
+#include "platform/data/SqliteStatement.h"
 #include "platform/data/UpdateSql.h"
 #include "platform/data/Value.h"
 
@@ -88,7 +89,34 @@ struct Query::Stream {
     QString cursor;                   // the server-side cursor, where the server needs one
     std::unique_ptr<QSqlQuery> fetch; // the statement that fetches its next batch
     bool ended = false;               // every row has been read
+    // On SQLite: the statement itself, stepped through the library's own interface (Qt's
+    // result would copy every value once more on its way to the row).
+    std::unique_ptr<SqliteStatement> native;
+    bool onFirstRow = false; // running it stepped onto its first row, not read yet
 };
+
+namespace {
+
+// The rows of a stream's native statement as readRows takes them.
+struct NativeRows {
+    Database& database;
+    SqliteStatement& statement;
+    bool& onFirstRow;
+    bool& ended;
+    bool next() {
+        if (ended)
+            return false;
+        if (onFirstRow) {
+            onFirstRow = false;
+            return true;
+        }
+        ended = !database.stepNative(statement);
+        return !ended;
+    }
+    QVariant value(int column) const { return statement.value(column); }
+};
+
+} // namespace
 
 Query::Query(Database& database, QObject* parent)
     : QObject(parent), database_(database), sql_(*this) {
@@ -216,12 +244,17 @@ void Query::Open() {
         BeforeOpen(*this);
     if (positionalText_.trimmed().isEmpty())
         throw Error(QStringLiteral("A consulta não tem texto SQL."));
-    QSqlQuery& q = uniDirectional_ ? openStream() : statement();
+    QSqlQuery* q = uniDirectional_ ? openStream() : &statement();
 
-    const QSqlRecord rec = q.record();
     QStringList columns;
-    for (int i = 0; i < rec.count(); ++i)
-        columns.append(rec.fieldName(i));
+    if (q) {
+        const QSqlRecord rec = q->record();
+        for (int i = 0; i < rec.count(); ++i)
+            columns.append(rec.fieldName(i));
+    } else {
+        for (int i = 0; i < stream_->native->columnCount(); ++i)
+            columns.append(stream_->native->columnName(i));
+    }
     if (!declaredFields_) {
         fields_.clear();
         for (const QString& c : columns)
@@ -241,7 +274,8 @@ void Query::Open() {
         if (columnOfField[f] < 0) {
             if (stream_)
                 closeStream();
-            q.finish();
+            if (q)
+                q->finish();
             throw Error(QStringLiteral("Campo '%1' não encontrado").arg(fields_[f]->FieldName()));
         }
     }
@@ -249,12 +283,12 @@ void Query::Open() {
     streamBase_ = 0;
     if (stream_) {
         stream_->columnOfField = columnOfField;
-        readRows(q, columnOfField, kStreamBatch, rows_);
+        readStream(rows_);
         if (int(rows_.size()) < kStreamBatch)
             closeStream();
     } else {
-        readRows(q, columnOfField, -1, rows_);
-        q.finish();
+        readRows(*q, columnOfField, -1, rows_);
+        q->finish();
     }
     computeCalculatedRows();
 
@@ -271,7 +305,8 @@ void Query::Open() {
         AfterScroll(*this);
 }
 
-void Query::readRows(QSqlQuery& q, const std::vector<int>& columnOfField, int limit,
+template <class Source>
+void Query::readRows(Source& q, const std::vector<int>& columnOfField, int limit,
                      std::vector<Row>& rows) {
     const Dialect& dialect = database_.dialect();
     const size_t n = fields_.size();
@@ -303,16 +338,30 @@ void Query::computeCalculatedRows() {
     }
 }
 
-QSqlQuery& Query::openStream() {
+QSqlQuery* Query::openStream() {
     const Dialect& dialect = database_.dialect();
     auto stream = std::make_unique<Stream>();
+    if (database_.sqliteHandle()) {
+        // The statement itself is stepped row by row as the cursor moves.
+        stream->native = std::make_unique<SqliteStatement>();
+        SqliteStatement& native = *stream->native;
+        database_.prepareNative(native, positionalText_);
+        for (size_t i = 0; i < positionalParams_.size(); ++i) {
+            const Param& p = *positionalParams_[i];
+            if (native.bind(int(i), dialect.toServer(p.Value(), p.DataType())) != 0)
+                throw DatabaseError(native.error({}, QSqlError::StatementError, 0).databaseText());
+        }
+        stream->onFirstRow = database_.execNative(native);
+        stream->ended = !stream->onFirstRow;
+        stream_ = std::move(stream);
+        return nullptr;
+    }
     const QString cursor = QStringLiteral("korva_cursor_%1").arg(nextCursorNumber());
     const QString declare = dialect.declareCursor(cursor, positionalText_);
     if (declare.isEmpty()) {
-        // The statement itself is stepped row by row as the cursor moves.
         QSqlQuery& q = statement();
         stream_ = std::move(stream);
-        return q;
+        return &q;
     }
     if (!positionalParams_.empty() || !database_.InTransaction())
         throw Error(QStringLiteral("Uma consulta unidirecional neste servidor precisa de uma "
@@ -323,7 +372,19 @@ QSqlQuery& Query::openStream() {
     stream->fetch = std::make_unique<QSqlQuery>(database_.connection());
     stream_ = std::move(stream);
     database_.execDirect(*stream_->fetch, dialect.fetchCursor(cursor, kStreamBatch));
-    return *stream_->fetch;
+    return stream_->fetch.get();
+}
+
+void Query::readStream(std::vector<Row>& rows) {
+    Stream& stream = *stream_;
+    if (stream.native) {
+        NativeRows source{database_, *stream.native, stream.onFirstRow, stream.ended};
+        readRows(source, stream.columnOfField, kStreamBatch, rows);
+    } else if (stream.cursor.isEmpty()) {
+        readRows(*statement_, stream.columnOfField, kStreamBatch, rows);
+    } else {
+        readRows(*stream.fetch, stream.columnOfField, kStreamBatch, rows);
+    }
 }
 
 bool Query::fetchBatch() {
@@ -331,7 +392,7 @@ bool Query::fetchBatch() {
         return false;
     std::vector<Row> batch;
     if (stream_->cursor.isEmpty()) {
-        readRows(*statement_, stream_->columnOfField, kStreamBatch, batch);
+        readStream(batch);
     } else {
         QSqlQuery& fetch = *stream_->fetch;
         database_.execDirect(fetch, database_.dialect().fetchCursor(stream_->cursor, kStreamBatch));
@@ -352,6 +413,8 @@ void Query::closeStream() {
     const std::unique_ptr<Stream> stream = std::move(stream_);
     if (!stream)
         return;
+    if (stream->native)
+        return; // finalized as the stream goes
     if (stream->cursor.isEmpty()) {
         if (statement_)
             statement_->finish();

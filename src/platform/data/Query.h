@@ -186,13 +186,18 @@ private:
     void ensureActive() const;
     void ensureEditing(const Field& field) const;
     void checkBrowseMode();
-    // Reads up to `limit` rows of `q` (every row when negative) into `rows`.
-    void readRows(QSqlQuery& q, const std::vector<int>& columnOfField, int limit,
+    // Reads up to `limit` rows of `source` (every row when negative) into `rows`: a
+    // QSqlQuery, or the native rows of a stream on SQLite.
+    template <class Source>
+    void readRows(Source& source, const std::vector<int>& columnOfField, int limit,
                   std::vector<Row>& rows);
     void computeCalculatedRows(); // the calculated fields of every row of rows_
     // A unidirectional query: runs the statement (declaring its cursor where the server
-    // needs one) and returns what its first rows are read from.
-    QSqlQuery& openStream();
+    // needs one) and returns what its first rows are read from; null on SQLite, where the
+    // stream steps a statement of the library's own interface.
+    QSqlQuery* openStream();
+    // The next batch of the stream into `rows`.
+    void readStream(std::vector<Row>& rows);
     // The next batch of a unidirectional query into rows_; false, with rows_ as it was,
     // when there is none.
     bool fetchBatch();
