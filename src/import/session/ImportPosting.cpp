@@ -8,12 +8,14 @@
 #include "import/session/StagedLineQueries.h"
 #include "platform/Errors.h"
 #include "platform/data/BatchInsert.h"
+#include "platform/data/BinaryColumn.h"
 #include "platform/data/Database.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -32,6 +34,15 @@ QVariant codeOrNull(const Field& field) {
     if (field.IsNull() || field.AsFloat() == 0)
         return QVariant();
     return field.AsFloat();
+}
+
+// The file to store is no longer the one whose lines were staged.
+Error fileChanged(const QString& path, qint64 staged, qint64 now) {
+    return Error(QStringLiteral("O arquivo \"%1\" foi alterado depois de lido: tinha %2 bytes e "
+                                "agora tem %3. Importe-o novamente.")
+                     .arg(path)
+                     .arg(staged)
+                     .arg(now));
 }
 
 QString messageOf(const std::exception& error) {
@@ -94,6 +105,7 @@ ImportPosting::ImportPosting(ImportSession& session, qint64 screenAccount, QStri
                              QString importedFile)
     : session_(session), screenAccount_(screenAccount), bankLabel_(std::move(bankLabel)),
       importedFile_(std::move(importedFile)),
+      stagedFileSize_(QFileInfo::exists(importedFile_) ? QFileInfo(importedFile_).size() : -1),
       insertItem_(std::make_unique<BatchInsert>(
           session.DataBase(), QStringLiteral("KORVA_FIN.EXTRATO_BANCARIO_ITEM"),
           std::vector<BatchInsert::Column>{
@@ -170,7 +182,6 @@ ImportPosting::Outcome ImportPosting::Grava() {
         database.Commit();
     DataConciliada.clear();
     posted_.clear();
-    fileContent_.reset(); // the file as it is now, read once for every statement
     fileHolder_ = 0;
     try {
         database.StartWritingTransaction();
@@ -312,35 +323,33 @@ void ImportPosting::InsereExtrato() {
 }
 
 void ImportPosting::GravaArquivo() {
-    Database& database = session_.DataBase();
-    Query file(database);
+    BinaryColumn file(session_.DataBase(), QStringLiteral("KORVA_FIN.EXTRATO_BANCARIO"),
+                      QStringLiteral("ARQUIVO_IMPORTADO"), QStringLiteral("ID_EXTRATO_BANCARIO"));
     if (fileHolder_ != 0) {
-        // Every statement of the posting keeps its copy of the same file: copied on the
-        // server from the first, not sent again.
-        file.SQL().SetLines({"UPDATE KORVA_FIN.EXTRATO_BANCARIO SET ARQUIVO_IMPORTADO =",
-                             "       (SELECT F.ARQUIVO_IMPORTADO FROM KORVA_FIN.EXTRATO_BANCARIO F",
-                             "         WHERE F.ID_EXTRATO_BANCARIO = :ORIGEM)",
-                             " WHERE ID_EXTRATO_BANCARIO = :ID_EXTRATO_BANCARIO"});
-        file.ParamByName("ORIGEM").SetAsFloat(fileHolder_);
-        file.ParamByName("ID_EXTRATO_BANCARIO").SetAsFloat(Id_Extrato_Bancario);
-        file.ExecSQL();
+        // Every statement of the posting keeps its copy of the same file: copied inside
+        // the database from the first, not sent again.
+        file.copy(Id_Extrato_Bancario, fileHolder_);
         return;
     }
-    const QByteArray& content = ArquivoImportado();
-    const qsizetype piece = database.dialect().binaryPieceSize();
-    const qsizetype step = piece > 0 ? piece : std::max<qsizetype>(content.size(), 1);
-    for (qsizetype from = 0; from == 0 || from < content.size(); from += step) {
-        file.Close();
-        file.SQL().SetLines(
-            {from == 0 ? "UPDATE KORVA_FIN.EXTRATO_BANCARIO SET ARQUIVO_IMPORTADO = :PARTE"
-                       : "UPDATE KORVA_FIN.EXTRATO_BANCARIO"
-                         " SET ARQUIVO_IMPORTADO = ARQUIVO_IMPORTADO || :PARTE",
-             " WHERE ID_EXTRATO_BANCARIO = :ID_EXTRATO_BANCARIO"});
-        file.ParamByName("PARTE").SetAsBlob(step >= content.size() ? content
-                                                                   : content.mid(from, step));
-        file.ParamByName("ID_EXTRATO_BANCARIO").SetAsFloat(Id_Extrato_Bancario);
-        file.ExecSQL();
-    }
+    // The file is read a piece at a time as it is stored, never whole: it must still be
+    // the file whose lines were staged, as long as it was then.
+    QFile source(importedFile_);
+    if (!source.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Não foi possível abrir o arquivo \"") + importedFile_ +
+                    QStringLiteral("\". ") + source.errorString());
+    if (source.size() != stagedFileSize_)
+        throw fileChanged(importedFile_, stagedFileSize_, source.size());
+    file.write(Id_Extrato_Bancario, stagedFileSize_, [&](qint64 bytes) {
+        QByteArray piece = source.read(bytes);
+        if (source.error() != QFileDevice::NoError)
+            throw Error(QStringLiteral("Não foi possível ler o arquivo \"") + importedFile_ +
+                        QStringLiteral("\". ") + source.errorString());
+        if (piece.size() != bytes)
+            throw fileChanged(importedFile_, stagedFileSize_, source.size());
+        return piece;
+    });
+    if (!source.read(1).isEmpty() || source.size() != stagedFileSize_)
+        throw fileChanged(importedFile_, stagedFileSize_, source.size());
     fileHolder_ = Id_Extrato_Bancario;
 }
 
@@ -377,18 +386,4 @@ double ImportPosting::ProximoSequencial(const QString& sequencia) {
     } catch (...) {
         throw Error(ImportPostingTexts::SequenceNaoExiste(sequencia));
     }
-}
-
-const QByteArray& ImportPosting::ArquivoImportado() {
-    if (!fileContent_) {
-        QFile file(importedFile_);
-        if (!file.open(QIODevice::ReadOnly))
-            throw Error(QStringLiteral("Não foi possível abrir o arquivo \"") + importedFile_ +
-                        QStringLiteral("\". ") + file.errorString());
-        fileContent_ = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw Error(QStringLiteral("Não foi possível ler o arquivo \"") + importedFile_ +
-                        QStringLiteral("\". ") + file.errorString());
-    }
-    return *fileContent_;
 }

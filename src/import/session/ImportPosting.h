@@ -6,7 +6,6 @@
 // import. The outcomes carry the texts the screen shows; the screen chooses the box.
 #include "import/session/ImportSession.h"
 
-#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <memory>
@@ -33,7 +32,8 @@ class ImportPosting {
 public:
     // `screenAccount` is the account chosen on the statement screen, `bankLabel` the bank
     // code as the screen shows it (it ends the missing-history texts of the
-    // re-validation), `importedFile` the file whose copy each new statement keeps.
+    // re-validation), `importedFile` the file whose copy each new statement keeps: the
+    // file just staged, whose size is taken now (a posting refuses it once it changed).
     ImportPosting(ImportSession& session, qint64 screenAccount, QString bankLabel,
                   QString importedFile);
     ~ImportPosting();
@@ -100,8 +100,8 @@ public:
     // none; a reconciled one adds the day to DataConciliada.
     void LocalizaExtrato(const QDate& dia);
     void InsereExtrato();
-    // The imported file into the new statement: sent once per posting (in pieces where the
-    // server's driver would hold many times its size), copied on the server afterwards.
+    // The imported file into the new statement: read and sent a piece at a time once per
+    // posting, copied inside the database afterwards.
     void GravaArquivo();
     // The columns of the staged-line view the posting reads, found once per posting.
     struct ColunasLinha {
@@ -126,14 +126,13 @@ public:
 
 private:
     double ProximoSequencial(const QString& sequencia);
-    const QByteArray& ArquivoImportado();
     void PostaLinhas();
 
     ImportSession& session_;
     qint64 screenAccount_;
     QString bankLabel_;
     QString importedFile_;
-    std::optional<QByteArray> fileContent_;
+    qint64 stagedFileSize_; // -1: there was no file
     // The statement of this posting that already holds the file: the others copy it on
     // the server instead of receiving it again.
     double fileHolder_ = 0;

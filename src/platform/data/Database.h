@@ -74,6 +74,9 @@ public:
     void execDirect(QSqlQuery& statement, const QString& sql) { run(statement, &sql); }
     // Transaction control (savepoints) sent as it is, outside the statement guard.
     void execControl(const QString& sql);
+    // Throws the server's error: DatabaseBusyError when the dialect reads it as another
+    // session holding what the statement needed, DatabaseError otherwise.
+    [[noreturn]] void fail(const QSqlError& error) const;
 
     // --- queries that use this connection (closed by CloseDataSets)
     void attach(Query* query) { queries_.insert(query); }
@@ -84,9 +87,6 @@ signals:
 
 private:
     void run(QSqlQuery& statement, const QString* directSql);
-    // Throws the server's error: DatabaseBusyError when the dialect reads it as another
-    // session holding what the statement needed, DatabaseError otherwise.
-    [[noreturn]] void fail(const QSqlError& error) const;
     // After a statement refused for a stale snapshot, in a transaction that has written
     // nothing yet: the transaction starts again as a writer (outside a transaction the
     // next run takes a new snapshot by itself).

@@ -1,0 +1,160 @@
+#include "platform/data/BinaryColumn.h"
+
+#include "platform/Errors.h"
+#include "platform/data/Database.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Query.h"
+#include "platform/data/SqliteConnection.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+
+#include <sqlite3.h>
+
+namespace {
+
+// The pieces copied in place: large enough that the calls cost nothing, small beside
+// the library's page cache.
+constexpr qint64 kInPlacePiece = 1024 * 1024;
+
+// The library's error on `connection` as the server's error of a statement.
+[[noreturn]] void failWith(Database& database, sqlite3* connection, int code) {
+    const QString text = QString::fromUtf8(sqlite3_errmsg(connection));
+    const int extended = sqlite3_extended_errcode(connection);
+    database.fail(QSqlError(QString(), text, QSqlError::StatementError,
+                            QString::number(extended != SQLITE_OK ? extended : code)));
+}
+
+// One value opened in place, closed however the work ends.
+class OpenBlob {
+public:
+    OpenBlob(Database& database, sqlite3* connection, const QString& table, const QString& column,
+             qint64 row, bool writing)
+        : database_(database), connection_(connection) {
+        // "SCHEMA.TABLE": the schemas are attached files of the connection.
+        const qsizetype dot = table.indexOf(u'.');
+        const QByteArray schema = dot < 0 ? QByteArray("main") : table.left(dot).toUtf8();
+        const QByteArray name = table.mid(dot + 1).toUtf8();
+        const int code =
+            sqlite3_blob_open(connection, schema.constData(), name.constData(),
+                              column.toUtf8().constData(), row, writing ? 1 : 0, &blob_);
+        if (code != SQLITE_OK) {
+            sqlite3_blob_close(blob_); // a failed open may still leave a handle
+            blob_ = nullptr;
+            failWith(database_, connection_, code);
+        }
+    }
+    ~OpenBlob() { sqlite3_blob_close(blob_); }
+    OpenBlob(const OpenBlob&) = delete;
+    OpenBlob& operator=(const OpenBlob&) = delete;
+
+    qint64 size() const { return sqlite3_blob_bytes(blob_); }
+    void read(QByteArray& piece, qint64 at) {
+        check(sqlite3_blob_read(blob_, piece.data(), int(piece.size()), int(at)));
+    }
+    void write(const QByteArray& piece, qint64 at) {
+        check(sqlite3_blob_write(blob_, piece.constData(), int(piece.size()), int(at)));
+    }
+
+private:
+    void check(int code) {
+        if (code != SQLITE_OK)
+            failWith(database_, connection_, code);
+    }
+
+    Database& database_;
+    sqlite3* connection_;
+    sqlite3_blob* blob_ = nullptr;
+};
+
+// The next piece, which must be as long as asked.
+QByteArray take(const BinaryColumn::Pieces& next, qint64 bytes) {
+    QByteArray piece = next(bytes);
+    if (piece.size() != bytes)
+        throw Error(
+            QStringLiteral("Parte de %1 bytes, esperados %2.").arg(piece.size()).arg(bytes));
+    return piece;
+}
+
+} // namespace
+
+BinaryColumn::BinaryColumn(Database& database, QString table, QString column, QString key)
+    : database_(database), table_(std::move(table)), column_(std::move(column)),
+      key_(std::move(key)) {}
+
+bool BinaryColumn::inPlace() {
+    return SqliteConnection::handle(database_.connection()) != nullptr;
+}
+
+void BinaryColumn::write(const QVariant& key, qint64 size, const Pieces& next) {
+    if (!inPlace()) {
+        append(key, size, next);
+        return;
+    }
+    resize(key, size);
+    OpenBlob blob(database_, SqliteConnection::handle(database_.connection()), table_, column_,
+                  rowId(key), true);
+    for (qint64 at = 0; at < size; at += kInPlacePiece) {
+        const qint64 bytes = std::min(kInPlacePiece, size - at);
+        blob.write(take(next, bytes), at);
+    }
+}
+
+void BinaryColumn::copy(const QVariant& key, const QVariant& from) {
+    if (!inPlace()) {
+        Query copy(database_);
+        copy.SQL().SetText(QStringLiteral("UPDATE %1 SET %2 = (SELECT F.%2 FROM %1 F WHERE F.%3 "
+                                          "= :ORIGEM) WHERE %3 = :CHAVE")
+                               .arg(table_, column_, key_));
+        copy.ParamByName("ORIGEM").SetValue(from);
+        copy.ParamByName("CHAVE").SetValue(key);
+        copy.ExecSQL();
+        return;
+    }
+    sqlite3* connection = SqliteConnection::handle(database_.connection());
+    const qint64 fromRow = rowId(from);
+    const qint64 size = OpenBlob(database_, connection, table_, column_, fromRow, false).size();
+    // The new value first, then both opened: changing a row spoils the handles open on it.
+    resize(key, size);
+    OpenBlob source(database_, connection, table_, column_, fromRow, false);
+    OpenBlob target(database_, connection, table_, column_, rowId(key), true);
+    QByteArray piece;
+    for (qint64 at = 0; at < size; at += kInPlacePiece) {
+        piece.resize(std::min(kInPlacePiece, size - at));
+        source.read(piece, at);
+        target.write(piece, at);
+    }
+}
+
+void BinaryColumn::append(const QVariant& key, qint64 size, const Pieces& next) {
+    const qint64 step = std::max<qint64>(database_.dialect().binaryPieceSize(), 0);
+    Query part(database_);
+    for (qint64 at = 0; at == 0 || at < size;) {
+        const qint64 bytes = step > 0 ? std::min(step, size - at) : size;
+        part.Close();
+        part.SQL().SetText(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = :CHAVE")
+                               .arg(table_, column_,
+                                    at == 0 ? QStringLiteral(":PARTE") : column_ + " || :PARTE",
+                                    key_));
+        part.ParamByName("PARTE").SetAsBlob(take(next, bytes));
+        part.ParamByName("CHAVE").SetValue(key);
+        part.ExecSQL();
+        at += bytes;
+    }
+}
+
+qint64 BinaryColumn::rowId(const QVariant& key) {
+    QSqlQuery row = database_.exec(
+        QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?").arg(table_, key_), {key});
+    if (!row.next())
+        throw DatabaseError(
+            QStringLiteral("%1: nenhuma linha com %2 = %3").arg(table_, key_, key.toString()));
+    return row.value(0).toLongLong();
+}
+
+void BinaryColumn::resize(const QVariant& key, qint64 size) {
+    database_.exec(
+        QStringLiteral("UPDATE %1 SET %2 = zeroblob(?) WHERE %3 = ?").arg(table_, column_, key_),
+        {size, key});
+}
