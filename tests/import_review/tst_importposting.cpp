@@ -204,8 +204,8 @@ void TestImportPosting::storedCopiesEqualTheFile_data() {
 
 // The file holding every byte value (a quote, a backslash, NUL) is stored whole and exact
 // in each day's statement, however the server receives it (in pieces, appended or written
-// in place, and the later days copied from the first's), down to an empty file, which is
-// stored as an empty value, not as none.
+// in place, and the later days copied from the first's), down to an empty file, stored
+// as no file as every empty value is.
 void TestImportPosting::storedCopiesEqualTheFile() {
     QFETCH(qint64, size);
     QByteArray content;
@@ -234,7 +234,7 @@ void TestImportPosting::storedCopiesEqualTheFile() {
     QCOMPARE(statements.RecordCount(), 4);
     for (statements.First(); !statements.Eof(); statements.Next()) {
         const Field& stored = statements.FieldByName("ARQUIVO_IMPORTADO");
-        QVERIFY(!stored.IsNull());
+        QCOMPARE(stored.IsNull(), size == 0);
         QCOMPARE(stored.AsBlob().size(), size);
         QCOMPARE(QCryptographicHash::hash(stored.AsBlob(), QCryptographicHash::Sha256), digest);
     }

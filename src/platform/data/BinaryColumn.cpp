@@ -83,12 +83,8 @@ BinaryColumn::BinaryColumn(Database& database, QString table, QString column, QS
     : database_(database), table_(std::move(table)), column_(std::move(column)),
       key_(std::move(key)) {}
 
-bool BinaryColumn::inPlace() {
-    return SqliteConnection::handle(database_.connection()) != nullptr;
-}
-
 void BinaryColumn::write(const QVariant& key, qint64 size, const Pieces& next) {
-    if (!inPlace()) {
+    if (size == 0 || !SqliteConnection::handle(database_.connection())) {
         append(key, size, next);
         return;
     }
@@ -102,7 +98,14 @@ void BinaryColumn::write(const QVariant& key, qint64 size, const Pieces& next) {
 }
 
 void BinaryColumn::copy(const QVariant& key, const QVariant& from) {
-    if (!inPlace()) {
+    sqlite3* connection = SqliteConnection::handle(database_.connection());
+    QSqlQuery source;
+    if (connection)
+        source = database_.exec(QStringLiteral("SELECT rowid, length(%1) FROM %2 WHERE %3 = ?")
+                                    .arg(column_, table_, key_),
+                                {from});
+    // No value (an empty one is stored as none) is copied by a statement as cheaply.
+    if (!connection || !source.next() || source.isNull(1)) {
         Query copy(database_);
         copy.SQL().SetText(QStringLiteral("UPDATE %1 SET %2 = (SELECT F.%2 FROM %1 F WHERE F.%3 "
                                           "= :ORIGEM) WHERE %3 = :CHAVE")
@@ -112,17 +115,17 @@ void BinaryColumn::copy(const QVariant& key, const QVariant& from) {
         copy.ExecSQL();
         return;
     }
-    sqlite3* connection = SqliteConnection::handle(database_.connection());
-    const qint64 fromRow = rowId(from);
-    const qint64 size = OpenBlob(database_, connection, table_, column_, fromRow, false).size();
+    const qint64 fromRow = source.value(0).toLongLong();
+    const qint64 size = source.value(1).toLongLong();
+    source.finish();
     // The new value first, then both opened: changing a row spoils the handles open on it.
     resize(key, size);
-    OpenBlob source(database_, connection, table_, column_, fromRow, false);
+    OpenBlob read(database_, connection, table_, column_, fromRow, false);
     OpenBlob target(database_, connection, table_, column_, rowId(key), true);
     QByteArray piece;
     for (qint64 at = 0; at < size; at += kInPlacePiece) {
         piece.resize(std::min(kInPlacePiece, size - at));
-        source.read(piece, at);
+        read.read(piece, at);
         target.write(piece, at);
     }
 }
@@ -130,7 +133,8 @@ void BinaryColumn::copy(const QVariant& key, const QVariant& from) {
 void BinaryColumn::append(const QVariant& key, qint64 size, const Pieces& next) {
     const qint64 step = std::max<qint64>(database_.dialect().binaryPieceSize(), 0);
     Query part(database_);
-    for (qint64 at = 0; at == 0 || at < size;) {
+    qint64 at = 0;
+    do { // an empty value too is written once
         const qint64 bytes = step > 0 ? std::min(step, size - at) : size;
         part.Close();
         part.SQL().SetText(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = :CHAVE")
@@ -141,7 +145,7 @@ void BinaryColumn::append(const QVariant& key, qint64 size, const Pieces& next) 
         part.ParamByName("CHAVE").SetValue(key);
         part.ExecSQL();
         at += bytes;
-    }
+    } while (at < size);
 }
 
 qint64 BinaryColumn::rowId(const QVariant& key) {

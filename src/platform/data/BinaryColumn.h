@@ -25,13 +25,12 @@ public:
     using Pieces = std::function<QByteArray(qint64 bytes)>;
 
     // Row `key`'s value becomes the `size` bytes that `next` gives, asked for in pieces
-    // in order (an empty value when `size` is 0).
+    // in order (none when `size` is 0: the data layer stores an empty value as none).
     void write(const QVariant& key, qint64 size, const Pieces& next);
     // Row `key`'s value becomes a copy of row `from`'s, made inside the database.
     void copy(const QVariant& key, const QVariant& from);
 
 private:
-    bool inPlace();
     // The statements' way.
     void append(const QVariant& key, qint64 size, const Pieces& next);
     // The embedded database's way.
