@@ -183,6 +183,7 @@ ImportPosting::Outcome ImportPosting::Grava() {
     DataConciliada.clear();
     posted_.clear();
     fileHolder_ = 0;
+    fileTime_ = QDateTime();
     try {
         database.StartWritingTransaction();
         // Two workstations posting for one account: the second waits here until the
@@ -323,23 +324,34 @@ void ImportPosting::InsereExtrato() {
 }
 
 void ImportPosting::GravaArquivo() {
-    BinaryColumn file(session_.DataBase(), QStringLiteral("KORVA_FIN.EXTRATO_BANCARIO"),
-                      QStringLiteral("ARQUIVO_IMPORTADO"), QStringLiteral("ID_EXTRATO_BANCARIO"));
-    if (fileHolder_ != 0) {
-        // Every statement of the posting keeps its copy of the same file: copied inside
-        // the database from the first, not sent again.
-        file.copy(Id_Extrato_Bancario, fileHolder_);
-        return;
-    }
-    // The file is read a piece at a time as it is stored, never whole: it must still be
-    // the file whose lines were staged, as long as it was then.
+    BinaryColumn column(session_.DataBase(), QStringLiteral("KORVA_FIN.EXTRATO_BANCARIO"),
+                        QStringLiteral("ARQUIVO_IMPORTADO"), QStringLiteral("ID_EXTRATO_BANCARIO"));
+    // The file is read a piece at a time as it is stored, never whole: for the posting's
+    // first statement, and for the others when the database asks for it (a server copies
+    // the first statement's copy instead). It must still be the file whose lines were staged: as
+    // long as it was then, and, from one statement to the next, not written since the first read
+    // it.
     QFile source(importedFile_);
-    if (!source.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Não foi possível abrir o arquivo \"") + importedFile_ +
-                    QStringLiteral("\". ") + source.errorString());
-    if (source.size() != stagedFileSize_)
-        throw fileChanged(importedFile_, stagedFileSize_, source.size());
-    file.write(Id_Extrato_Bancario, stagedFileSize_, [&](qint64 bytes) {
+    const auto unchanged = [&] {
+        const QFileInfo now(importedFile_);
+        if (now.size() != stagedFileSize_ ||
+            (fileTime_.isValid() && now.lastModified() != fileTime_))
+            throw fileChanged(importedFile_, stagedFileSize_, now.size());
+    };
+    const auto open = [&] {
+        if (source.isOpen())
+            return;
+        if (!source.open(QIODevice::ReadOnly))
+            throw Error(QStringLiteral("Não foi possível abrir o arquivo \"") + importedFile_ +
+                        QStringLiteral("\". ") + source.errorString());
+        unchanged();
+        if (!fileTime_.isValid())
+            fileTime_ = QFileInfo(importedFile_).lastModified();
+    };
+    if (fileHolder_ == 0)
+        open();
+    const auto next = [&](qint64 bytes) {
+        open();
         QByteArray piece = source.read(bytes);
         if (source.error() != QFileDevice::NoError)
             throw Error(QStringLiteral("Não foi possível ler o arquivo \"") + importedFile_ +
@@ -347,9 +359,14 @@ void ImportPosting::GravaArquivo() {
         if (piece.size() != bytes)
             throw fileChanged(importedFile_, stagedFileSize_, source.size());
         return piece;
-    });
-    if (!source.read(1).isEmpty() || source.size() != stagedFileSize_)
-        throw fileChanged(importedFile_, stagedFileSize_, source.size());
+    };
+    column.write(Id_Extrato_Bancario, stagedFileSize_, next,
+                 fileHolder_ != 0 ? QVariant(fileHolder_) : QVariant());
+    if (source.isOpen()) {
+        if (!source.read(1).isEmpty())
+            throw fileChanged(importedFile_, stagedFileSize_, source.size());
+        unchanged();
+    }
     fileHolder_ = Id_Extrato_Bancario;
 }
 

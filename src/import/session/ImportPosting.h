@@ -7,6 +7,7 @@
 #include "import/session/ImportSession.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -100,8 +101,8 @@ public:
     // none; a reconciled one adds the day to DataConciliada.
     void LocalizaExtrato(const QDate& dia);
     void InsereExtrato();
-    // The imported file into the new statement: read and sent a piece at a time once per
-    // posting, copied inside the database afterwards.
+    // The imported file into the new statement: read and sent a piece at a time (copied
+    // from the posting's first statement where the server copies it more cheaply).
     void GravaArquivo();
     // The columns of the staged-line view the posting reads, found once per posting.
     struct ColunasLinha {
@@ -133,9 +134,10 @@ private:
     QString bankLabel_;
     QString importedFile_;
     qint64 stagedFileSize_; // -1: there was no file
-    // The statement of this posting that already holds the file: the others copy it on
-    // the server instead of receiving it again.
+    // The statement of this posting that already holds the file: on a server the others
+    // copy it instead of receiving it again.
     double fileHolder_ = 0;
+    QDateTime fileTime_; // when the file was last written, as this posting first read it
     std::unique_ptr<BatchInsert> insertItem_;
     std::vector<PostedStatement> posted_;
     std::vector<QDate> existingDays_;

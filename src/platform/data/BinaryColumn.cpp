@@ -14,8 +14,7 @@
 
 namespace {
 
-// The pieces copied in place: large enough that the calls cost nothing, small beside
-// the library's page cache.
+// The pieces written in place: large enough that the calls cost nothing.
 constexpr qint64 kInPlacePiece = 1024 * 1024;
 
 // The library's error on `connection` as the server's error of a statement.
@@ -49,10 +48,6 @@ public:
     OpenBlob(const OpenBlob&) = delete;
     OpenBlob& operator=(const OpenBlob&) = delete;
 
-    qint64 size() const { return sqlite3_blob_bytes(blob_); }
-    void read(QByteArray& piece, qint64 at) {
-        check(sqlite3_blob_read(blob_, piece.data(), int(piece.size()), int(at)));
-    }
     void write(const QByteArray& piece, qint64 at) {
         check(sqlite3_blob_write(blob_, piece.constData(), int(piece.size()), int(at)));
     }
@@ -83,50 +78,28 @@ BinaryColumn::BinaryColumn(Database& database, QString table, QString column, QS
     : database_(database), table_(std::move(table)), column_(std::move(column)),
       key_(std::move(key)) {}
 
-void BinaryColumn::write(const QVariant& key, qint64 size, const Pieces& next) {
-    if (size == 0 || !SqliteConnection::handle(database_.connection())) {
-        append(key, size, next);
-        return;
-    }
-    resize(key, size);
-    OpenBlob blob(database_, SqliteConnection::handle(database_.connection()), table_, column_,
-                  rowId(key), true);
-    for (qint64 at = 0; at < size; at += kInPlacePiece) {
-        const qint64 bytes = std::min(kInPlacePiece, size - at);
-        blob.write(take(next, bytes), at);
-    }
-}
-
-void BinaryColumn::copy(const QVariant& key, const QVariant& from) {
+void BinaryColumn::write(const QVariant& key, qint64 size, const Pieces& next,
+                         const QVariant& sameAs) {
     sqlite3* connection = SqliteConnection::handle(database_.connection());
-    QSqlQuery source;
-    if (connection)
-        source = database_.exec(QStringLiteral("SELECT rowid, length(%1) FROM %2 WHERE %3 = ?")
-                                    .arg(column_, table_, key_),
-                                {from});
-    // No value (an empty one is stored as none) is copied by a statement as cheaply.
-    if (!connection || !source.next() || source.isNull(1)) {
+    if (!connection && sameAs.isValid()) {
         Query copy(database_);
         copy.SQL().SetText(QStringLiteral("UPDATE %1 SET %2 = (SELECT F.%2 FROM %1 F WHERE F.%3 "
                                           "= :ORIGEM) WHERE %3 = :CHAVE")
                                .arg(table_, column_, key_));
-        copy.ParamByName("ORIGEM").SetValue(from);
+        copy.ParamByName("ORIGEM").SetValue(sameAs);
         copy.ParamByName("CHAVE").SetValue(key);
         copy.ExecSQL();
         return;
     }
-    const qint64 fromRow = source.value(0).toLongLong();
-    const qint64 size = source.value(1).toLongLong();
-    source.finish();
-    // The new value first, then both opened: changing a row spoils the handles open on it.
+    if (size == 0 || !connection) {
+        append(key, size, next);
+        return;
+    }
     resize(key, size);
-    OpenBlob read(database_, connection, table_, column_, fromRow, false);
-    OpenBlob target(database_, connection, table_, column_, rowId(key), true);
-    QByteArray piece;
+    OpenBlob blob(database_, connection, table_, column_, rowId(key), true);
     for (qint64 at = 0; at < size; at += kInPlacePiece) {
-        piece.resize(std::min(kInPlacePiece, size - at));
-        read.read(piece, at);
-        target.write(piece, at);
+        const qint64 bytes = std::min(kInPlacePiece, size - at);
+        blob.write(take(next, bytes), at);
     }
 }
 

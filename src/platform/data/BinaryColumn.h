@@ -5,7 +5,11 @@
 // into it in place through the library's own blob interface (a bound value would be
 // copied again into the record the library builds around it, and a copy made by a
 // statement is read whole into memory); on a server the pieces are appended by
-// statements (`column || :piece`, Dialect::binaryPieceSize). Everything runs in the
+// statements (`column || :piece`, Dialect::binaryPieceSize), and a value another row
+// already holds is copied by the server instead of sent again. On the embedded database
+// that copy is written from the pieces too: reading one value in place while writing
+// another of the same table makes the library walk the read value's pages from its start
+// at every piece. Everything runs in the
 // connection's open transaction, and a failure throws DatabaseError (DatabaseBusyError
 // when another session holds the database) with that transaction left to its owner.
 #include <QByteArray>
@@ -26,9 +30,10 @@ public:
 
     // Row `key`'s value becomes the `size` bytes that `next` gives, asked for in pieces
     // in order (none when `size` is 0: the data layer stores an empty value as none).
-    void write(const QVariant& key, qint64 size, const Pieces& next);
-    // Row `key`'s value becomes a copy of row `from`'s, made inside the database.
-    void copy(const QVariant& key, const QVariant& from);
+    // `sameAs`, when given, is the key of a row whose value holds those bytes already:
+    // where the server copies it more cheaply, `next` is not asked.
+    void write(const QVariant& key, qint64 size, const Pieces& next,
+               const QVariant& sameAs = QVariant());
 
 private:
     // The statements' way.
