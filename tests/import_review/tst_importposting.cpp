@@ -10,6 +10,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -38,7 +39,8 @@ private slots:
     void init();
     void cleanup();
     void postsOneStatementPerDay();
-    void largeFileReachesEveryStatementWhole();
+    void storedCopiesEqualTheFile_data();
+    void storedCopiesEqualTheFile();
     void postsWithoutHoldingTheView_data();
     void postsWithoutHoldingTheView();
     void postingRefused_data();
@@ -193,22 +195,33 @@ void TestImportPosting::postsOneStatementPerDay() {
     QCOMPARE(item.FieldByName("CODIGO_ESPECIE_MOVIMENTO").AsString(), QStringLiteral("INT"));
 }
 
-// A file of several megabytes holding every byte value (a quote, a backslash, NUL) is
-// stored whole and exact in each day's statement, however the server receives it (the
-// company database's driver takes it in pieces, and the later days copy the first's).
-void TestImportPosting::largeFileReachesEveryStatementWhole() {
+void TestImportPosting::storedCopiesEqualTheFile_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("empty file") << qint64(0);
+    QTest::newRow("one byte") << qint64(1);
+    QTest::newRow("several pieces and a part") << qint64(9 * 1024 * 1024 + 123);
+}
+
+// The file holding every byte value (a quote, a backslash, NUL) is stored whole and exact
+// in each day's statement, however the server receives it (in pieces, appended or written
+// in place, and the later days copied from the first's), down to an empty file, stored
+// as no file as every empty value is.
+void TestImportPosting::storedCopiesEqualTheFile() {
+    QFETCH(qint64, size);
     QByteArray content;
-    content.reserve(9 * 1024 * 1024 + 123);
-    for (int i = 0; content.size() < 9 * 1024 * 1024 + 123; ++i)
+    content.reserve(size);
+    for (int i = 0; content.size() < size; ++i)
         content.append(char((i * 7 + i / 256) & 0xFF));
     {
         QFile file(file_);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(file.write(content), content.size());
     }
+    const QByteArray digest = QCryptographicHash::hash(content, QCryptographicHash::Sha256);
     stage({line(kDay1, "PAGTO FORNECEDOR", "D", 10, "1001"),
            line(kDay1.addDays(1), "DEPOSITO EM DINHEIRO", "C", 300, "2001"),
-           line(kDay1.addDays(2), "JUROS", "C", 0.33, "3001")});
+           line(kDay1.addDays(2), "JUROS", "C", 0.33, "3001"),
+           line(kDay1.addDays(3), "TARIFA DOC", "D", 7.5, "4001")});
     QCOMPARE(posting().Grava().kind, ImportPosting::Outcome::Posted);
 
     Query statements(*db_);
@@ -218,9 +231,13 @@ void TestImportPosting::largeFileReachesEveryStatementWhole() {
     statements.AddField("ARQUIVO_IMPORTADO", FieldType::Blob);
     statements.ParamByName("DIA").SetAsDate(kDay1);
     statements.Open();
-    QCOMPARE(statements.RecordCount(), 3);
-    for (statements.First(); !statements.Eof(); statements.Next())
-        QVERIFY(statements.FieldByName("ARQUIVO_IMPORTADO").AsBlob() == content);
+    QCOMPARE(statements.RecordCount(), 4);
+    for (statements.First(); !statements.Eof(); statements.Next()) {
+        const Field& stored = statements.FieldByName("ARQUIVO_IMPORTADO");
+        QCOMPARE(stored.IsNull(), size == 0);
+        QCOMPARE(stored.AsBlob().size(), size);
+        QCOMPARE(QCryptographicHash::hash(stored.AsBlob(), QCryptographicHash::Sha256), digest);
+    }
 }
 
 void TestImportPosting::postsWithoutHoldingTheView_data() {
@@ -303,6 +320,12 @@ void TestImportPosting::failedPostingLeavesNothing_data() {
         << "Processo Cancelado!\nSequence KORVA_FIN.SQ_EXTRATO_BANCARIO não existe!";
     QTest::newRow("file gone") << "file"
                                << "Processo Cancelado!\nNão foi possível abrir o arquivo";
+    QTest::newRow("file grown since staged") << "grown"
+                                             << "Processo Cancelado!\nO arquivo \"";
+    QTest::newRow("file shrunk since staged") << "shrunk"
+                                              << "Processo Cancelado!\nO arquivo \"";
+    QTest::newRow("database full") << "full"
+                                   << "Processo Cancelado!\n";
 }
 
 // A posting that fails half-way leaves no statement or item behind, keeps the staged
@@ -329,14 +352,33 @@ void TestImportPosting::failedPostingLeavesNothing() {
         server_->executeAsOwner(
             postgres ? "DROP SEQUENCE KORVA_FIN.SQ_EXTRATO_BANCARIO"
                      : "DELETE FROM KORVA_FIN.SEQUENCIA WHERE NOME = 'SQ_EXTRATO_BANCARIO'");
-    } else {
+    } else if (failure == u"file") {
         QVERIFY(QFile::remove(file_));
+    } else if (failure == u"full") {
+        if (postgres)
+            QSKIP("the embedded database's file limit");
+        // Room for the first copy of a 2 MiB file, not for the second.
+        QFile file(file_);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write(QByteArray(2 * 1024 * 1024, 'x')) > 0);
     }
     stage({line(kDay1, "PAGTO FORNECEDOR", "D", 1, "1"),
            line(kDay1.addDays(1), "PAGTO FORNECEDOR", "D", 2, "2"),
            line(third, "PAGTO FORNECEDOR", "D", 3, "3")});
     const int statements = count("KORVA_FIN.EXTRATO_BANCARIO");
     const int items = count("KORVA_FIN.EXTRATO_BANCARIO_ITEM");
+    if (failure == u"grown" || failure == u"shrunk") {
+        posting(); // the review opens over the staged file, which then changes
+        QFile file(file_);
+        QVERIFY(file.open(failure == u"grown" ? QIODevice::Append
+                                              : QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write("0003 linha\r\n") > 0);
+    } else if (failure == u"full") {
+        const qint64 pages = scalar("PRAGMA KORVA_FIN.page_count").toLongLong();
+        const qint64 pageSize = scalar("PRAGMA KORVA_FIN.page_size").toLongLong();
+        scalar(QStringLiteral("PRAGMA KORVA_FIN.max_page_count = %1")
+                   .arg(pages + 3 * 1024 * 1024 / pageSize));
+    }
 
     const ImportPosting::Outcome outcome = posting().Grava();
     QCOMPARE(outcome.kind, ImportPosting::Outcome::Failed);
@@ -344,6 +386,13 @@ void TestImportPosting::failedPostingLeavesNothing() {
     if (failure == u"trigger")
         QVERIFY2(outcome.text.contains(QStringLiteral("extrato recusado")),
                  qPrintable(outcome.text));
+    if (failure == u"grown" || failure == u"shrunk")
+        QVERIFY2(
+            outcome.text.contains(
+                QStringLiteral("tinha 39 bytes e agora tem %1").arg(failure == u"grown" ? 51 : 12)),
+            qPrintable(outcome.text));
+    if (failure == u"full")
+        QVERIFY2(outcome.text.contains(QStringLiteral("full")), qPrintable(outcome.text));
     QVERIFY(!db_->InTransaction());
     QCOMPARE(count("KORVA_FIN.EXTRATO_BANCARIO"), statements);
     QCOMPARE(count("KORVA_FIN.EXTRATO_BANCARIO_ITEM"), items);

@@ -8,12 +8,14 @@
 #include "import/session/StagedLineQueries.h"
 #include "platform/Errors.h"
 #include "platform/data/BatchInsert.h"
+#include "platform/data/BinaryColumn.h"
 #include "platform/data/Database.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -32,6 +34,15 @@ QVariant codeOrNull(const Field& field) {
     if (field.IsNull() || field.AsFloat() == 0)
         return QVariant();
     return field.AsFloat();
+}
+
+// The file to store is no longer the one whose lines were staged.
+Error fileChanged(const QString& path, qint64 staged, qint64 now) {
+    return Error(QStringLiteral("O arquivo \"%1\" foi alterado depois de lido: tinha %2 bytes e "
+                                "agora tem %3. Importe-o novamente.")
+                     .arg(path)
+                     .arg(staged)
+                     .arg(now));
 }
 
 QString messageOf(const std::exception& error) {
@@ -94,6 +105,7 @@ ImportPosting::ImportPosting(ImportSession& session, qint64 screenAccount, QStri
                              QString importedFile)
     : session_(session), screenAccount_(screenAccount), bankLabel_(std::move(bankLabel)),
       importedFile_(std::move(importedFile)),
+      stagedFileSize_(QFileInfo::exists(importedFile_) ? QFileInfo(importedFile_).size() : -1),
       insertItem_(std::make_unique<BatchInsert>(
           session.DataBase(), QStringLiteral("KORVA_FIN.EXTRATO_BANCARIO_ITEM"),
           std::vector<BatchInsert::Column>{
@@ -170,8 +182,8 @@ ImportPosting::Outcome ImportPosting::Grava() {
         database.Commit();
     DataConciliada.clear();
     posted_.clear();
-    fileContent_.reset(); // the file as it is now, read once for every statement
     fileHolder_ = 0;
+    fileTime_ = QDateTime();
     try {
         database.StartWritingTransaction();
         // Two workstations posting for one account: the second waits here until the
@@ -312,34 +324,48 @@ void ImportPosting::InsereExtrato() {
 }
 
 void ImportPosting::GravaArquivo() {
-    Database& database = session_.DataBase();
-    Query file(database);
-    if (fileHolder_ != 0) {
-        // Every statement of the posting keeps its copy of the same file: copied on the
-        // server from the first, not sent again.
-        file.SQL().SetLines({"UPDATE KORVA_FIN.EXTRATO_BANCARIO SET ARQUIVO_IMPORTADO =",
-                             "       (SELECT F.ARQUIVO_IMPORTADO FROM KORVA_FIN.EXTRATO_BANCARIO F",
-                             "         WHERE F.ID_EXTRATO_BANCARIO = :ORIGEM)",
-                             " WHERE ID_EXTRATO_BANCARIO = :ID_EXTRATO_BANCARIO"});
-        file.ParamByName("ORIGEM").SetAsFloat(fileHolder_);
-        file.ParamByName("ID_EXTRATO_BANCARIO").SetAsFloat(Id_Extrato_Bancario);
-        file.ExecSQL();
-        return;
-    }
-    const QByteArray& content = ArquivoImportado();
-    const qsizetype piece = database.dialect().binaryPieceSize();
-    const qsizetype step = piece > 0 ? piece : std::max<qsizetype>(content.size(), 1);
-    for (qsizetype from = 0; from == 0 || from < content.size(); from += step) {
-        file.Close();
-        file.SQL().SetLines(
-            {from == 0 ? "UPDATE KORVA_FIN.EXTRATO_BANCARIO SET ARQUIVO_IMPORTADO = :PARTE"
-                       : "UPDATE KORVA_FIN.EXTRATO_BANCARIO"
-                         " SET ARQUIVO_IMPORTADO = ARQUIVO_IMPORTADO || :PARTE",
-             " WHERE ID_EXTRATO_BANCARIO = :ID_EXTRATO_BANCARIO"});
-        file.ParamByName("PARTE").SetAsBlob(step >= content.size() ? content
-                                                                   : content.mid(from, step));
-        file.ParamByName("ID_EXTRATO_BANCARIO").SetAsFloat(Id_Extrato_Bancario);
-        file.ExecSQL();
+    BinaryColumn column(session_.DataBase(), QStringLiteral("KORVA_FIN.EXTRATO_BANCARIO"),
+                        QStringLiteral("ARQUIVO_IMPORTADO"), QStringLiteral("ID_EXTRATO_BANCARIO"));
+    // The file is read a piece at a time as it is stored, never whole: for the posting's
+    // first statement, and for the others when the database asks for it (a server copies
+    // the first statement's copy instead). It must still be the file whose lines were staged: as
+    // long as it was then, and, from one statement to the next, not written since the first read
+    // it.
+    QFile source(importedFile_);
+    const auto unchanged = [&] {
+        const QFileInfo now(importedFile_);
+        if (now.size() != stagedFileSize_ ||
+            (fileTime_.isValid() && now.lastModified() != fileTime_))
+            throw fileChanged(importedFile_, stagedFileSize_, now.size());
+    };
+    const auto open = [&] {
+        if (source.isOpen())
+            return;
+        if (!source.open(QIODevice::ReadOnly))
+            throw Error(QStringLiteral("Não foi possível abrir o arquivo \"") + importedFile_ +
+                        QStringLiteral("\". ") + source.errorString());
+        unchanged();
+        if (!fileTime_.isValid())
+            fileTime_ = QFileInfo(importedFile_).lastModified();
+    };
+    if (fileHolder_ == 0)
+        open();
+    const auto next = [&](qint64 bytes) {
+        open();
+        QByteArray piece = source.read(bytes);
+        if (source.error() != QFileDevice::NoError)
+            throw Error(QStringLiteral("Não foi possível ler o arquivo \"") + importedFile_ +
+                        QStringLiteral("\". ") + source.errorString());
+        if (piece.size() != bytes)
+            throw fileChanged(importedFile_, stagedFileSize_, source.size());
+        return piece;
+    };
+    column.write(Id_Extrato_Bancario, stagedFileSize_, next,
+                 fileHolder_ != 0 ? QVariant(fileHolder_) : QVariant());
+    if (source.isOpen()) {
+        if (!source.read(1).isEmpty())
+            throw fileChanged(importedFile_, stagedFileSize_, source.size());
+        unchanged();
     }
     fileHolder_ = Id_Extrato_Bancario;
 }
@@ -377,18 +403,4 @@ double ImportPosting::ProximoSequencial(const QString& sequencia) {
     } catch (...) {
         throw Error(ImportPostingTexts::SequenceNaoExiste(sequencia));
     }
-}
-
-const QByteArray& ImportPosting::ArquivoImportado() {
-    if (!fileContent_) {
-        QFile file(importedFile_);
-        if (!file.open(QIODevice::ReadOnly))
-            throw Error(QStringLiteral("Não foi possível abrir o arquivo \"") + importedFile_ +
-                        QStringLiteral("\". ") + file.errorString());
-        fileContent_ = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw Error(QStringLiteral("Não foi possível ler o arquivo \"") + importedFile_ +
-                        QStringLiteral("\". ") + file.errorString());
-    }
-    return *fileContent_;
 }

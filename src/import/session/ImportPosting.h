@@ -6,8 +6,8 @@
 // import. The outcomes carry the texts the screen shows; the screen chooses the box.
 #include "import/session/ImportSession.h"
 
-#include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -33,7 +33,8 @@ class ImportPosting {
 public:
     // `screenAccount` is the account chosen on the statement screen, `bankLabel` the bank
     // code as the screen shows it (it ends the missing-history texts of the
-    // re-validation), `importedFile` the file whose copy each new statement keeps.
+    // re-validation), `importedFile` the file whose copy each new statement keeps: the
+    // file just staged, whose size is taken now (a posting refuses it once it changed).
     ImportPosting(ImportSession& session, qint64 screenAccount, QString bankLabel,
                   QString importedFile);
     ~ImportPosting();
@@ -100,8 +101,8 @@ public:
     // none; a reconciled one adds the day to DataConciliada.
     void LocalizaExtrato(const QDate& dia);
     void InsereExtrato();
-    // The imported file into the new statement: sent once per posting (in pieces where the
-    // server's driver would hold many times its size), copied on the server afterwards.
+    // The imported file into the new statement: read and sent a piece at a time (copied
+    // from the posting's first statement where the server copies it more cheaply).
     void GravaArquivo();
     // The columns of the staged-line view the posting reads, found once per posting.
     struct ColunasLinha {
@@ -126,17 +127,17 @@ public:
 
 private:
     double ProximoSequencial(const QString& sequencia);
-    const QByteArray& ArquivoImportado();
     void PostaLinhas();
 
     ImportSession& session_;
     qint64 screenAccount_;
     QString bankLabel_;
     QString importedFile_;
-    std::optional<QByteArray> fileContent_;
-    // The statement of this posting that already holds the file: the others copy it on
-    // the server instead of receiving it again.
+    qint64 stagedFileSize_; // -1: there was no file
+    // The statement of this posting that already holds the file: on a server the others
+    // copy it instead of receiving it again.
     double fileHolder_ = 0;
+    QDateTime fileTime_; // when the file was last written, as this posting first read it
     std::unique_ptr<BatchInsert> insertItem_;
     std::vector<PostedStatement> posted_;
     std::vector<QDate> existingDays_;

@@ -177,6 +177,8 @@ void Database::Rollback() {
         return;
     QSqlDatabase db = connection();
     inTransaction_ = false;
+    if (!dialect().transactionOpen(db))
+        return;
     if (!db.rollback())
         fail(db.lastError());
 }

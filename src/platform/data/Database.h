@@ -76,6 +76,9 @@ public:
     void execDirect(QSqlQuery& statement, const QString& sql) { run(statement, &sql); }
     // Transaction control (savepoints) sent as it is, outside the statement guard.
     void execControl(const QString& sql);
+    // Throws the server's error: DatabaseBusyError when the dialect reads it as another
+    // session holding what the statement needed, DatabaseError otherwise.
+    [[noreturn]] void fail(const QSqlError& error) const;
 
     // --- statements of the SQLite library's own interface (SqliteStatement), for the bulk
     // paths on SQLite; they fail as the statements above do.
@@ -100,9 +103,6 @@ signals:
 
 private:
     void run(QSqlQuery& statement, const QString* directSql);
-    // Throws the server's error: DatabaseBusyError when the dialect reads it as another
-    // session holding what the statement needed, DatabaseError otherwise.
-    [[noreturn]] void fail(const QSqlError& error) const;
     // After a statement refused for a stale snapshot, in a transaction that has written
     // nothing yet: the transaction starts again as a writer (outside a transaction the
     // next run takes a new snapshot by itself).

@@ -146,6 +146,10 @@ public:
         // Over every file of the connection (the schemas are attached files).
         return sqlite3_txn_state(connection, nullptr) == SQLITE_TXN_WRITE;
     }
+    bool transactionOpen(QSqlDatabase& db) const override {
+        sqlite3* connection = SqliteConnection::handle(db);
+        return !connection || sqlite3_get_autocommit(connection) == 0;
+    }
     QSqlError beginWriting(QSqlDatabase& db) const override {
         QSqlQuery begin(db);
         return begin.exec(QStringLiteral("BEGIN IMMEDIATE")) ? QSqlError() : begin.lastError();

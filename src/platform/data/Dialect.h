@@ -74,6 +74,10 @@ public:
     // True when the open transaction of `db` has written something (where it can be
     // told; false elsewhere, where no stale snapshot is reported either).
     virtual bool transactionHasWritten(QSqlDatabase& db) const { return false; }
+    // False when the server has already ended the transaction of `db` by itself (the
+    // embedded database rolls back on its own after a full disk or a lack of memory):
+    // there is nothing left to roll back.
+    virtual bool transactionOpen(QSqlDatabase& db) const { return true; }
 
     // Starts a transaction that will write: where the server takes one writer at a time
     // (SQLite) the writer's turn is taken at once, so that what the transaction reads
