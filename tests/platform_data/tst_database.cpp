@@ -117,6 +117,11 @@ private slots:
         bad.ParamByName("N").SetAsInteger(2);
         QVERIFY_THROWS_EXCEPTION(DatabaseError, bad.ExecSQL());
         QVERIFY_THROWS_EXCEPTION(DatabaseError, db->exec("SELECT * FROM KORVA.NAO_EXISTE"));
+        // refused as it is prepared, before any value is bound
+        Query missing(*db);
+        missing.SQL().SetText("INSERT INTO KORVA.NAO_EXISTE (CHAVE) VALUES (:C)");
+        missing.ParamByName("C").SetAsInteger(kChave);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, missing.ExecSQL());
         insert(*db, 3);
         db->Commit();
         QCOMPARE(count(), 2);

@@ -52,10 +52,11 @@ void BatchInsert::add(std::vector<QVariant> values) {
         // again) is prepared anew.
         if (!full_ || fullGeneration_ != database_.generation()) {
             full_ = std::make_unique<QSqlQuery>(database_.connection());
-            if (!full_->prepare(statementFor(rowsPerBatch_))) {
-                const QString text = full_->lastError().databaseText();
+            try {
+                database_.prepare(*full_, statementFor(rowsPerBatch_));
+            } catch (...) {
                 full_.reset();
-                throw DatabaseError(text);
+                throw;
             }
             fullGeneration_ = database_.generation();
         }
@@ -69,8 +70,7 @@ void BatchInsert::flush() {
         return;
     const int rows = int(pending_.size() / size_t(valuesPerRow_));
     QSqlQuery last(database_.connection());
-    if (!last.prepare(statementFor(rows)))
-        throw DatabaseError(last.lastError().databaseText());
+    database_.prepare(last, statementFor(rows));
     send(last, 0, rows);
     pending_.clear();
 }
