@@ -18,8 +18,12 @@
 //   - the floor: one transaction that inserts the same number of staging rows and item
 //     rows, and one statement per day with its copy of the file. On SQLite it is the
 //     plain bulk insert, Python's sqlite3 `executemany` (floor.py beside this file,
-//     committed, then deleted again); on PostgreSQL, which has no Python driver here, it
-//     runs in this process with multi-row INSERTs prepared once, rolled back.
+//     committed, then deleted again). On PostgreSQL, which has no Python driver here, it
+//     runs in this process through Qt's driver, rolled back: the staging rows and the
+//     items by multi-row INSERTs of 250 rows prepared once, the days' statements by one
+//     INSERT, the file sent once into the first day's statement (in 4 MiB pieces appended
+//     on the server: the driver sends a bound value as escaped text, ten times its size)
+//     and copied on the server into the other days' by one UPDATE, as the import does.
 // Prints Markdown: seconds, µs per line, the growth for ten times the lines and the
 // ratio of the import to the floor.
 #include "BankFileGenerator.h"
@@ -177,20 +181,42 @@ double floorSeconds(const Backend& backend, const BankFileGenerator::FileShape& 
                     return 0.0;
                 }
             });
-        QSqlQuery statement(db);
-        if (!statement.prepare(QStringLiteral(
-                "INSERT INTO KORVA_FIN.EXTRATO_BANCARIO (ID_EXTRATO_BANCARIO, "
-                "SEQUENCIAL_CONTA_CORRENTE, DATA_MOVIMENTO, SITUACAO, ORIGEM, ARQUIVO_IMPORTADO) "
-                "VALUES (?, ?, ?, 'A', 'A', ?)")))
-            fail(statement.lastError().text());
-        for (int day = 0; day < days; ++day) {
-            statement.bindValue(0, 900000000 + day);
-            statement.bindValue(1, account);
-            statement.bindValue(2, kFirstDay.addDays(day).toString(Qt::ISODate));
-            statement.bindValue(3, fileBytes);
-            if (!statement.exec())
-                fail(statement.lastError().text());
+        bulkInsert(db, QStringLiteral("KORVA_FIN.EXTRATO_BANCARIO"),
+                   {"ID_EXTRATO_BANCARIO", "SEQUENCIAL_CONTA_CORRENTE", "DATA_MOVIMENTO",
+                    "SITUACAO", "ORIGEM"},
+                   days, [&](int day, int column) -> QVariant {
+                       switch (column) {
+                       case 0:
+                           return 900000000 + day;
+                       case 1:
+                           return account;
+                       case 2:
+                           return kFirstDay.addDays(day).toString(Qt::ISODate);
+                       default:
+                           return QStringLiteral("A");
+                       }
+                   });
+        constexpr qsizetype kPiece = 4 * 1024 * 1024;
+        for (qsizetype from = 0; from == 0 || from < fileBytes.size(); from += kPiece) {
+            QSqlQuery piece(db);
+            if (!piece.prepare(from == 0 ? QStringLiteral("UPDATE KORVA_FIN.EXTRATO_BANCARIO SET "
+                                                          "ARQUIVO_IMPORTADO = ? WHERE "
+                                                          "ID_EXTRATO_BANCARIO = 900000000")
+                                         : QStringLiteral("UPDATE KORVA_FIN.EXTRATO_BANCARIO SET "
+                                                          "ARQUIVO_IMPORTADO = ARQUIVO_IMPORTADO "
+                                                          "|| ? WHERE ID_EXTRATO_BANCARIO = "
+                                                          "900000000")))
+                fail(piece.lastError().text());
+            piece.bindValue(0, fileBytes.mid(from, kPiece));
+            if (!piece.exec())
+                fail(piece.lastError().text());
         }
+        QSqlQuery copies(db);
+        exec(copies, QStringLiteral("UPDATE KORVA_FIN.EXTRATO_BANCARIO SET ARQUIVO_IMPORTADO = "
+                                    "(SELECT F.ARQUIVO_IMPORTADO FROM KORVA_FIN.EXTRATO_BANCARIO F "
+                                    "WHERE F.ID_EXTRATO_BANCARIO = 900000000) WHERE "
+                                    "ID_EXTRATO_BANCARIO > 900000000 AND ID_EXTRATO_BANCARIO < %1")
+                         .arg(900000000 + days));
         bulkInsert(db, QStringLiteral("KORVA_FIN.EXTRATO_BANCARIO_ITEM"),
                    {"ID_EXTRATO_BANCARIO_ITEM", "ID_EXTRATO_BANCARIO", "CODIGO_HISTORICO_BANCARIO",
                     "DOCUMENTO", "VALOR", "CODIGO_ESPECIE_MOVIMENTO", "CODIGO_EMPENHO",

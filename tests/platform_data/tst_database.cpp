@@ -1,5 +1,7 @@
 // The shared connection: adopting the host's session, autocommit, explicit transactions,
 // server blocks with their own commit, and the routines every backend answers alike.
+#include <QDate>
+#include <QMap>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -118,9 +120,63 @@ private slots:
         bad.ParamByName("N").SetAsInteger(2);
         QVERIFY_THROWS_EXCEPTION(DatabaseError, bad.ExecSQL());
         QVERIFY_THROWS_EXCEPTION(DatabaseError, db->exec("SELECT * FROM KORVA.NAO_EXISTE"));
+        // refused as it is prepared, before any value is bound
+        Query missing(*db);
+        missing.SQL().SetText("INSERT INTO KORVA.NAO_EXISTE (CHAVE) VALUES (:C)");
+        missing.ParamByName("C").SetAsInteger(kChave);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, missing.ExecSQL());
         insert(*db, 3);
         db->Commit();
         QCOMPARE(count(), 2);
+    }
+
+    // Rows sent in batches arrive as they were given, whatever the text holds (on
+    // PostgreSQL a batch goes as one array a column, written out by the data layer):
+    // more rows than one batch, and a short last one.
+    void batchInsertKeepsEveryValue() {
+        const QStringList texts = {
+            "simples", "aspas \" duplas", "barra \\ invertida", "{chaves}, vírgula",
+            "NULL",    "'apóstrofo'",     " espaços ",          QString()};
+        const int rows = 2 * 2000 + 7;
+        db->StartTransaction();
+        {
+            BatchInsert insert(*db, "KORVA.CLAUSULA_IN",
+                               {{"CHAVE", FieldType::Integer, QString::number(kChave)},
+                                {"NUMERO", FieldType::Float},
+                                {"DATA", FieldType::Date},
+                                {"CARACTER"}});
+            for (int i = 0; i < rows; ++i)
+                insert.add({i % 3 == 0 ? QVariant() : QVariant(i + 0.25),
+                            QVariant(QDate(2025, 1, 1).addDays(i % 400)), texts[i % texts.size()]});
+            insert.flush();
+            QCOMPARE(insert.rowsSent(), qint64(rows));
+        }
+        db->Commit();
+        Query q(*db);
+        q.SQL().SetText("SELECT NUMERO, DATA, CARACTER FROM KORVA.CLAUSULA_IN WHERE CHAVE = :C"
+                        " ORDER BY DATA, CARACTER, NUMERO");
+        q.ParamByName("C").SetAsInteger(kChave);
+        q.AddField("NUMERO", FieldType::Float);
+        q.AddField("DATA", FieldType::Date);
+        q.AddField("CARACTER", FieldType::String);
+        q.Open();
+        QCOMPARE(q.RecordCount(), rows);
+        int nulls = 0;
+        QMap<QString, int> seen;
+        for (q.First(); !q.Eof(); q.Next()) {
+            if (q.FieldByName("NUMERO").IsNull())
+                ++nulls;
+            else
+                QCOMPARE(q.FieldByName("NUMERO").AsFloat() - int(q.FieldByName("NUMERO").AsFloat()),
+                         0.25);
+            ++seen[q.FieldByName("CARACTER").IsNull() ? QStringLiteral("<null>")
+                                                      : q.FieldByName("CARACTER").AsString()];
+        }
+        QCOMPARE(nulls, (rows + 2) / 3);
+        for (int t = 0; t < texts.size(); ++t) {
+            const QString key = texts[t].isEmpty() ? QStringLiteral("<null>") : texts[t];
+            QCOMPARE(seen.value(key), rows / int(texts.size()) + (t < rows % texts.size() ? 1 : 0));
+        }
     }
 
     void serverBlockCommitKeepsTheClientTransactionOpen() {

@@ -452,8 +452,10 @@ private slots:
 
     // A unidirectional query reads its rows in batches as the cursor moves, while other
     // statements of the same transaction write between its rows (the validation of an
-    // import records inconsistencies as it reads the staged lines). Sizes around the
-    // batch show a batch's last row, an empty last fetch and a short last batch.
+    // import records inconsistencies as it reads the staged lines), and some of them fail
+    // (a failed statement undoes itself only: the cursor and the writes before it stay).
+    // Sizes around the batch show a batch's last row, an empty last fetch and a short
+    // last batch.
     void uniDirectionalReadsEveryRowInOrder_data() {
         QTest::addColumn<int>("rows");
         QTest::newRow("none") << 0;
@@ -488,6 +490,9 @@ private slots:
         Query write(*db);
         write.SQL().SetText("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:C, :N)");
         write.ParamByName("C").SetAsInteger(kWritten);
+        Query failing(*db);
+        failing.SQL().SetText("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:C, :N)");
+        failing.ParamByName("C").Clear(); // the key may not be null
         q.Open();
         QCOMPARE(q.IsEmpty(), rows == 0);
         int expected = 1;
@@ -496,6 +501,10 @@ private slots:
             if (expected % 100 == 0) {
                 write.ParamByName("N").SetAsInteger(expected);
                 write.ExecSQL();
+            }
+            if (expected % 100 == 50) {
+                failing.ParamByName("N").SetAsInteger(expected);
+                QVERIFY_THROWS_EXCEPTION(DatabaseError, failing.ExecSQL());
             }
             ++expected;
         }

@@ -12,11 +12,50 @@
 BatchInsert::BatchInsert(Database& database, QString table, std::vector<Column> columns,
                          int rowsPerBatch)
     : database_(database), table_(std::move(table)), columns_(std::move(columns)),
-      rowsPerBatch_(rowsPerBatch > 0 ? rowsPerBatch : 1) {
+      rowsPerBatch_(std::max(rowsPerBatch, 0)) {
     for (const Column& column : columns_)
         if (column.expression.isEmpty())
             ++valuesPerRow_;
+}
+
+int BatchInsert::rowsPerBatch() {
+    if (decided_)
+        return rowsPerBatch_;
+    const Dialect& dialect = database_.dialect();
+    arrays_ = valuesPerRow_ > 0;
+    for (const Column& column : columns_)
+        if (column.expression.isEmpty() && dialect.columnArrayType(column.type).isEmpty())
+            arrays_ = false;
+    if (rowsPerBatch_ == 0)
+        rowsPerBatch_ = arrays_ ? 2000 : 250;
+    decided_ = true;
     pending_.reserve(size_t(valuesPerRow_) * size_t(rowsPerBatch_));
+    return rowsPerBatch_;
+}
+
+// INSERT INTO T (A, B, K) SELECT U.C1, U.C2, <expression> FROM unnest(?::T1[], ?::T2[])
+// AS U(C1, C2)
+QString BatchInsert::arrayStatement() const {
+    const Dialect& dialect = database_.dialect();
+    QStringList names;
+    QStringList select;
+    QStringList arrays;
+    QStringList aliases;
+    for (const Column& column : columns_) {
+        names << column.name;
+        if (!column.expression.isEmpty()) {
+            select << column.expression;
+            continue;
+        }
+        aliases << QStringLiteral("C%1").arg(aliases.size() + 1);
+        select << QStringLiteral("U.") + aliases.last();
+        arrays << QStringLiteral("CAST(? AS ") + dialect.columnArrayType(column.type) + u')';
+    }
+    return QStringLiteral("INSERT INTO ") + table_ + QStringLiteral(" (") +
+           names.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
+           select.join(QStringLiteral(", ")) + QStringLiteral(" FROM unnest(") +
+           arrays.join(QStringLiteral(", ")) + QStringLiteral(") AS U(") +
+           aliases.join(QStringLiteral(", ")) + u')';
 }
 
 BatchInsert::~BatchInsert() = default;
@@ -68,10 +107,18 @@ void BatchInsert::add(std::vector<QVariant> values) {
                         .arg(values.size())
                         .arg(valuesPerRow_)
                         .arg(table_));
+    const size_t full = size_t(valuesPerRow_) * size_t(rowsPerBatch());
     for (QVariant& value : values)
         pending_.push_back(std::move(value));
-    if (pending_.size() < size_t(valuesPerRow_) * size_t(rowsPerBatch_))
-        return;
+    if (pending_.size() >= full) {
+        sendFull();
+        pending_.clear();
+    }
+}
+
+// Sends the pending rows (a full batch, or any batch as arrays) by the statement
+// prepared once.
+void BatchInsert::sendFull() {
     // A statement prepared on an earlier connection (the session was adopted again) is
     // prepared anew.
     const bool current = fullGeneration_ == database_.generation();
@@ -83,25 +130,33 @@ void BatchInsert::add(std::vector<QVariant> values) {
             fullGeneration_ = database_.generation();
         }
         send(*nativeFull_, rowsPerBatch_);
-    } else {
-        if (!full_ || !current) {
-            nativeFull_.reset();
-            full_ = std::make_unique<QSqlQuery>(database_.connection());
-            if (!full_->prepare(statementFor(rowsPerBatch_))) {
-                const QString text = full_->lastError().databaseText();
-                full_.reset();
-                throw DatabaseError(text);
-            }
-            fullGeneration_ = database_.generation();
-        }
-        send(*full_, rowsPerBatch_);
+        return;
     }
-    pending_.clear();
+    if (!full_ || !current) {
+        nativeFull_.reset();
+        full_ = std::make_unique<QSqlQuery>(database_.connection());
+        try {
+            database_.prepare(*full_, arrays_ ? arrayStatement() : statementFor(rowsPerBatch_));
+        } catch (...) {
+            full_.reset();
+            throw;
+        }
+        fullGeneration_ = database_.generation();
+    }
+    if (arrays_)
+        bindArrays(*full_, int(pending_.size() / size_t(valuesPerRow_)));
+    else
+        send(*full_, rowsPerBatch_);
 }
 
 void BatchInsert::flush() {
     if (valuesPerRow_ == 0 || pending_.empty())
         return;
+    if (arrays_) {
+        sendFull();
+        pending_.clear();
+        return;
+    }
     const int rows = int(pending_.size() / size_t(valuesPerRow_));
     if (database_.sqliteHandle()) {
         SqliteStatement last;
@@ -109,8 +164,7 @@ void BatchInsert::flush() {
         send(last, rows);
     } else {
         QSqlQuery last(database_.connection());
-        if (!last.prepare(statementFor(rows)))
-            throw DatabaseError(last.lastError().databaseText());
+        database_.prepare(last, statementFor(rows));
         send(last, rows);
     }
     pending_.clear();
@@ -139,5 +193,28 @@ void BatchInsert::send(SqliteStatement& statement, int rows) {
             throw DatabaseError(statement.error({}, QSqlError::StatementError, 0).databaseText());
     });
     database_.execNative(statement);
+    rowsSent_ += rows;
+}
+
+void BatchInsert::bindArrays(QSqlQuery& statement, int rows) {
+    const Dialect& dialect = database_.dialect();
+    const QSqlDatabase db = database_.connection();
+    int position = 0;
+    int offset = 0; // of the column's value within a row
+    for (const Column& column : columns_) {
+        if (!column.expression.isEmpty())
+            continue;
+        QString array(QLatin1Char('{'));
+        for (int r = 0; r < rows; ++r) {
+            if (r > 0)
+                array += QLatin1Char(',');
+            const QVariant& value = pending_[size_t(r) * valuesPerRow_ + offset];
+            dialect.appendArrayElement(array, dialect.toServer(value, column.type), db);
+        }
+        array += QLatin1Char('}');
+        statement.bindValue(position++, array);
+        ++offset;
+    }
+    database_.execPrepared(statement);
     rowsSent_ += rows;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Rows for one table, sent a batch at a time: one multi-row INSERT prepared once for a
 // full batch (and once more for the last, shorter one), so a loop of many rows pays one
-// round trip, and on PostgreSQL one statement guard, per batch instead of per row.
+// round trip, and on PostgreSQL one statement guard, per batch instead of per row. Where
+// the server takes arrays (PostgreSQL) a batch goes instead as one array a column,
+// unnested by one statement that serves batches of any length.
 // Values travel as a Query's parameters do (an empty text is null, money rounded to two
 // decimals, dates as dates).
 #include "platform/data/FieldType.h"
@@ -12,8 +14,8 @@
 #include <vector>
 
 class Database;
-class QSqlQuery;
 class SqliteStatement;
+class QSqlQuery;
 
 class BatchInsert {
 public:
@@ -25,8 +27,9 @@ public:
         QString expression = {};
     };
 
+    // `rowsPerBatch` 0: 250 rows, or 2,000 where a batch goes as arrays.
     BatchInsert(Database& database, QString table, std::vector<Column> columns,
-                int rowsPerBatch = 250);
+                int rowsPerBatch = 0);
     ~BatchInsert();
     BatchInsert(const BatchInsert&) = delete;
     BatchInsert& operator=(const BatchInsert&) = delete;
@@ -43,17 +46,24 @@ public:
 
 private:
     QString statementFor(int rows) const;
+    QString arrayStatement() const;
+    // Asks the dialect, once, how batches go; the rows a batch takes.
+    int rowsPerBatch();
+    void sendFull();
     // The rows' values as they go to the server, in placeholder order, to `bind`.
     template <class Bind> void bindPending(int rows, Bind bind);
     void send(QSqlQuery& statement, int rows);
     // On SQLite the values are bound through the library's own interface.
     void send(SqliteStatement& statement, int rows);
+    void bindArrays(QSqlQuery& statement, int rows);
 
     Database& database_;
     QString table_;
     std::vector<Column> columns_;
     int valuesPerRow_ = 0;
-    int rowsPerBatch_;
+    int rowsPerBatch_;              // 0 until asked
+    bool arrays_ = false;           // a batch goes as one array a column
+    bool decided_ = false;          // arrays_ and rowsPerBatch_ are known
     std::vector<QVariant> pending_; // values of the rows not sent, row after row
     std::unique_ptr<QSqlQuery> full_;
     std::unique_ptr<SqliteStatement> nativeFull_;

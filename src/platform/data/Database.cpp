@@ -190,29 +190,55 @@ void Database::CommitRetaining() {
     StartTransaction();
 }
 
+bool Database::guarded() {
+    return inTransaction_ && dialect().failureAbortsTransaction();
+}
+
+void Database::openGuard() {
+    QSqlQuery savepoint(connection());
+    if (!savepoint.exec(QStringLiteral("SAVEPOINT korva_statement")))
+        fail(savepoint.lastError());
+}
+
+void Database::closeGuard(bool guard, bool failed) {
+    if (!guard)
+        return;
+    QSqlQuery savepoint(connection());
+    savepoint.exec(failed ? QStringLiteral("ROLLBACK TO SAVEPOINT korva_statement")
+                          : QStringLiteral("RELEASE SAVEPOINT korva_statement"));
+}
+
+void Database::prepare(QSqlQuery& statement, const QString& sql) {
+    const bool guard = guarded();
+    if (guard)
+        openGuard();
+    const bool prepared = statement.prepare(sql);
+    const QSqlError error = statement.lastError();
+    closeGuard(guard, !prepared);
+    if (!prepared)
+        fail(error);
+}
+
 void Database::run(QSqlQuery& statement, const QString* directSql) {
-    const bool guard = inTransaction_ && dialect().failureAbortsTransaction();
+    const bool guard = guarded();
     // Under the guard the savepoint is released right after the statement runs. A
     // forward-only query would still be streaming its rows then (the PostgreSQL driver
     // reads them one by one), and releasing the savepoint would drop all but the first:
     // such a query reads its whole result at once instead.
     if (guard && statement.isForwardOnly())
         statement.setForwardOnly(false);
-    QSqlQuery savepoint(connection());
-    if (guard && !savepoint.exec(QStringLiteral("SAVEPOINT korva_statement")))
-        fail(savepoint.lastError());
+    if (guard)
+        openGuard();
     for (int tried = 1;; ++tried) {
         if (directSql ? statement.exec(*directSql) : statement.exec())
             break;
         const QSqlError error = statement.lastError();
         if (!guard && renewedForRetry(error, tried))
             continue;
-        if (guard)
-            savepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT korva_statement"));
+        closeGuard(guard, true);
         fail(error);
     }
-    if (guard)
-        savepoint.exec(QStringLiteral("RELEASE SAVEPOINT korva_statement"));
+    closeGuard(guard, false);
 }
 
 // A stale snapshot: another connection committed after this transaction's first read and
@@ -276,8 +302,7 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& values) {
         execDirect(q, sql);
         return q;
     }
-    if (!q.prepare(sql))
-        fail(q.lastError());
+    prepare(q, sql);
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values[i]);
     execPrepared(q);

@@ -74,6 +74,9 @@ public:
     // The same for a statement without parameters, sent as it is (PostgreSQL cannot
     // prepare every kind of statement).
     void execDirect(QSqlQuery& statement, const QString& sql) { run(statement, &sql); }
+    // Prepares a statement; a statement the server refuses already here (a table that is
+    // not there) leaves an open transaction usable too. Throws DatabaseError.
+    void prepare(QSqlQuery& statement, const QString& sql);
     // Transaction control (savepoints) sent as it is, outside the statement guard.
     void execControl(const QString& sql);
     // Throws the server's error: DatabaseBusyError when the dialect reads it as another
@@ -103,6 +106,11 @@ signals:
 
 private:
     void run(QSqlQuery& statement, const QString* directSql);
+    // True when a failed statement would spoil the open transaction: each statement then
+    // runs inside a savepoint (the guard), undone when it fails and released otherwise.
+    bool guarded();
+    void openGuard();
+    void closeGuard(bool guard, bool failed);
     // After a statement refused for a stale snapshot, in a transaction that has written
     // nothing yet: the transaction starts again as a writer (outside a transaction the
     // next run takes a new snapshot by itself).

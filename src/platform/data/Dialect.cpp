@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 
 #include "platform/Errors.h"
@@ -203,6 +204,49 @@ public:
     }
     QString closeCursor(const QString& name) const override {
         return QStringLiteral("CLOSE ") + name;
+    }
+    QString columnArrayType(FieldType type) const override {
+        switch (type) {
+        case FieldType::String:
+        case FieldType::Unknown:
+            return QStringLiteral("TEXT[]");
+        case FieldType::Integer:
+        case FieldType::Float:
+        case FieldType::Currency:
+        case FieldType::Boolean: // sent as 0 or 1
+            return QStringLiteral("NUMERIC[]");
+        case FieldType::Date:
+            return QStringLiteral("DATE[]");
+        case FieldType::DateTime:
+            return QStringLiteral("TIMESTAMP[]");
+        case FieldType::Blob:
+            break;
+        }
+        return {};
+    }
+    void appendArrayElement(QString& array, const QVariant& value,
+                            const QSqlDatabase& db) const override {
+        if (value.isNull()) {
+            array += QLatin1String("NULL");
+            return;
+        }
+        QString text;
+        if (value.typeId() == QMetaType::QString) {
+            text = value.toString();
+        } else {
+            QSqlField field(QString(), value.metaType());
+            field.setValue(value);
+            text = db.driver()->formatValue(field);
+            if (text.size() >= 2 && text.startsWith(u'\'') && text.endsWith(u'\''))
+                text = text.mid(1, text.size() - 2);
+        }
+        array += u'"';
+        for (const QChar c : text) {
+            if (c == u'"' || c == u'\\')
+                array += u'\\';
+            array += c;
+        }
+        array += u'"';
     }
     // Schema first, the rest joined with '_': KORVA.PKG_KORVA.GET_EMPRESA ->
     // korva.pkg_korva_get_empresa.

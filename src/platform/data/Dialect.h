@@ -101,6 +101,16 @@ public:
     virtual QString fetchCursor(const QString& name, int rows) const { return {}; }
     virtual QString closeCursor(const QString& name) const { return {}; }
 
+    // Many rows inserted as one array of values a column, unnested on the server: the
+    // server parses a few long texts instead of thousands of literals. The SQL type of an
+    // array of `type` values; empty where the server has no arrays (every row is then
+    // written out in a multi-row INSERT).
+    virtual QString columnArrayType(FieldType type) const { return {}; }
+    // `value`, as it goes to the server (toServer), appended to the text of such an array
+    // as one element; numbers are written as `db`'s driver writes them in a statement.
+    virtual void appendArrayElement(QString& array, const QVariant& value,
+                                    const QSqlDatabase& db) const {}
+
     // Work done once on a connection the module opens or adopts.
     virtual void prepareConnection(QSqlDatabase& db) const {}
 

@@ -219,10 +219,11 @@ QSqlQuery& Query::prepared() {
     if (!statement_ || preparedGeneration_ != database_.generation() || !database_.Connected()) {
         statement_ = std::make_unique<QSqlQuery>(database_.connection());
         statement_->setForwardOnly(true);
-        if (!statement_->prepare(positionalText_)) {
-            const QSqlError e = statement_->lastError();
+        try {
+            database_.prepare(*statement_, positionalText_);
+        } catch (...) {
             statement_.reset();
-            throw DatabaseError(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+            throw;
         }
         preparedGeneration_ = database_.generation();
     }
