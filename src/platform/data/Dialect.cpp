@@ -178,11 +178,6 @@ public:
         return u'\'' + date.toString(Qt::ISODate) + u'\'';
     }
     bool insertsRowsThroughSelect() const override { return true; }
-    void prepareConnection(QSqlDatabase& db) const override {
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    }
 };
 
 class PostgresDialect final : public Dialect {
