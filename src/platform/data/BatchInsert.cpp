@@ -189,8 +189,7 @@ void BatchInsert::send(QSqlQuery& statement, int rows) {
 
 void BatchInsert::send(SqliteStatement& statement, int rows) {
     bindPending(rows, [&](int position, const QVariant& value) {
-        if (statement.bind(position, value) != 0)
-            throw DatabaseError(statement.error({}, QSqlError::StatementError, 0).databaseText());
+        database_.bindNative(statement, position, value);
     });
     database_.execNative(statement);
     rowsSent_ += rows;

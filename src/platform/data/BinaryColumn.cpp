@@ -19,10 +19,9 @@ constexpr qint64 kInPlacePiece = 1024 * 1024;
 
 // The library's error on `connection` as the server's error of a statement.
 [[noreturn]] void failWith(Database& database, sqlite3* connection, int code) {
-    const QString text = QString::fromUtf8(sqlite3_errmsg(connection));
     const int extended = sqlite3_extended_errcode(connection);
-    database.fail(QSqlError(QString(), text, QSqlError::StatementError,
-                            QString::number(extended != SQLITE_OK ? extended : code)));
+    database.fail(SqliteConnection::error(connection, QString(), QSqlError::StatementError,
+                                          extended != SQLITE_OK ? extended : code));
 }
 
 // One value opened in place, closed however the work ends.
@@ -80,7 +79,7 @@ BinaryColumn::BinaryColumn(Database& database, QString table, QString column, QS
 
 void BinaryColumn::write(const QVariant& key, qint64 size, const Pieces& next,
                          const QVariant& sameAs) {
-    sqlite3* connection = SqliteConnection::handle(database_.connection());
+    sqlite3* connection = database_.sqliteHandle();
     if (!connection && sameAs.isValid()) {
         Query copy(database_);
         copy.SQL().SetText(QStringLiteral("UPDATE %1 SET %2 = (SELECT F.%2 FROM %1 F WHERE F.%3 "

@@ -270,6 +270,12 @@ void Database::prepareNative(SqliteStatement& statement, const QString& sql) {
                              QSqlError::StatementError, code));
 }
 
+void Database::bindNative(SqliteStatement& statement, int index, const QVariant& value) {
+    const int code = statement.bind(index, value);
+    if (code != SQLITE_OK)
+        fail(statement.error({}, QSqlError::StatementError, code));
+}
+
 bool Database::execNative(SqliteStatement& statement) {
     statement.reset();
     for (int tried = 1;; ++tried) {

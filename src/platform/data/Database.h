@@ -89,6 +89,8 @@ public:
     sqlite3* sqliteHandle();
     // Prepares `sql` on that connection. Throws DatabaseError.
     void prepareNative(SqliteStatement& statement, const QString& sql);
+    // Binds `value` to the 0-based placeholder `index`. Throws DatabaseError.
+    void bindNative(SqliteStatement& statement, int index, const QVariant& value);
     // Runs the statement from its start (its values bound): true when it stands on a first
     // row, false when it ran to its end. A stale snapshot is read anew as in execPrepared.
     bool execNative(SqliteStatement& statement);

@@ -111,7 +111,6 @@ public:
     virtual void appendArrayElement(QString& array, const QVariant& value,
                                     const QSqlDatabase& db) const {}
 
-
     // The dialect for a Qt SQL driver name ("QSQLITE", "QPSQL"); throws Error otherwise.
     static const Dialect& forDriver(const QString& driverName);
 };

@@ -210,7 +210,7 @@ QSqlQuery& Query::statement() {
         return *statement_;
     }
     QSqlQuery& q = prepared();
-    bindParams(q);
+    bindParams([&](int position, const QVariant& value) { q.bindValue(position, value); });
     database_.execPrepared(q);
     return q;
 }
@@ -230,11 +230,11 @@ QSqlQuery& Query::prepared() {
     return *statement_;
 }
 
-void Query::bindParams(QSqlQuery& q) const {
+template <class Bind> void Query::bindParams(Bind bind) const {
     const Dialect& dialect = database_.dialect();
     for (size_t i = 0; i < positionalParams_.size(); ++i) {
         const Param& p = *positionalParams_[i];
-        q.bindValue(static_cast<int>(i), dialect.toServer(p.Value(), p.DataType()));
+        bind(static_cast<int>(i), dialect.toServer(p.Value(), p.DataType()));
     }
 }
 
@@ -347,11 +347,9 @@ QSqlQuery* Query::openStream() {
         stream->native = std::make_unique<SqliteStatement>();
         SqliteStatement& native = *stream->native;
         database_.prepareNative(native, positionalText_);
-        for (size_t i = 0; i < positionalParams_.size(); ++i) {
-            const Param& p = *positionalParams_[i];
-            if (native.bind(int(i), dialect.toServer(p.Value(), p.DataType())) != 0)
-                throw DatabaseError(native.error({}, QSqlError::StatementError, 0).databaseText());
-        }
+        bindParams([&](int position, const QVariant& value) {
+            database_.bindNative(native, position, value);
+        });
         stream->onFirstRow = database_.execNative(native);
         stream->ended = !stream->onFirstRow;
         stream_ = std::move(stream);

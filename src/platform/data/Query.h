@@ -205,7 +205,8 @@ private:
     void ensureForward(const char* operation) const;
     QSqlQuery& prepared();
     QSqlQuery& statement(); // runs the text with the current parameter values
-    void bindParams(QSqlQuery& q) const;
+    // Each parameter as it goes to the server, with its 0-based position, to `bind`.
+    template <class Bind> void bindParams(Bind bind) const;
     void scrollTo(int row);
     void setState(DataSetState state);
     void beginInsert(int position);

@@ -16,4 +16,12 @@ sqlite3* handle(const QSqlDatabase& db) {
     return *static_cast<sqlite3* const*>(handle.data());
 }
 
+QSqlError error(sqlite3* connection, const QString& driverText, QSqlError::ErrorType type,
+                int code) {
+    const auto* message =
+        connection ? static_cast<const QChar*>(sqlite3_errmsg16(connection)) : nullptr;
+    return QSqlError(driverText, message ? QString(message) : QString(), type,
+                     QString::number(code));
+}
+
 } // namespace SqliteConnection

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "platform/data/Database.h"
+#include "platform/data/SqliteConnection.h"
 
 #include <sqlite3.h>
 
@@ -131,8 +132,5 @@ QVariant SqliteStatement::value(int column) const {
 
 QSqlError SqliteStatement::error(const QString& driverText, QSqlError::ErrorType type,
                                  int code) const {
-    const auto* message =
-        connection_ ? static_cast<const QChar*>(sqlite3_errmsg16(connection_)) : nullptr;
-    return QSqlError(driverText, message ? QString(message) : QString(), type,
-                     QString::number(code));
+    return SqliteConnection::error(connection_, driverText, type, code);
 }
