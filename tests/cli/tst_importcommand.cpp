@@ -42,6 +42,22 @@ int statementsOf2025(QSqlDatabase db) {
     return q.next() ? q.value(0).toInt() : -1;
 }
 
+// Waits (a minute at most) until `process` waits for a row lock another session holds,
+// on the PostgreSQL server of `db`; false when it ended or never waited.
+bool waitsForALock(const QProcess& process, QSqlDatabase db) {
+    QElapsedTimer waited;
+    waited.start();
+    while (process.state() != QProcess::NotRunning && waited.elapsed() < 60000) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
+                              "wait_event_type = 'Lock' AND datname = current_database()"));
+        if (q.next() && q.value(0).toInt() > 0)
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
 // The days of the inconsistencies "Já Existe Extrato Bancário para essa Data e Conta!" in
 // the run's output, in date order; any other inconsistency is listed by its text.
 QStringList existingDaysNamed(const ExtratoRun& run) {
@@ -283,17 +299,7 @@ void TestImportCommand::clashFoundWhilePostingNamesEveryDay() {
             qPrintable(hold.lastError().text()));
     QProcess process;
     process.start(QStringLiteral(EXTRATO_EXECUTABLE), arguments);
-    QElapsedTimer waited;
-    waited.start();
-    bool waiting = false;
-    while (!waiting && process.state() != QProcess::NotRunning && waited.elapsed() < 60000) {
-        QSqlQuery q(server_->database());
-        q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
-                              "wait_event_type = 'Lock' AND datname = current_database()"));
-        waiting = q.next() && q.value(0).toInt() > 0;
-        if (!waiting)
-            QTest::qWait(50);
-    }
+    const bool waiting = waitsForALock(process, server_->database());
     QVERIFY(holder.commit());
     QVERIFY(process.waitForFinished(120000));
     QVERIFY(waiting);
@@ -412,17 +418,7 @@ void TestImportCommand::killedWhilePostingLeavesAllOrNothing() {
             QTest::qWait(delay);
         } else {
             // The import waits for the held statement inside its posting.
-            QElapsedTimer waited;
-            waited.start();
-            bool waiting = false;
-            while (!waiting && process.state() == QProcess::Running && waited.elapsed() < 60000) {
-                QSqlQuery q(server_->database());
-                q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
-                                      "wait_event_type = 'Lock' AND datname = current_database()"));
-                waiting = q.next() && q.value(0).toInt() > 0;
-                if (!waiting)
-                    QTest::qWait(50);
-            }
+            waitsForALock(process, server_->database());
         }
         const qint64 pid = process.processId();
         running = process.state() == QProcess::Running && pid > 0;
